@@ -1,0 +1,69 @@
+#include "core/SharedState.h"
+
+#include <ctime>
+
+namespace tarnuk {
+
+Text AppFolder;
+Text TempFolder;
+Text DatFileName;
+
+Text CurFileName;
+Text MemoLine1;
+Text MemoLine2;
+Text MemoText;
+Text DrawTimeText;
+double DocPrintScale = 0;
+
+double DrawScale = 0;
+double FileDateTime = 0;
+
+double ViewLeft = 0, ViewBottom = 0, ViewRight = 0, ViewTop = 0;
+double ViewZoom = 0;
+double ViewBaseY = 0;
+
+double ExtMinX = 0, ExtMinY = 0, ExtMaxX = 0, ExtMaxY = 0;
+
+int32_t ScreenPolyCount = 0;
+std::vector<TSPoint> ScreenPoly;
+int32_t WorldPolyCount = 0;
+std::vector<TDPoint> WorldPoly;
+
+int32_t BackScheme = 0;
+int32_t ColorSource = 0;
+int32_t LtypeSource = 0;
+int32_t LowDpiUnits = 0;
+double DashUnit = 0;
+
+TGraAtt* GAtt = nullptr;
+
+std::vector<TStr2List> TextVarList;
+int32_t TextVarCount = 0;
+
+void SetStartValues() {
+    BackScheme = 0;
+    ColorSource = 1;
+    LtypeSource = 2;
+    DashUnit = 0.035;
+    LowDpiUnits = 0;
+    CurFileName.clear();
+    DrawTimeText.clear();
+    MemoText.clear();
+    MemoLine1.clear();
+    MemoLine2.clear();
+    DrawScale = 1.0;
+    DocPrintScale = 1.0;
+    FileDateTime = CurrentDateTime();
+}
+
+double CurrentDateTime() {
+    // Local wall-clock time, counted as if it were UTC, gives local days since the epoch.
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::time_t localAsUtc = timegm(&local);
+    // 25569 days lie between 1899-12-30 and 1970-01-01.
+    return 25569.0 + static_cast<double>(localAsUtc) / 86400.0;
+}
+
+} // namespace tarnuk

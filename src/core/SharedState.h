@@ -1,0 +1,92 @@
+#pragma once
+
+// The library-wide state: one set per process, shared by the documents, the conversions, the
+// renderer and the window. Whatever was set last is what the next user sees.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Text.h"
+
+namespace tarnuk {
+
+struct TDPoint {
+    double X = 0;
+    double Y = 0;
+
+    bool operator==(const TDPoint&) const = default;
+};
+
+// A pair of texts; in the text-variable list s1 is the variable ("%%...") and s2 its value.
+struct TStr2List {
+    Text s1;
+    Text s2;
+
+    bool operator==(const TStr2List&) const = default;
+};
+
+// A screen point of the polyline or polygon being drawn, in pixels.
+struct TSPoint {
+    float X = 0;
+    float Y = 0;
+
+    bool operator==(const TSPoint&) const = default;
+};
+
+class TGraAtt;
+
+// Folders and the settings file, set by the window at creation.
+extern Text AppFolder;   // ends in "/"
+extern Text TempFolder;  // AppFolder + "TEMP/"
+extern Text DatFileName; // the program's path with the extension ".dat"
+
+// Facts of the document read last.
+extern Text CurFileName;
+extern Text MemoLine1;
+extern Text MemoLine2;
+extern Text MemoText; // MemoLine1, or MemoLine1 + U+3000 + MemoLine2
+extern Text DrawTimeText;
+extern double DocPrintScale;
+
+// Scale of the layer group of the text being measured or drawn.
+extern double DrawScale;
+
+// Days since 1899-12-30; the fraction is the time of day.
+extern double FileDateTime;
+
+// The renderer's visible window in document coordinates, pixels per unit and the screen y of the
+// window's bottom edge (screen y = ViewBaseY - (y - ViewBottom) * ViewZoom).
+extern double ViewLeft, ViewBottom, ViewRight, ViewTop;
+extern double ViewZoom;
+extern double ViewBaseY;
+
+// The extents computed last.
+extern double ExtMinX, ExtMinY, ExtMaxX, ExtMaxY;
+
+// Work point lists of the renderer.
+extern int32_t ScreenPolyCount;
+extern std::vector<TSPoint> ScreenPoly;
+extern int32_t WorldPolyCount;
+extern std::vector<TDPoint> WorldPoly;
+
+// How a drawing document's pens and line types are loaded into the graphic-attribute table.
+extern int32_t BackScheme;  // 0 white background, 1 black
+extern int32_t ColorSource; // 1 screen pens, 2 print pens, other: none
+extern int32_t LtypeSource; // 1 screen pitches, 2 print pitches, other: none
+extern int32_t LowDpiUnits;
+extern double DashUnit; // millimetres per line-type pattern unit
+
+// The graphic-attribute table, supplied by the host of the renderer; null until then.
+extern TGraAtt* GAtt;
+
+// Text variables, filled only by a host.
+extern std::vector<TStr2List> TextVarList;
+extern int32_t TextVarCount;
+
+// The start values the window sets at its first showing, after the record families' defaults.
+void SetStartValues();
+
+// The current local date and time as days since 1899-12-30.
+double CurrentDateTime();
+
+} // namespace tarnuk
