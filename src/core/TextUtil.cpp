@@ -1,0 +1,422 @@
+#include "core/TextUtil.h"
+
+#include "platform/CaseMap.h"
+#include "platform/Cp932.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+namespace tarnuk {
+
+namespace {
+
+constexpr bool IsHighSurrogate(char16_t u) {
+    return u >= 0xD800 && u <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char16_t u) {
+    return u >= 0xDC00 && u <= 0xDFFF;
+}
+constexpr bool IsControl(char16_t u) {
+    return u < 0x20;
+}
+
+// True when a surrogate pair starts at position i.
+bool PairAt(const Text& text, size_t i) {
+    return i + 1 < text.size() && IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1]);
+}
+
+// Lead bytes of a double-byte character in the file formats' own byte rules. This is wider
+// than the codec's lead range (0x80 and 0xFD count here), and these rules stay as they are.
+constexpr bool IsFieldLeadByte(uint8_t b) {
+    return (b >= 0x80 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFD);
+}
+
+int HexValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    return -1;
+}
+
+void FillField(const Text& text, int32_t size, std::span<uint8_t> field, uint8_t fill) {
+    const size_t n = static_cast<size_t>(std::clamp<int64_t>(size, 0, field.size()));
+    std::fill_n(field.begin(), n, fill);
+    const Bytes bytes = TextToAnsiBytes(text);
+    const size_t m = std::min(n, bytes.size());
+    size_t k = 0;
+    while (k < m) {
+        if (IsFieldLeadByte(bytes[k])) {
+            if (k + 1 >= m) break; // the trail byte would not fit: leave the whole character out
+            field[k] = bytes[k];
+            field[k + 1] = bytes[k + 1];
+            k += 2;
+        } else {
+            field[k] = bytes[k];
+            k += 1;
+        }
+    }
+}
+
+void AppendUtf8(Bytes& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<uint8_t>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<uint8_t>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<uint8_t>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<uint8_t>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<uint8_t>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
+    }
+}
+
+// Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF); false on any
+// ill-formed sequence.
+bool DecodeUtf8(std::span<const uint8_t> bytes, Text& out) {
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const uint8_t b = bytes[i];
+        char32_t c;
+        size_t extra;
+        char32_t minimum;
+        if (b < 0x80) {
+            out.push_back(b);
+            ++i;
+            continue;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            c = b & 0x1F;
+            extra = 1;
+            minimum = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            c = b & 0x0F;
+            extra = 2;
+            minimum = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            c = b & 0x07;
+            extra = 3;
+            minimum = 0x10000;
+        } else {
+            return false;
+        }
+        if (bytes.size() - i - 1 < extra) return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            const uint8_t t = bytes[i + k];
+            if ((t & 0xC0) != 0x80) return false;
+            c = (c << 6) | (t & 0x3F);
+        }
+        if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::span<const uint8_t> UpToZero(std::span<const uint8_t> bytes) {
+    return bytes.first(static_cast<size_t>(ByteStringLength(bytes)));
+}
+
+// Voiced and semi-voiced half-width kana pairs and the full-width character of each.
+struct VoicedPair {
+    char16_t kana;
+    char16_t mark;
+    char16_t full;
+};
+constexpr std::array<VoicedPair, 26> kVoicedPairs{{
+    {u'ｳ', u'ﾞ', u'ヴ'}, {u'ｶ', u'ﾞ', u'ガ'}, {u'ｷ', u'ﾞ', u'ギ'}, {u'ｸ', u'ﾞ', u'グ'},
+    {u'ｹ', u'ﾞ', u'ゲ'}, {u'ｺ', u'ﾞ', u'ゴ'}, {u'ｻ', u'ﾞ', u'ザ'}, {u'ｼ', u'ﾞ', u'ジ'},
+    {u'ｽ', u'ﾞ', u'ズ'}, {u'ｾ', u'ﾞ', u'ゼ'}, {u'ｿ', u'ﾞ', u'ゾ'}, {u'ﾀ', u'ﾞ', u'ダ'},
+    {u'ﾁ', u'ﾞ', u'ヂ'}, {u'ﾂ', u'ﾞ', u'ヅ'}, {u'ﾃ', u'ﾞ', u'デ'}, {u'ﾄ', u'ﾞ', u'ド'},
+    {u'ﾊ', u'ﾞ', u'バ'}, {u'ﾋ', u'ﾞ', u'ビ'}, {u'ﾌ', u'ﾞ', u'ブ'}, {u'ﾍ', u'ﾞ', u'ベ'},
+    {u'ﾎ', u'ﾞ', u'ボ'}, {u'ﾊ', u'ﾟ', u'パ'}, {u'ﾋ', u'ﾟ', u'ピ'}, {u'ﾌ', u'ﾟ', u'プ'},
+    {u'ﾍ', u'ﾟ', u'ペ'}, {u'ﾎ', u'ﾟ', u'ポ'},
+}};
+
+// Full-width forms of U+FF61..U+FF9F in order; the semi-voicing mark becomes the degree sign.
+constexpr std::u16string_view kFullWidthKana =
+    u"。「」、・ヲァィゥェォャュョッーアイウエオカキクケコサシスセソタチツテトナニヌネノ"
+    u"ハヒフヘホマミムメモヤユヨラリルレロワン゛°";
+static_assert(kFullWidthKana.size() == 0xFF9F - 0xFF61 + 1);
+
+} // namespace
+
+// --- Case, search and parts ---
+
+Text UpperText(const Text& text) {
+    return UpperCaseUnits(text);
+}
+
+Text LowerText(const Text& text) {
+    return LowerCaseUnits(text);
+}
+
+int32_t TextIndexOf(const Text& sub, const Text& text) {
+    if (sub.empty()) return -1;
+    const size_t pos = text.find(sub);
+    return pos == Text::npos || pos > INT32_MAX ? -1 : static_cast<int32_t>(pos);
+}
+
+Text TextFrom(const Text& text, int32_t index) {
+    const size_t start = static_cast<size_t>(std::max(index, 0));
+    return start >= text.size() ? Text() : text.substr(start);
+}
+
+Text TextPart(const Text& text, int32_t index, int32_t count) {
+    const size_t start = static_cast<size_t>(std::max(index, 0));
+    if (start >= text.size() || count < 1) return Text();
+    return text.substr(start, static_cast<size_t>(count));
+}
+
+int32_t TextCharCount(const Text& text) {
+    int32_t count = 0;
+    for (size_t i = 0; i < text.size(); i += PairAt(text, i) ? 2 : 1)
+        ++count;
+    return count;
+}
+
+int32_t SurrogatePartAt(const Text& text, int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= text.size()) return -1;
+    const size_t target = static_cast<size_t>(index);
+    size_t i = 0;
+    while (true) {
+        const size_t step = PairAt(text, i) ? 2 : 1;
+        if (i == target) return step == 2 ? 1 : 0;
+        if (i + step > target) return 2;
+        i += step;
+    }
+}
+
+Text NthWord(const Text& text, int32_t n) {
+    const size_t blanks = static_cast<size_t>(std::count(text.begin(), text.end(), u' '));
+    if (n >= 1 && blanks >= static_cast<size_t>(n)) {
+        size_t start = 0;
+        for (int32_t k = 1; k < n; ++k)
+            start = text.find(u' ', start) + 1;
+        return text.substr(start, text.find(u' ', start) - start);
+    }
+    const size_t last = text.rfind(u' ');
+    return last == Text::npos ? text : text.substr(last + 1);
+}
+
+int32_t SplitPath(const Text& path, std::span<Text> parts, int32_t h) {
+    if (h < 0 || parts.empty()) return -1;
+    const size_t high = std::min(static_cast<size_t>(h), parts.size() - 1);
+    for (size_t k = 0; k <= high; ++k)
+        parts[k].clear();
+    size_t current = 0;
+    size_t i = 0;
+    while (i < path.size()) {
+        const char16_t c = path[i];
+        if (c == u'\\' || c == u'/') {
+            i += (i + 1 < path.size() && path[i + 1] == c) ? 2 : 1;
+            if (current < high)
+                ++current;
+            else
+                parts[current].clear();
+        } else {
+            parts[current].push_back(c);
+            ++i;
+        }
+    }
+    return static_cast<int32_t>(current);
+}
+
+// --- Byte arrays and encodings ---
+
+Bytes TextToAnsiBytes(const Text& text) {
+    return TextToCp932(text);
+}
+
+Text AnsiBytesToText(std::span<const uint8_t> bytes) {
+    return Cp932ToText(UpToZero(bytes));
+}
+
+int32_t AnsiByteLength(const Text& text) {
+    const size_t nul = text.find(u'\0');
+    const Bytes bytes = TextToCp932(nul == Text::npos ? text : text.substr(0, nul));
+    return static_cast<int32_t>(std::min<size_t>(bytes.size(), INT32_MAX));
+}
+
+int32_t ByteStringLength(std::span<const uint8_t> bytes) {
+    const auto zero = std::find(bytes.begin(), bytes.end(), uint8_t{0});
+    return static_cast<int32_t>(
+        std::min<size_t>(static_cast<size_t>(zero - bytes.begin()), INT32_MAX));
+}
+
+void TextToAnsiField(const Text& text, int32_t size, std::span<uint8_t> field) {
+    FillField(text, size, field, 0x00);
+}
+
+void TextToAnsiFieldBlank(const Text& text, int32_t size, std::span<uint8_t> field) {
+    FillField(text, size, field, 0x20);
+}
+
+void FillBytes(uint8_t value, int32_t count, std::span<uint8_t> bytes) {
+    std::fill_n(bytes.begin(), std::clamp<int64_t>(count, 0, bytes.size()), value);
+}
+
+void TextToWideArray(std::span<char16_t> units, int32_t h, const Text& text) {
+    if (h < 0 || units.empty()) return;
+    const size_t high = std::min(static_cast<size_t>(h), units.size() - 1);
+    const size_t n = std::min(high, text.size());
+    std::copy_n(text.begin(), n, units.begin());
+    units[n] = u'\0';
+}
+
+Bytes TextToUtf16Bytes(const Text& text) {
+    Bytes bytes;
+    bytes.reserve(text.size() * 2);
+    for (const char16_t u : text) {
+        bytes.push_back(static_cast<uint8_t>(u & 0xFF));
+        bytes.push_back(static_cast<uint8_t>(u >> 8));
+    }
+    return bytes;
+}
+
+Text Utf16BytesToText(std::span<const uint8_t> bytes) {
+    Text text;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const char16_t u = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
+        if (u == u'\0') break;
+        text.push_back(u);
+    }
+    return text;
+}
+
+Bytes TextToUtf8Bytes(const Text& text) {
+    Bytes bytes;
+    bytes.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const char16_t u = text[i];
+        if (PairAt(text, i)) {
+            AppendUtf8(bytes, 0x10000 + ((char32_t{u} - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            i += 2;
+        } else {
+            AppendUtf8(bytes, IsHighSurrogate(u) || IsLowSurrogate(u) ? 0xFFFD : u);
+            i += 1;
+        }
+    }
+    return bytes;
+}
+
+Text Utf8BytesToText(std::span<const uint8_t> bytes) {
+    Text text;
+    if (!DecodeUtf8(UpToZero(bytes), text)) return u"?";
+    return text;
+}
+
+Text BytesToHex(std::span<const uint8_t> bytes) {
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    Text hex;
+    for (const uint8_t b : UpToZero(bytes)) {
+        hex.push_back(kDigits[b >> 4]);
+        hex.push_back(kDigits[b & 0x0F]);
+    }
+    return hex;
+}
+
+Bytes HexToBytes(const Text& text) {
+    Bytes bytes;
+    bytes.reserve(text.size() / 2 + 2);
+    for (size_t i = 0; i < text.size(); i += 2) {
+        const int high = HexValue(text[i]);
+        const int low = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
+        bytes.push_back(high < 0 || low < 0 ? 0 : static_cast<uint8_t>(high * 16 + low));
+    }
+    bytes.push_back(0);
+    return bytes;
+}
+
+Text TextToUtf8Hex(const Text& text) {
+    return BytesToHex(TextToUtf8Bytes(text));
+}
+
+Text Utf8HexToText(const Text& text) {
+    return Utf8BytesToText(HexToBytes(text));
+}
+
+// --- Cleaning and conversion ---
+
+Text StripControls(const Text& text) {
+    Text result;
+    result.reserve(text.size());
+    std::copy_if(text.begin(), text.end(), std::back_inserter(result),
+                 [](char16_t u) { return !IsControl(u); });
+    return result;
+}
+
+Text StripBlanks(const Text& text) {
+    Text result;
+    result.reserve(text.size());
+    std::copy_if(text.begin(), text.end(), std::back_inserter(result),
+                 [](char16_t u) { return !IsControl(u) && u != u' ' && u != u'\u3000'; });
+    return result;
+}
+
+Text StripLineCodes(const Text& text) {
+    if (text.empty()) return Text();
+    Text result;
+    result.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const char16_t c = text[i];
+        if (i + 1 < text.size() &&
+            ((c == u'^' && text[i + 1] == u'm') || (c == u'\\' && text[i + 1] == u'n'))) {
+            i += 2;
+            continue;
+        }
+        if (!IsControl(c)) result.push_back(c);
+        ++i;
+    }
+    return result.empty() ? Text(u" ") : result;
+}
+
+Text ToFullWidth(const Text& text) {
+    Text result;
+    result.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const char16_t c = text[i];
+        if (i + 1 < text.size()) {
+            const char16_t next = text[i + 1];
+            const auto pair =
+                std::find_if(kVoicedPairs.begin(), kVoicedPairs.end(),
+                             [&](const VoicedPair& p) { return p.kana == c && p.mark == next; });
+            if (pair != kVoicedPairs.end()) {
+                result.push_back(pair->full);
+                i += 2;
+                continue;
+            }
+        }
+        if (c == u'"')
+            result.push_back(u'\u201D');
+        else if (c == u'\'')
+            result.push_back(u'\u2019');
+        else if (c == u'\\')
+            result.push_back(u'\uFFE5');
+        else if (c == u' ')
+            result.push_back(u'\u3000');
+        else if (c >= 0x21 && c <= 0x7E)
+            result.push_back(static_cast<char16_t>(c - 0x21 + 0xFF01));
+        else if (c >= 0xFF61 && c <= 0xFF9F)
+            result.push_back(kFullWidthKana[c - 0xFF61]);
+        else
+            result.push_back(c);
+        ++i;
+    }
+    return result;
+}
+
+} // namespace tarnuk
