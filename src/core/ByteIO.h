@@ -1,0 +1,109 @@
+#pragma once
+
+// Little-endian byte reading over an in-memory buffer, and byte writing into a growing buffer.
+//
+// Every read is bounds-checked and reports how many bytes it delivered. A read that comes up short
+// overlays only the delivered bytes on the field: the undelivered rest keeps what the field held
+// (zero in a new entry), which is how the file formats treat a truncated field.
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+#include "platform/Text.h"
+
+namespace tarnuk {
+
+static_assert(std::endian::native == std::endian::little,
+              "the byte layer assumes a little-endian host");
+
+class ByteReader {
+public:
+    ByteReader() = default;
+    ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+    explicit ByteReader(const Bytes& bytes) : data_(bytes.data()), size_(bytes.size()) {}
+
+    size_t Pos() const { return pos_; }
+    size_t Size() const { return size_; }
+    size_t Remaining() const { return size_ - pos_; }
+    bool AtEnd() const { return pos_ >= size_; }
+
+    // Reads up to sizeof(T) bytes over v (integer or floating point); returns the bytes delivered.
+    template <class T> size_t Get(T& v) {
+        static_assert(std::is_arithmetic_v<T>);
+        unsigned char raw[sizeof(T)];
+        std::memcpy(raw, &v, sizeof(T));
+        const size_t n = Take(raw, sizeof(T));
+        std::memcpy(&v, raw, sizeof(T));
+        return n;
+    }
+
+    // Reads a value that starts as zero; short reads leave the missing high bytes zero.
+    template <class T> T GetOr0() {
+        T v{};
+        Get(v);
+        return v;
+    }
+
+    // Copies up to n bytes to dst; returns the bytes delivered.
+    size_t GetBytes(void* dst, size_t n) { return Take(static_cast<unsigned char*>(dst), n); }
+
+    // Delivers up to n bytes appended to out; returns the bytes delivered.
+    size_t AppendBytes(Bytes& out, size_t n) {
+        const size_t k = n < Remaining() ? n : Remaining();
+        out.insert(out.end(), data_ + pos_, data_ + pos_ + k);
+        pos_ += k;
+        return k;
+    }
+
+    // Skips up to n bytes; returns the bytes skipped.
+    size_t Skip(size_t n) {
+        const size_t k = n < Remaining() ? n : Remaining();
+        pos_ += k;
+        return k;
+    }
+
+    const uint8_t* Here() const { return data_ + pos_; }
+
+private:
+    size_t Take(unsigned char* dst, size_t n) {
+        const size_t k = n < Remaining() ? n : Remaining();
+        if (k) std::memcpy(dst, data_ + pos_, k);
+        pos_ += k;
+        return k;
+    }
+
+    const uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+    size_t pos_ = 0;
+};
+
+class ByteWriter {
+public:
+    template <class T> void Put(T v) {
+        static_assert(std::is_arithmetic_v<T>);
+        const size_t at = buf_.size();
+        buf_.resize(at + sizeof(T));
+        std::memcpy(buf_.data() + at, &v, sizeof(T));
+    }
+
+    void PutBytes(const void* src, size_t n) {
+        const auto* p = static_cast<const uint8_t*>(src);
+        buf_.insert(buf_.end(), p, p + n);
+    }
+    void PutBytes(const Bytes& b) { buf_.insert(buf_.end(), b.begin(), b.end()); }
+    void PutFill(uint8_t value, size_t n) { buf_.insert(buf_.end(), n, value); }
+
+    void Reserve(size_t n) { buf_.reserve(n); }
+    size_t Size() const { return buf_.size(); }
+    const Bytes& Data() const { return buf_; }
+    Bytes Take() { return std::move(buf_); }
+
+private:
+    Bytes buf_;
+};
+
+} // namespace tarnuk

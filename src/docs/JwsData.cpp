@@ -1,0 +1,155 @@
+#include "docs/JwsData.h"
+
+#include "core/IoError.h"
+#include "core/SharedState.h"
+#include "core/TextUtil.h"
+#include "platform/FileSystem.h"
+
+namespace tarnuk {
+
+TJwsData::TJwsData() {
+    DataInit();
+}
+
+TJwsData::~TJwsData() {
+    DataFree();
+}
+
+void TJwsData::DataInit() {
+    InitBody();
+    Enthd = TEntJwsHeader{};
+}
+
+void TJwsData::DataFree() {
+    FreeBlockDefs();
+    DataInit();
+}
+
+void TJwsData::DataDefaultSet() {
+    Enthd.jwID = u"JwsData";
+    Enthd.jwVer = 600;
+    Enthd.BasePoint_x = 0;
+    Enthd.BasePoint_y = 0;
+    Enthd.dmy01 = 1;
+    Enthd.dmy02 = 2;
+    Enthd.dmy03 = 3;
+    Enthd.dmy04 = 4;
+    Enthd.dmy05 = 5;
+    Enthd.dmy06 = 6;
+    Enthd.dmy11 = 1.0;
+    Enthd.dmy12 = 2.0;
+    Enthd.dmy13 = 3.0;
+    Enthd.dmy14 = 4.0;
+    Enthd.dmy15 = 5.0;
+    Enthd.dmy16 = 6.0;
+    SetDefaultTables();
+}
+
+// ---- reading
+
+namespace {
+
+constexpr size_t kSignatureSize = 7;
+constexpr size_t kFillerSize = 193;
+constexpr int32_t kMinVersion = 230;
+constexpr int32_t kMaxVersion = 700;
+
+Text ReadSignature(ByteReader& r) {
+    uint8_t sig[kSignatureSize] = {};
+    r.GetBytes(sig, kSignatureSize);
+    return AnsiBytesToText(std::span<const uint8_t>(sig, kSignatureSize));
+}
+
+} // namespace
+
+bool TJwsData::FileCheck(const Text& fileName) {
+    Bytes bytes;
+    if (!ReadFileBytes(fileName, bytes)) return false;
+    ByteReader r(bytes);
+    if (ReadSignature(r) != u"JwsData") return false;
+    r.Skip(kFillerSize);
+    int32_t ver = 0;
+    if (r.Get(ver) != 4) return false;
+    return ver >= kMinVersion && ver <= kMaxVersion;
+}
+
+void TJwsData::ReadHeader(ByteReader& r) {
+    EntLgrp.assign(16, TEntJwwLayerGroup{});
+    Enthd.jwID = ReadSignature(r);
+    if (Enthd.jwID != u"JwsData") throw EIoError("JWS-Header Error");
+    r.Skip(kFillerSize);
+    r.Get(Enthd.jwVer);
+    if (Enthd.jwVer < kMinVersion || Enthd.jwVer > kMaxVersion) throw EIoError("JWS-Version Error");
+    r.Get(Enthd.BasePoint_x);
+    r.Get(Enthd.BasePoint_y);
+    for (TEntJwwLayerGroup& g : EntLgrp) {
+        r.Get(g.adScale);
+        g.anGLay = 2;
+        g.anWriteLay = 0;
+        g.anGLayProtect = 0;
+        g.aStrGLayName.clear();
+    }
+    for (int32_t* v :
+         {&Enthd.dmy01, &Enthd.dmy02, &Enthd.dmy03, &Enthd.dmy04, &Enthd.dmy05, &Enthd.dmy06})
+        r.Get(*v);
+    for (double* v :
+         {&Enthd.dmy11, &Enthd.dmy12, &Enthd.dmy13, &Enthd.dmy14, &Enthd.dmy15, &Enthd.dmy16})
+        r.Get(*v);
+    r.Get(Enthd.Mx1);
+    r.Get(Enthd.My1);
+    r.Get(Enthd.Mx2);
+    if (r.Get(Enthd.My2) == 0) throw EIoError(kFileIoError);
+}
+
+bool TJwsData::FileHeaderIn(const Text& fileName) {
+    DataInit();
+    Bytes bytes;
+    if (!ReadFileBytes(fileName, bytes)) return false;
+    ByteReader r(bytes);
+    try {
+        ReadHeader(r);
+    } catch (const EIoError&) {
+        return false;
+    }
+    return true;
+}
+
+bool TJwsData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState) {
+    DataInit();
+    bool result = false;
+    Bytes bytes;
+    if (ReadFileBytes(fileName, bytes)) {
+        ByteReader r(bytes);
+        try {
+            ReadHeader(r);
+        } catch (const EIoError&) {
+            return false;
+        }
+        if (setState) {
+            CurFileName = fileName;
+            DrawTimeText.clear();
+            MemoLine1.clear();
+            MemoLine2.clear();
+            MemoText.clear();
+            DocPrintScale = 1.0;
+        }
+        try {
+            ReadSections(r, Counts(), tagBudget);
+            result = true;
+        } catch (const EIoError&) {
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    MakeBlockTree();
+    return result;
+}
+
+bool TJwsData::FileIn(const Text& fileName) {
+    return ReadFile(fileName, -1, true);
+}
+
+bool TJwsData::FilePrevIn(const Text& fileName, int32_t zMaxN) {
+    return ReadFile(fileName, zMaxN < 0 ? 0 : zMaxN, false);
+}
+
+} // namespace tarnuk

@@ -1,0 +1,52 @@
+#pragma once
+
+// The symbol document: one .jws file in memory.
+
+#include <cstdint>
+
+#include "docs/ArchiveDocument.h"
+#include "platform/Text.h"
+
+namespace tarnuk {
+
+struct TEntJwsHeader {
+    Text jwID;         // "JwsData" once read or defaulted
+    int32_t jwVer = 0; // 230..700 as read; 600 by default
+    double BasePoint_x = 0, BasePoint_y = 0;
+    int32_t dmy01 = 0, dmy02 = 0, dmy03 = 0, dmy04 = 0, dmy05 = 0, dmy06 = 0; // carried unchanged
+    double dmy11 = 0, dmy12 = 0, dmy13 = 0, dmy14 = 0, dmy15 = 0, dmy16 = 0;
+    double Mx1 = 0, My1 = 0, Mx2 = 0, My2 = 0; // stored extents box
+    int32_t n1 = 0;                            // entries of EntNo in use
+    int32_t n2 = 0;                            // block definitions
+
+    bool operator==(const TEntJwsHeader&) const = default;
+};
+
+class TJwsData : public TArchiveDocument<TEntJwsHeader> {
+public:
+    TJwsData();
+    ~TJwsData() override;
+
+    TJwsData(const TJwsData&) = delete;
+    TJwsData& operator=(const TJwsData&) = delete;
+
+    void DataInit();
+    void DataFree();
+    void DataDefaultSet();
+
+    // True when the file opens, begins with "JwsData" and holds a version of 230..700.
+    bool FileCheck(const Text& fileName);
+    // Empties the document and reads only the header.
+    bool FileHeaderIn(const Text& fileName);
+    // Empties the document and reads the whole file; true when the whole stream was read.
+    bool FileIn(const Text& fileName);
+    // As FileIn, but reads at most zMaxN object tags and leaves the library-wide state alone.
+    bool FilePrevIn(const Text& fileName, int32_t zMaxN);
+
+private:
+    // Reads and checks the 452-byte header; raises EIoError.
+    void ReadHeader(ByteReader& r);
+    bool ReadFile(const Text& fileName, int64_t tagBudget, bool setState);
+};
+
+} // namespace tarnuk

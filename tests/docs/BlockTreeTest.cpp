@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "JwsFixture.h"
+#include "docs/JwsData.h"
+
+namespace tarnuk {
+namespace {
+
+using testing::InsertAt;
+
+TEntJwwBlockDef Def(uint32_t number, const Text& name, std::vector<TEntJwwBlock> inserts = {}) {
+    TEntJwwBlockDef d;
+    d.nNumber = number;
+    d.strName = name;
+    d.att.nLayer = static_cast<uint16_t>(number % 16);
+    d.mBlockN = static_cast<int32_t>(inserts.size());
+    d.mBlock = std::move(inserts);
+    return d;
+}
+
+void SetDefs(TJwsData& doc, std::vector<TEntJwwBlockDef> defs) {
+    doc.EntBlockDefN = doc.Enthd.n2 = static_cast<int32_t>(defs.size());
+    doc.EntBlockDef = std::move(defs);
+}
+
+void SetTop(TJwsData& doc, std::vector<TEntJwwBlock> inserts) {
+    doc.EntBlockN = static_cast<int32_t>(inserts.size());
+    doc.EntBlock = std::move(inserts);
+}
+
+TEST(BlockTree, DefinitionsWithoutTopLevelInsertions) {
+    TJwsData doc;
+    SetDefs(doc, {Def(1, u"a", {InsertAt(2, 0, 0)}), Def(2, u"b")});
+    doc.MakeBlockTree();
+    EXPECT_EQ(doc.EntBlockTreeN, 0);
+    EXPECT_EQ(doc.EntBlockNum, 0);
+    for (const auto& d : doc.EntBlockDef) {
+        EXPECT_FALSE(d.ref_flag);
+        EXPECT_EQ(d.ref_no, -1);
+    }
+    EXPECT_EQ(doc.ChangeBlockNo(1), 1u);
+}
+
+TEST(BlockTree, InsertionOfAMissingDefinition) {
+    TJwsData doc;
+    SetDefs(doc, {Def(1, u"a")});
+    SetTop(doc, {InsertAt(9, 0, 0)});
+    doc.MakeBlockTree();
+    ASSERT_EQ(doc.EntBlockTreeN, 1);
+    EXPECT_EQ(doc.EntBlockTree[0].defno, -1);
+    EXPECT_TRUE(doc.EntBlockTree[0].name.empty());
+    EXPECT_FALSE(doc.EntBlockDef[0].ref_flag);
+    EXPECT_EQ(doc.ChangeBlockNo(9), 0u);
+}
+
+TEST(BlockTree, MarksAndNumbersFollowDefinitionOrder) {
+    TJwsData doc;
+    SetDefs(doc, {Def(10, u"d0"), Def(11, u"d1"), Def(12, u"d2", {InsertAt(11, 0, 0)})});
+    SetTop(doc, {InsertAt(12, 0, 0)});
+    doc.MakeBlockTree();
+    ASSERT_EQ(doc.EntBlockTreeN, 2);
+    EXPECT_EQ(doc.EntBlockTree[0].defno, 2);
+    EXPECT_EQ(doc.EntBlockTree[0].name, u"d2");
+    EXPECT_EQ(doc.EntBlockTree[1].defno, 1);
+    EXPECT_EQ(doc.EntBlockTree[1].level, 1);
+    EXPECT_EQ(doc.EntBlockTree[1].parent, 0);
+    // A nested node carries the attribute of the definition that holds the insertion.
+    EXPECT_EQ(doc.EntBlockTree[1].att, doc.EntBlockDef[2].att);
+    EXPECT_EQ(doc.EntBlockTree[0].att, doc.EntBlock[0].att);
+    EXPECT_EQ(doc.EntBlockDef[0].ref_no, -1);
+    EXPECT_EQ(doc.EntBlockDef[1].ref_no, 0);
+    EXPECT_EQ(doc.EntBlockDef[2].ref_no, 1);
+    EXPECT_EQ(doc.EntBlockNum, 2);
+    EXPECT_EQ(doc.ChangeBlockNo(10), 10u);
+    EXPECT_EQ(doc.ChangeBlockNo(11), 0u);
+    EXPECT_EQ(doc.ChangeBlockNo(12), 1u);
+}
+
+TEST(BlockTree, TopLevelFirstThenBreadthFirst) {
+    TJwsData doc;
+    // A holds X and Y; B is X; X and Y hold nothing.
+    SetDefs(doc,
+            {Def(1, u"A", {InsertAt(3, 0, 0), InsertAt(4, 0, 0)}), Def(3, u"X"), Def(4, u"Y")});
+    SetTop(doc, {InsertAt(1, 0, 0), InsertAt(3, 0, 0), InsertAt(1, 5, 0)});
+    doc.MakeBlockTree();
+    ASSERT_EQ(doc.EntBlockTreeN, 7);
+    const Text names[7] = {u"A", u"X", u"A", u"X", u"Y", u"X", u"Y"};
+    const int32_t parents[7] = {-1, -1, -1, 0, 0, 2, 2};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(doc.EntBlockTree[i].name, names[i]) << i;
+        EXPECT_EQ(doc.EntBlockTree[i].parent, parents[i]) << i;
+    }
+}
+
+TEST(BlockTree, TransformsAccumulate) {
+    TJwsData doc;
+    SetDefs(doc, {Def(1, u"outer", {InsertAt(2, 5, 0)}), Def(2, u"inner")});
+    SetTop(doc, {InsertAt(1, 10, 20, 2, 3, std::numbers::pi / 2)});
+    doc.MakeBlockTree();
+    ASSERT_EQ(doc.EntBlockTreeN, 2);
+    const TEntJwwBlockTree& top = doc.EntBlockTree[0];
+    EXPECT_EQ(top.x, 10);
+    EXPECT_EQ(top.y, 20);
+    EXPECT_EQ(top.r1, std::cos(std::numbers::pi / 2) * 2); // about 1.2e-16, not normalised
+    EXPECT_EQ(top.r2, -3);
+    EXPECT_EQ(top.r3, 2);
+    EXPECT_NEAR(top.r4, 0, 1e-15);
+    // The definition's (1, 1) lies at about (7, 22).
+    EXPECT_NEAR(top.x + top.r1 + top.r2, 7, 1e-12);
+    EXPECT_NEAR(top.y + top.r3 + top.r4, 22, 1e-12);
+    const TEntJwwBlockTree& inner = doc.EntBlockTree[1];
+    EXPECT_NEAR(inner.x, 10, 1e-12);
+    EXPECT_EQ(inner.y, 30);
+    EXPECT_EQ(inner.r2, top.r2);
+    EXPECT_EQ(inner.r3, top.r3);
+}
+
+TEST(BlockTree, DuplicateNumbersFindOnlyTheFirst) {
+    TJwsData doc;
+    SetDefs(doc, {Def(5, u"first"), Def(5, u"second")});
+    SetTop(doc, {InsertAt(5, 0, 0)});
+    doc.MakeBlockTree();
+    EXPECT_EQ(doc.EntBlockTree[0].defno, 0);
+    EXPECT_TRUE(doc.EntBlockDef[0].ref_flag);
+    EXPECT_FALSE(doc.EntBlockDef[1].ref_flag);
+    EXPECT_EQ(doc.EntBlockNum, 1);
+}
+
+TEST(BlockTree, CyclesAreNotExpandedAgain) {
+    TJwsData doc;
+    // 1 holds 2, 2 holds 1 and itself.
+    SetDefs(doc, {Def(1, u"a", {InsertAt(2, 0, 0)}),
+                  Def(2, u"b", {InsertAt(1, 0, 0), InsertAt(2, 0, 0)})});
+    SetTop(doc, {InsertAt(1, 0, 0)});
+    doc.MakeBlockTree();
+    // a, a>b, a>b>a (a is on its path: not expanded), a>b>b (b is on its path: not expanded).
+    ASSERT_EQ(doc.EntBlockTreeN, 4);
+    EXPECT_EQ(doc.EntBlockTree[2].name, u"a");
+    EXPECT_EQ(doc.EntBlockTree[3].name, u"b");
+    EXPECT_EQ(doc.EntBlockNum, 2);
+}
+
+TEST(BlockTree, ExponentialNestingStopsAtTheCaps) {
+    TJwsData doc;
+    std::vector<TEntJwwBlockDef> defs;
+    for (uint32_t i = 0; i < 40; ++i)
+        defs.push_back(i + 1 < 40 ? Def(i, u"d", {InsertAt(i + 1, 0, 0), InsertAt(i + 1, 1, 0)})
+                                  : Def(i, u"last"));
+    SetDefs(doc, std::move(defs));
+    SetTop(doc, {InsertAt(0, 0, 0)});
+    doc.MakeBlockTree();
+    EXPECT_GT(doc.EntBlockTreeN, 1000);
+    EXPECT_LE(doc.EntBlockTreeN, 1'000'000);
+    EXPECT_EQ(static_cast<size_t>(doc.EntBlockTreeN), doc.EntBlockTree.size());
+    // The marks and numbers agree with the tree that was built.
+    std::vector<bool> reached(40);
+    for (const auto& node : doc.EntBlockTree) reached[node.defno] = true;
+    int32_t marked = 0;
+    for (size_t i = 0; i < 40; ++i) {
+        EXPECT_EQ(doc.EntBlockDef[i].ref_flag, reached[i]) << i;
+        if (reached[i]) {
+            EXPECT_EQ(doc.EntBlockDef[i].ref_no, marked++);
+        }
+    }
+    EXPECT_EQ(doc.EntBlockNum, marked);
+    // Breadth-first order: levels never decrease.
+    for (int32_t i = 1; i < doc.EntBlockTreeN; ++i)
+        ASSERT_GE(doc.EntBlockTree[i].level, doc.EntBlockTree[i - 1].level);
+}
+
+TEST(BlockTree, DeepChainsStopAtTheDepthCap) {
+    TJwsData doc;
+    std::vector<TEntJwwBlockDef> defs;
+    for (uint32_t i = 0; i < 500; ++i)
+        defs.push_back(Def(i, u"d", {InsertAt(i + 1, 0, 0)}));
+    SetDefs(doc, std::move(defs));
+    SetTop(doc, {InsertAt(0, 0, 0)});
+    doc.MakeBlockTree();
+    EXPECT_LT(doc.EntBlockTreeN, 500);
+    EXPECT_GT(doc.EntBlockTreeN, 10);
+}
+
+} // namespace
+} // namespace tarnuk

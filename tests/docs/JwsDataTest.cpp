@@ -1,0 +1,146 @@
+#include "docs/JwsData.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnuk {
+namespace {
+
+void Fill(TJwsData& d) {
+    d.Enthd.jwVer = 420;
+    d.Enthd.Mx1 = -1;
+    d.Enthd.My2 = 9;
+    d.Enthd.n1 = 2;
+    d.Enthd.n2 = 1;
+    d.EntLine.resize(1000);
+    d.EntLineN = 1;
+    d.EntMoji.resize(1000);
+    d.EntMoji[0].str = u"文字";
+    d.EntMojiN = 1;
+    d.EntNo = {{EntTypeLine, 0}, {EntTypeMoji, 0}};
+    TEntJwwBlockDef def;
+    def.strName = u"部品";
+    def.mLine.resize(3);
+    def.mLineN = 3;
+    d.EntBlockDef = {def};
+    d.EntBlockDefN = 1;
+    d.EntBlockTree.resize(2);
+    d.EntBlockTreeN = 2;
+    d.EntBlockNum = 1;
+    d.FileOutOpt = 32;
+    d.FontNames = {u"ＭＳ ゴシック"};
+    d.FontNameN = 1;
+    d.MojiEncode = true;
+    d.BindImage.resize(1);
+    d.BindImageN = 1;
+    d.BindImageFolder = u"/tmp/TEMP/";
+    d.BindImageExp = true;
+    d.BindImageExr = true;
+    d.myMinWx = 1;
+    d.myMaxWy = 2;
+}
+
+void ExpectEmpty(const TJwsData& d) {
+    EXPECT_TRUE(d.EntLgrp.empty());
+    EXPECT_TRUE(d.EntMoj.empty());
+    EXPECT_TRUE(d.EntNo.empty());
+    EXPECT_TRUE(d.EntLine.empty());
+    EXPECT_TRUE(d.EntMoji.empty());
+    EXPECT_TRUE(d.EntBlockDef.empty());
+    EXPECT_TRUE(d.EntBlockTree.empty());
+    EXPECT_EQ(d.EntLineN + d.EntEnkoN + d.EntTenN + d.EntMojiN + d.EntSunpoN + d.EntSolidN +
+                  d.EntBlockN,
+              0);
+    EXPECT_EQ(d.EntBlockDefN, 0);
+    EXPECT_EQ(d.EntBlockTreeN, 0);
+    EXPECT_EQ(d.EntBlockNum, 0);
+    EXPECT_EQ(d.Enthd, TEntJwsHeader{});
+    EXPECT_EQ(d.FileOutOpt, 0);
+    EXPECT_EQ(d.FontNameN, 0);
+    EXPECT_TRUE(d.FontNames.empty());
+    EXPECT_FALSE(d.MojiEncode);
+    EXPECT_EQ(d.BindImageN, 0);
+    EXPECT_TRUE(d.BindImage.empty());
+}
+
+TEST(JwsData, StartsEmpty) {
+    TJwsData d;
+    ExpectEmpty(d);
+    EXPECT_TRUE(d.Enthd.jwID.empty());
+    EXPECT_EQ(d.Enthd.jwVer, 0);
+    EXPECT_TRUE(d.BindImageFolder.empty());
+    EXPECT_FALSE(d.BindImageExp);
+    EXPECT_EQ(d.myMinWx, 0);
+}
+
+TEST(JwsData, DataInitAndDataFreeKeepTheWorkingFields) {
+    for (bool free : {false, true}) {
+        TJwsData d;
+        Fill(d);
+        if (free)
+            d.DataFree();
+        else
+            d.DataInit();
+        ExpectEmpty(d);
+        EXPECT_EQ(d.BindImageFolder, u"/tmp/TEMP/");
+        EXPECT_TRUE(d.BindImageExp);
+        EXPECT_TRUE(d.BindImageExr);
+        EXPECT_EQ(d.myMinWx, 1);
+        EXPECT_EQ(d.myMaxWy, 2);
+    }
+}
+
+TEST(JwsData, DataDefaultSetTouchesOnlyHeaderAndTables) {
+    TJwsData d;
+    Fill(d);
+    d.DataDefaultSet();
+    EXPECT_EQ(d.Enthd.jwID, u"JwsData");
+    EXPECT_EQ(d.Enthd.jwVer, 600);
+    EXPECT_EQ(d.Enthd.BasePoint_x, 0);
+    const int32_t dmyI[6] = {d.Enthd.dmy01, d.Enthd.dmy02, d.Enthd.dmy03,
+                             d.Enthd.dmy04, d.Enthd.dmy05, d.Enthd.dmy06};
+    const double dmyD[6] = {d.Enthd.dmy11, d.Enthd.dmy12, d.Enthd.dmy13,
+                            d.Enthd.dmy14, d.Enthd.dmy15, d.Enthd.dmy16};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(dmyI[i], i + 1);
+        EXPECT_EQ(dmyD[i], i + 1.0);
+    }
+    // Extents box and counts stay.
+    EXPECT_EQ(d.Enthd.Mx1, -1);
+    EXPECT_EQ(d.Enthd.My2, 9);
+    EXPECT_EQ(d.Enthd.n1, 2);
+    EXPECT_EQ(d.Enthd.n2, 1);
+    ASSERT_EQ(d.EntLgrp.size(), 16u);
+    for (const auto& g : d.EntLgrp)
+        EXPECT_EQ(g, (TEntJwwLayerGroup{2, 0, 1.0, 0, u""}));
+    const TEntJwwMojiType types[10] = {
+        {2.0, 2.0, 0.0, 1}, {2.5, 2.5, 0.0, 1},   {3.0, 3.0, 0.5, 2}, {4.0, 4.0, 0.5, 2},
+        {5.0, 5.0, 0.5, 3}, {6.0, 6.0, 1.0, 3},   {7.0, 7.0, 1.0, 4}, {8.0, 8.0, 1.0, 4},
+        {9.0, 9.0, 1.0, 5}, {10.0, 10.0, 1.0, 5},
+    };
+    ASSERT_EQ(d.EntMoj.size(), 10u);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(d.EntMoj[i], types[i]) << "text type " << i + 1;
+    // Entities and working fields stay.
+    EXPECT_EQ(d.EntLine.size(), 1000u);
+    EXPECT_EQ(d.EntLineN, 1);
+    EXPECT_EQ(d.EntMoji[0].str, u"文字");
+    EXPECT_EQ(d.EntBlockDefN, 1);
+    EXPECT_EQ(d.EntBlockDef[0].mLineN, 3);
+    EXPECT_EQ(d.FileOutOpt, 32);
+    EXPECT_TRUE(d.MojiEncode);
+}
+
+TEST(JwsData, SetFileOutOptionKeeps0To63) {
+    TJwsData d;
+    const struct {
+        int32_t in, out;
+    } cases[] = {{0, 0}, {1, 1}, {32, 32}, {63, 63}, {64, 0}, {-1, 0}, {0x7FFFFFFF, 0}};
+    for (const auto& c : cases) {
+        d.FileOutOpt = 5;
+        d.SetFileOutOption(c.in);
+        EXPECT_EQ(d.FileOutOpt, c.out) << c.in;
+    }
+}
+
+} // namespace
+} // namespace tarnuk
