@@ -26,12 +26,6 @@ bool PairAt(const Text& text, size_t i) {
     return i + 1 < text.size() && IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1]);
 }
 
-// Lead bytes of a double-byte character in the file formats' own byte rules. This is wider
-// than the codec's lead range (0x80 and 0xFD count here), and these rules stay as they are.
-constexpr bool IsFieldLeadByte(uint8_t b) {
-    return (b >= 0x80 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFD);
-}
-
 int HexValue(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
     if (c >= u'A' && c <= u'F') return c - u'A' + 10;
@@ -46,7 +40,7 @@ void FillField(const Text& text, int32_t size, std::span<uint8_t> field, uint8_t
     const size_t m = std::min(n, bytes.size());
     size_t k = 0;
     while (k < m) {
-        if (IsFieldLeadByte(bytes[k])) {
+        if (IsAnsiLeadByte(bytes[k])) {
             if (k + 1 >= m) break; // the trail byte would not fit: leave the whole character out
             field[k] = bytes[k];
             field[k + 1] = bytes[k + 1];

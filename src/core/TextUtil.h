@@ -48,6 +48,13 @@ int32_t SplitPath(const Text& path, std::span<Text> parts, int32_t h);
 
 // --- Byte arrays and encodings ---
 
+// True for a lead byte of a double-byte character in the library's own byte rules on
+// system-code-page text (fixed fields, byte measures): 0x80..0x9F and 0xE0..0xFD. This is wider
+// than the codec's lead range (0x80 and 0xFD count here), and these rules stay as they are.
+constexpr bool IsAnsiLeadByte(uint8_t b) {
+    return (b >= 0x80 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFD);
+}
+
 // The text in the system code page (932), without a terminating zero; characters the code
 // page cannot hold become "?".
 Bytes TextToAnsiBytes(const Text& text);
