@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include <unicode/ustring.h>
 
@@ -120,6 +122,263 @@ bool WriteFileReplacing(const Text& name, const Bytes& data) {
     if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
     if (!ok) ::unlink(temp.c_str());
     return ok;
+}
+
+bool HasUnnameableUnits(const Text& name) {
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char16_t u = name[i];
+        if (u == 0) return true;
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 1 >= name.size() || name[i + 1] < 0xDC00 || name[i + 1] > 0xDFFF) return true;
+            ++i;
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ToExactPath(const Text& name, std::filesystem::path& path) {
+    path.clear();
+    if (name.empty() || HasUnnameableUnits(name)) return false;
+    path = ToPath(name);
+    return !path.empty();
+}
+
+namespace {
+
+// stat (links followed) or lstat of an exactly converted name.
+bool StatOf(const Text& name, struct stat& st, bool followLinks) {
+    std::filesystem::path path;
+    if (!ToExactPath(name, path)) return false;
+    return (followLinks ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) == 0;
+}
+
+enum class LockResult { Locked, HeldByOther, Unsupported };
+
+LockResult TakeLock(int fd, bool exclusive) {
+    for (;;) {
+        if (::flock(fd, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return LockResult::Locked;
+        if (errno == EINTR) continue;
+        if (errno == EWOULDBLOCK) return LockResult::HeldByOther;
+        // ENOLCK, EINVAL, EOPNOTSUPP: the file system keeps no such locks; go on unlocked.
+        return LockResult::Unsupported;
+    }
+}
+
+void ClearNonBlocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
+
+} // namespace
+
+bool IsRegularFile(const Text& name) {
+    struct stat st {};
+    return StatOf(name, st, true) && S_ISREG(st.st_mode);
+}
+
+bool IsFolder(const Text& name) {
+    struct stat st {};
+    return StatOf(name, st, true) && S_ISDIR(st.st_mode);
+}
+
+bool RemoveRegularFile(const Text& name) {
+    std::filesystem::path path;
+    if (!ToExactPath(name, path)) return false;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // unlink never removes a folder, even if one took the file's place since the test.
+    return ::unlink(path.c_str()) == 0;
+}
+
+bool CreateFolders(const Text& name) {
+    std::filesystem::path path;
+    if (!ToExactPath(name, path)) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return IsFolder(name);
+}
+
+bool RemoveEmptyFolder(const Text& name) {
+    std::filesystem::path path;
+    if (!ToExactPath(name, path)) return false;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    // rmdir removes only an empty folder.
+    return ::rmdir(path.c_str()) == 0;
+}
+
+bool GetFileTimes(const Text& name, FileTimes& times) {
+    struct stat st {};
+    if (!StatOf(name, st, true)) return false;
+    times.access = st.st_atim;
+    times.modification = st.st_mtim;
+    return true;
+}
+
+bool SetFileTimes(const Text& name, const FileTimes& times) {
+    std::filesystem::path path;
+    if (!ToExactPath(name, path)) return false;
+    const timespec both[2] = {times.access, times.modification};
+    return ::utimensat(AT_FDCWD, path.c_str(), both, 0) == 0;
+}
+
+FileStream::~FileStream() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+FileStream::FileStream(FileStream&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), created_(std::exchange(other.created_, false)),
+      failed_(std::exchange(other.failed_, false)) {}
+
+FileStream& FileStream::operator=(FileStream&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        created_ = std::exchange(other.created_, false);
+        failed_ = std::exchange(other.failed_, false);
+    }
+    return *this;
+}
+
+bool FileStream::Open(const Text& name, Mode mode) {
+    if (fd_ >= 0) Close();
+    created_ = false;
+    failed_ = false;
+    std::filesystem::path path;
+    if (!ToExactPath(name, path)) return false;
+    const char* p = path.c_str();
+    struct stat st {};
+    int fd = -1;
+    bool created = false;
+    if (mode == Mode::Create) {
+        // A folder, device, pipe or link at the name is neither written through nor replaced.
+        if (::lstat(p, &st) == 0 && !S_ISREG(st.st_mode)) return false;
+        fd = ::open(p, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        created = fd >= 0;
+        if (fd < 0 && errno == EEXIST)
+            fd = ::open(p, O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK);
+    } else {
+        // Non-blocking so that a pipe at the name cannot stall the open; it is refused below.
+        fd = ::open(p, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    }
+    if (fd < 0) return false;
+    const auto refuse = [&] {
+        ::close(fd);
+        if (created) ::unlink(p);
+        return false;
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return refuse();
+    if (TakeLock(fd, mode != Mode::ReadShared) == LockResult::HeldByOther) return refuse();
+    // Emptied only once the lock is held: a file that another stream reads stays as it is.
+    if (mode == Mode::Create && !created && ::ftruncate(fd, 0) != 0) return refuse();
+    ClearNonBlocking(fd);
+    fd_ = fd;
+    created_ = created;
+    return true;
+}
+
+size_t FileStream::Read(uint8_t* buffer, size_t count) {
+    if (fd_ < 0) {
+        if (count > 0) failed_ = true;
+        return 0;
+    }
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(fd_, buffer + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed_ = true;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+size_t FileStream::Write(const uint8_t* data, size_t count) {
+    if (fd_ < 0) {
+        if (count > 0) failed_ = true;
+        return 0;
+    }
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(fd_, data + done, count - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            failed_ = true;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return done;
+}
+
+int64_t FileStream::Size() const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+bool FileStream::Close() {
+    if (fd_ < 0) return false;
+    const int r = ::close(fd_);
+    fd_ = -1;
+    return r == 0;
+}
+
+bool FileStream::Identity(dev_t& device, ino_t& inode) const {
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
+    device = st.st_dev;
+    inode = st.st_ino;
+    return true;
+}
+
+CopyOutcome CopyFileWithTimes(const Text& source, const Text& target) {
+    std::filesystem::path sourcePath, targetPath;
+    if (!ToExactPath(source, sourcePath)) return CopyOutcome::SourceMissing;
+    struct stat st {};
+    if (::stat(sourcePath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return CopyOutcome::SourceMissing;
+    FileTimes times;
+    times.access = st.st_atim;
+    times.modification = st.st_mtim;
+
+    FileStream in;
+    if (!in.Open(source, FileStream::Mode::ReadShared)) return CopyOutcome::SourceNotOpened;
+    if (!ToExactPath(target, targetPath)) return CopyOutcome::TargetNotCreated;
+    // Copying a file onto itself (or onto another name of it) would empty it first.
+    dev_t device{};
+    ino_t inode{};
+    struct stat tst {};
+    if (in.Identity(device, inode) && ::stat(targetPath.c_str(), &tst) == 0 &&
+        tst.st_dev == device && tst.st_ino == inode)
+        return CopyOutcome::TargetNotCreated;
+
+    FileStream out;
+    if (!out.Open(target, FileStream::Mode::Create)) return CopyOutcome::TargetNotCreated;
+    uint8_t block[4096];
+    bool ok = true;
+    for (;;) {
+        const size_t n = in.Read(block, sizeof block);
+        if (in.Failed()) {
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        if (out.Write(block, n) != n) {
+            ok = false;
+            break;
+        }
+    }
+    if (!out.Close()) ok = false;
+    if (!ok) {
+        // The stream refused links and other non-files, so the name is the partial copy itself.
+        ::unlink(targetPath.c_str());
+        return CopyOutcome::CopyFailed;
+    }
+    if (!SetFileTimes(target, times)) return CopyOutcome::TimesNotSet;
+    return CopyOutcome::Copied;
 }
 
 } // namespace tarnuk

@@ -2,7 +2,24 @@
 
 // The file-system layer: the library's file names (UTF-16 text) become std::filesystem paths here
 // and nowhere else.
+//
+// Share modes: the streams below hold advisory locks (flock) in place of share modes. A stream
+// opened for reading holds a shared lock (others may read, nobody may create over it), an
+// exclusive reading stream and a created stream hold an exclusive lock. The locks bind only
+// streams of this layer and other programs that take flock locks; ReadFileBytes and
+// WriteFileReplacing take none (the replacing write renames a new file into place, which no lock
+// on the old file would hinder), and no lock hinders deleting a file (a stream that has it open
+// goes on reading what it opened). On a file system without flock the streams open unlocked.
+//
+// Times: a file here has an access and a modification time that can be read and set; its
+// creation (birth) time can at best be read and never be set, so it has no place in these
+// routines, and a copy keeps the access and modification times only.
 
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
 
 #include "platform/Text.h"
@@ -19,5 +36,110 @@ bool ReadFileBytes(const Text& name, Bytes& out);
 // replaces the target. False when anything fails; then no partial file is left and an earlier file
 // of that name is untouched.
 bool WriteFileReplacing(const Text& name, const Bytes& data);
+
+// True when the name holds U+0000 (which would cut the name short) or a lone surrogate (which
+// would become U+FFFD and so name a different file).
+bool HasUnnameableUnits(const Text& name);
+
+// Like ToPath, but false for a name that cannot name a file exactly: empty, or with
+// HasUnnameableUnits. Every routine below refuses such names.
+bool ToExactPath(const Text& name, std::filesystem::path& path);
+
+// True when a regular file is at the name, links followed (a folder, device or dangling link is
+// not one).
+bool IsRegularFile(const Text& name);
+
+// True when a folder is at the name, links followed.
+bool IsFolder(const Text& name);
+
+// Deletes the regular file at the name (a link to one is removed itself; its target stays).
+// Never removes a folder or anything that is not a regular file. False when nothing was deleted.
+bool RemoveRegularFile(const Text& name);
+
+// Creates the folder and every missing parent. True when a folder is at the name afterwards
+// (also when it was there before).
+bool CreateFolders(const Text& name);
+
+// Removes the folder at the name when it is empty (a link is not a folder). False when nothing
+// was removed: no folder there, not empty, or the removal failed.
+bool RemoveEmptyFolder(const Text& name);
+
+struct FileTimes {
+    timespec access{};
+    timespec modification{};
+};
+
+// The access and modification times of the file at the name, links followed.
+bool GetFileTimes(const Text& name, FileTimes& times);
+bool SetFileTimes(const Text& name, const FileTimes& times);
+
+// A file stream on a regular file. Reads report how many bytes arrived, writes how many were
+// stored; an error is remembered (Failed) and the stream stays usable for Close.
+class FileStream {
+public:
+    enum class Mode {
+        ReadShared,    // read only; others may read but not create over it
+        ReadExclusive, // read only; others may do nothing with it
+        Create,        // create or empty the file and write; others may do nothing with it
+    };
+
+    FileStream() = default;
+    ~FileStream();
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+    FileStream(FileStream&& other) noexcept;
+    FileStream& operator=(FileStream&& other) noexcept;
+
+    // Opens the file; a stream that is open is closed first. False when the name does not lead
+    // to a regular file (for Create: when a folder, device or link is at the name), the lock is
+    // held by another stream, or the system refuses. A Create that fails leaves an existing file
+    // of that name untouched and creates nothing.
+    bool Open(const Text& name, Mode mode);
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // True when Open made a new file (rather than emptying an existing one).
+    bool Created() const { return created_; }
+
+    // Reads up to count bytes; the result is the number that arrived: fewer than count only at
+    // the end of the file or on an error (then Failed is set).
+    size_t Read(uint8_t* buffer, size_t count);
+
+    // Writes count bytes; the result is the number stored: fewer than count only on an error
+    // (then Failed is set), such as a full disk or the file-size limit.
+    size_t Write(const uint8_t* data, size_t count);
+
+    // The file's size in bytes; -1 when the stream is not open.
+    int64_t Size() const;
+
+    // True after a read or write error.
+    bool Failed() const { return failed_; }
+
+    // Closes the stream (releasing its lock). False when the stream was not open or the system
+    // reports an error on closing, which for a written file can mean lost data.
+    bool Close();
+
+    // The identity of the open file (device and inode), for telling two names of one file apart.
+    bool Identity(dev_t& device, ino_t& inode) const;
+
+private:
+    int fd_ = -1;
+    bool created_ = false;
+    bool failed_ = false;
+};
+
+enum class CopyOutcome {
+    Copied,           // copied, times kept
+    TimesNotSet,      // copied, but the times could not be set
+    SourceMissing,    // no regular file at the source's name; nothing done
+    SourceNotOpened,  // the source could not be opened; nothing done
+    TargetNotCreated, // the target could not be created (or is the source); it is left as it was
+    CopyFailed,       // a read or write failed or came up short; the target has been deleted
+};
+
+// Copies the regular file source to target, replacing any file of that name, in blocks of 4096
+// bytes, then gives the copy the source's access and modification times (as they were before
+// the copy read it). A write that stores fewer bytes than were read is a failure: the partial
+// target is deleted, not stamped with the source's times.
+CopyOutcome CopyFileWithTimes(const Text& source, const Text& target);
 
 } // namespace tarnuk

@@ -1,0 +1,342 @@
+#include "platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace tarnuk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempFolder {
+public:
+    TempFolder() {
+        static int serial = 0;
+        path_ = fs::temp_directory_path() /
+                ("tarnuk-fs-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        fs::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    fs::path Path(const std::string& name) const { return path_ / name; }
+    Text Name(const std::string& name) const { return FromPath(path_ / name); }
+    Text Put(const std::string& name, const std::string& content) const {
+        std::ofstream(path_ / name, std::ios::binary) << content;
+        return Name(name);
+    }
+    std::string Content(const std::string& name) const {
+        std::ifstream in(path_ / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void Folder(const std::string& name) const { fs::create_directories(path_ / name); }
+    void Link(const std::string& name, const std::string& target) const {
+        fs::create_symlink(path_ / target, path_ / name);
+    }
+    void Fifo(const std::string& name) const {
+        ASSERT_EQ(::mkfifo((path_ / name).c_str(), 0600), 0);
+    }
+
+private:
+    fs::path path_;
+};
+
+// Lowers the process's file-size limit for the life of the object; writes past it store only
+// what fits (SIGXFSZ ignored, so the write reports the shortfall instead of ending the process).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit lower = old_;
+        lower.rlim_cur = bytes;
+        ok_ = ::setrlimit(RLIMIT_FSIZE, &lower) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        ::signal(SIGXFSZ, oldHandler_);
+    }
+    bool Ok() const { return ok_; }
+
+private:
+    rlimit old_{};
+    sighandler_t oldHandler_{};
+    bool ok_ = false;
+};
+
+// One folder holding every kind of entry the tests below ask about.
+class FileSystemEntries : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir.Put("file", "data");
+        dir.Folder("folder");
+        dir.Folder("full");
+        dir.Put("full/inner", "x");
+        dir.Link("fileLink", "file");
+        dir.Link("folderLink", "folder");
+        dir.Link("dangling", "nothing");
+        dir.Fifo("fifo");
+        dir.Put("a\xEF\xBF\xBD", "replacement"); // "a" U+FFFD
+    }
+    TempFolder dir;
+    // "a" + a lone high surrogate would become "a" U+FFFD if converted loosely.
+    const Text loneSurrogate = dir.Name("a") + u'\xD800';
+};
+
+TEST_F(FileSystemEntries, RegularFileTestFollowsLinksAndRejectsEverythingElse) {
+    const struct {
+        Text name;
+        bool file, folder;
+    } cases[] = {
+        {dir.Name("file"), true, false},      {dir.Name("fileLink"), true, false},
+        {dir.Name("folder"), false, true},    {dir.Name("folderLink"), false, true},
+        {dir.Name("dangling"), false, false}, {dir.Name("missing"), false, false},
+        {dir.Name("fifo"), false, false},     {dir.Name("file") + u'\0' + u"x", false, false},
+        {loneSurrogate, false, false},        {Text(), false, false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(IsRegularFile(cases[i].name), cases[i].file) << i;
+        EXPECT_EQ(IsFolder(cases[i].name), cases[i].folder) << i;
+    }
+    fs::path exact;
+    EXPECT_FALSE(ToExactPath(loneSurrogate, exact));
+    EXPECT_TRUE(ToExactPath(dir.Name("a") + u"\xD83D\xDE00", exact));
+}
+
+TEST_F(FileSystemEntries, EraseRemovesRegularFilesOnlyNeverAFolder) {
+    for (const char* kept : {"folder", "folderLink", "full", "dangling", "fifo", "missing"})
+        EXPECT_FALSE(RemoveRegularFile(dir.Name(kept))) << kept;
+    EXPECT_TRUE(fs::is_directory(dir.Path("folder")));
+    EXPECT_TRUE(fs::exists(dir.Path("full/inner")));
+    EXPECT_TRUE(fs::is_symlink(dir.Path("dangling")));
+    EXPECT_TRUE(fs::is_fifo(dir.Path("fifo")));
+
+    EXPECT_FALSE(RemoveRegularFile(loneSurrogate));
+    EXPECT_TRUE(fs::exists(dir.Path("a\xEF\xBF\xBD")));
+
+    // A link is removed itself; the file it leads to stays.
+    EXPECT_TRUE(RemoveRegularFile(dir.Name("fileLink")));
+    EXPECT_FALSE(fs::is_symlink(dir.Path("fileLink")));
+    EXPECT_EQ(dir.Content("file"), "data");
+    EXPECT_TRUE(RemoveRegularFile(dir.Name("file")));
+    EXPECT_FALSE(fs::exists(dir.Path("file")));
+    EXPECT_FALSE(RemoveRegularFile(dir.Name("file")));
+}
+
+TEST_F(FileSystemEntries, FoldersAreCreatedWithParentsAndRemovedOnlyWhenEmpty) {
+    EXPECT_TRUE(CreateFolders(dir.Name("p/q/r")));
+    EXPECT_TRUE(fs::is_directory(dir.Path("p/q/r")));
+    EXPECT_TRUE(CreateFolders(dir.Name("p/q/r"))); // already there
+    EXPECT_TRUE(CreateFolders(dir.Name("s/t/")));
+    EXPECT_FALSE(CreateFolders(dir.Name("file")));
+    EXPECT_FALSE(CreateFolders(dir.Name("file/sub")));
+    EXPECT_EQ(dir.Content("file"), "data");
+
+    for (const char* kept : {"full", "file", "fileLink", "folderLink", "missing", "p/q"})
+        EXPECT_FALSE(RemoveEmptyFolder(dir.Name(kept))) << kept;
+    EXPECT_TRUE(fs::exists(dir.Path("full/inner")));
+    EXPECT_TRUE(fs::is_directory(dir.Path("folder")));
+    EXPECT_TRUE(fs::is_directory(dir.Path("p/q/r")));
+    EXPECT_TRUE(RemoveEmptyFolder(dir.Name("p/q/r")));
+    EXPECT_FALSE(fs::exists(dir.Path("p/q/r")));
+    EXPECT_TRUE(RemoveEmptyFolder(dir.Name("folder")));
+    EXPECT_FALSE(fs::exists(dir.Path("folder")));
+}
+
+TEST(FileStream, ReadsReportHowManyBytesArrived) {
+    TempFolder dir;
+    const Text name = dir.Put("ten", "0123456789");
+    FileStream in;
+    ASSERT_TRUE(in.Open(name, FileStream::Mode::ReadShared));
+    EXPECT_EQ(in.Size(), 10);
+    uint8_t buf[4];
+    const size_t expected[] = {4, 4, 2, 0, 0};
+    for (const size_t n : expected)
+        EXPECT_EQ(in.Read(buf, sizeof buf), n);
+    EXPECT_EQ(buf[0], '8');
+    EXPECT_EQ(buf[1], '9');
+    EXPECT_FALSE(in.Failed()); // the end of the file is no error
+    EXPECT_TRUE(in.Close());
+    EXPECT_FALSE(in.Close());
+    EXPECT_EQ(in.Read(buf, sizeof buf), 0u);
+    EXPECT_TRUE(in.Failed());
+}
+
+TEST(FileStream, CreateMakesOrEmptiesARegularFileAndNothingElse) {
+    TempFolder dir;
+    const uint8_t data[] = {1, 2, 3};
+    FileStream out;
+    ASSERT_TRUE(out.Open(dir.Name("new"), FileStream::Mode::Create));
+    EXPECT_TRUE(out.Created());
+    EXPECT_EQ(out.Write(data, 3), 3u);
+    EXPECT_TRUE(out.Close());
+    EXPECT_EQ(dir.Content("new"), "\x01\x02\x03");
+
+    dir.Put("old", "a longer old content");
+    ASSERT_TRUE(out.Open(dir.Name("old"), FileStream::Mode::Create));
+    EXPECT_FALSE(out.Created());
+    EXPECT_EQ(out.Size(), 0);
+    EXPECT_TRUE(out.Close());
+
+    // Folders, pipes and links are refused, and what they lead to stays as it was.
+    dir.Put("target", "kept");
+    dir.Link("link", "target");
+    dir.Folder("folder");
+    dir.Fifo("fifo");
+    for (const char* refused : {"link", "folder", "fifo", "missing/x"})
+        EXPECT_FALSE(out.Open(dir.Name(refused), FileStream::Mode::Create)) << refused;
+    EXPECT_EQ(dir.Content("target"), "kept");
+    EXPECT_FALSE(fs::exists(dir.Path("missing")));
+
+    FileStream in;
+    EXPECT_FALSE(in.Open(dir.Name("folder"), FileStream::Mode::ReadShared));
+    EXPECT_FALSE(in.Open(dir.Name("fifo"), FileStream::Mode::ReadShared));
+    EXPECT_TRUE(in.Open(dir.Name("link"), FileStream::Mode::ReadShared));
+}
+
+TEST(FileStream, LocksStandInForShareModes) {
+    TempFolder dir;
+    const Text name = dir.Put("f", "content");
+    using M = FileStream::Mode;
+    const struct {
+        M first, second;
+        bool secondOpens;
+    } cases[] = {
+        {M::ReadShared, M::ReadShared, true},     {M::ReadShared, M::Create, false},
+        {M::ReadShared, M::ReadExclusive, false}, {M::ReadExclusive, M::ReadShared, false},
+        {M::Create, M::ReadShared, false},        {M::Create, M::Create, false},
+    };
+    for (const auto& c : cases) {
+        FileStream a, b;
+        ASSERT_TRUE(a.Open(name, c.first));
+        EXPECT_EQ(b.Open(name, c.second), c.secondOpens)
+            << static_cast<int>(c.first) << " " << static_cast<int>(c.second);
+        b.Close();
+        a.Close();
+        // Released with the stream.
+        EXPECT_TRUE(b.Open(name, c.second));
+        if (c.first == M::Create || c.second == M::Create) dir.Put("f", "content");
+    }
+    // A refused Create leaves the file as it was.
+    FileStream reader, writer;
+    ASSERT_TRUE(reader.Open(name, M::ReadShared));
+    EXPECT_FALSE(writer.Open(name, M::Create));
+    EXPECT_EQ(dir.Content("f"), "content");
+}
+
+TEST(FileStream, WritesReportHowManyBytesWereStored) {
+    TempFolder dir;
+    const Bytes data(4096, 0x5A);
+    FileStream out;
+    ASSERT_TRUE(out.Open(dir.Name("limited"), FileStream::Mode::Create));
+    {
+        FileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.Ok());
+        EXPECT_EQ(out.Write(data.data(), data.size()), 1000u);
+        EXPECT_TRUE(out.Failed());
+        EXPECT_EQ(out.Write(data.data(), data.size()), 0u);
+    }
+    EXPECT_TRUE(out.Close());
+    EXPECT_EQ(fs::file_size(dir.Path("limited")), 1000u);
+}
+
+FileTimes TimesOf(const fs::path& p) {
+    FileTimes t;
+    EXPECT_TRUE(GetFileTimes(FromPath(p), t));
+    return t;
+}
+
+bool SameTimes(const FileTimes& a, const FileTimes& b) {
+    return a.access.tv_sec == b.access.tv_sec && a.access.tv_nsec == b.access.tv_nsec &&
+           a.modification.tv_sec == b.modification.tv_sec &&
+           a.modification.tv_nsec == b.modification.tv_nsec;
+}
+
+class CopyWithTimes : public ::testing::Test {
+protected:
+    Text Source(const std::string& content) {
+        const Text name = dir.Put("source", content);
+        FileTimes t;
+        t.access = {981173106, 123456789};        // 2001-02-03
+        t.modification = {1234567890, 987654321}; // 2009-02-13
+        EXPECT_TRUE(SetFileTimes(name, t));
+        times = TimesOf(dir.Path("source"));
+        EXPECT_TRUE(SameTimes(times, t));
+        return name;
+    }
+    TempFolder dir;
+    FileTimes times;
+};
+
+TEST_F(CopyWithTimes, CopiesEveryByteAndKeepsAccessAndModificationTimes) {
+    for (const size_t size : {size_t{0}, size_t{1}, size_t{4096}, size_t{4097}, size_t{10000}}) {
+        std::string content(size, '\0');
+        for (size_t i = 0; i < size; ++i)
+            content[i] = static_cast<char>(i * 7 + i / 251);
+        const Text source = Source(content);
+        dir.Put("target", std::string(20000, 'o')); // a longer old target is replaced whole
+        EXPECT_EQ(CopyFileWithTimes(source, dir.Name("target")), CopyOutcome::Copied) << size;
+        // The times before the content: reading the copy may move its access time.
+        EXPECT_TRUE(SameTimes(TimesOf(dir.Path("target")), times)) << size;
+        EXPECT_EQ(dir.Content("target"), content) << size;
+    }
+}
+
+TEST_F(CopyWithTimes, ASourceThatIsNoFileOrCannotBeOpenedChangesNothing) {
+    dir.Folder("folder");
+    for (const char* s : {"missing", "folder", "nofolder/x"})
+        EXPECT_EQ(CopyFileWithTimes(dir.Name(s), dir.Name("target")), CopyOutcome::SourceMissing)
+            << s;
+    const Text source = Source("abc");
+    FileStream holder;
+    ASSERT_TRUE(holder.Open(source, FileStream::Mode::ReadExclusive));
+    EXPECT_EQ(CopyFileWithTimes(source, dir.Name("target")), CopyOutcome::SourceNotOpened);
+    EXPECT_FALSE(fs::exists(dir.Path("target")));
+}
+
+TEST_F(CopyWithTimes, ATargetThatCannotBeCreatedIsLeftAsItWas) {
+    const Text source = Source("new content");
+    dir.Folder("folder");
+    dir.Put("other", "old");
+    dir.Link("link", "other");
+    dir.Link("sourceLink", "source");
+    ASSERT_EQ(::link(dir.Path("source").c_str(), dir.Path("hardLink").c_str()), 0);
+    for (const char* t : {"source", "sourceLink", "hardLink", "folder", "link", "nofolder/x"})
+        EXPECT_EQ(CopyFileWithTimes(source, dir.Name(t)), CopyOutcome::TargetNotCreated) << t;
+    EXPECT_EQ(dir.Content("source"), "new content");
+    EXPECT_EQ(dir.Content("other"), "old");
+    EXPECT_TRUE(fs::is_directory(dir.Path("folder")));
+
+    // A target that another stream holds is not emptied.
+    FileStream reader;
+    ASSERT_TRUE(reader.Open(dir.Name("other"), FileStream::Mode::ReadShared));
+    EXPECT_EQ(CopyFileWithTimes(source, dir.Name("other")), CopyOutcome::TargetNotCreated);
+    EXPECT_EQ(dir.Content("other"), "old");
+}
+
+TEST_F(CopyWithTimes, AShortWriteFailsAndDeletesThePartialTarget) {
+    const Text source = Source(std::string(10000, 'x'));
+    for (const bool existed : {false, true}) {
+        if (existed) dir.Put("target", "old");
+        {
+            FileSizeLimit limit(5000); // the second block is stored only in part
+            ASSERT_TRUE(limit.Ok());
+            EXPECT_EQ(CopyFileWithTimes(source, dir.Name("target")), CopyOutcome::CopyFailed);
+        }
+        EXPECT_FALSE(fs::exists(dir.Path("target"))) << existed;
+        EXPECT_EQ(fs::file_size(dir.Path("source")), 10000u);
+    }
+}
+
+} // namespace
+} // namespace tarnuk
