@@ -82,6 +82,12 @@ protected:
     // the entity list and the member lists together. Raises EIoError for a failure that ends the
     // read; what was read stays.
     void ReadSections(ByteReader& r, TArchiveCounts hd, int64_t tagBudget);
+    // Writes the entity list and the referenced block definitions as version `ver`, with the output
+    // options. False when the document does not hold what its counts announce.
+    bool WriteSections(ByteWriter& w, TArchiveCounts hd, int32_t ver);
+    // Grows the library-wide extents by every top-level entity and every block instance of the
+    // tree, widens a box that is a single point and copies it into myMinWx .. myMaxWy.
+    void GrowExtents();
 
     // Empties everything but the header, the bound-image folder, the two image switches and the
     // computed extents.

@@ -1,5 +1,6 @@
 #include "docs/JwsData.h"
 
+#include "core/Geometry.h"
 #include "core/IoError.h"
 #include "core/SharedState.h"
 #include "core/TextUtil.h"
@@ -150,6 +151,45 @@ bool TJwsData::FileIn(const Text& fileName) {
 
 bool TJwsData::FilePrevIn(const Text& fileName, int32_t zMaxN) {
     return ReadFile(fileName, zMaxN < 0 ? 0 : zMaxN, false);
+}
+
+// ---- writing
+
+bool TJwsData::FileOut(const Text& fileName, int32_t ver) {
+    // 300 was never a file version of its own: it goes out as 351.
+    if (ver <= kMinVersion) ver = kMinVersion;
+    if (ver == 300) ver = 351;
+    if (EntLgrp.size() < 16) return false;
+    try {
+        ByteWriter w;
+        w.Reserve(4096);
+        w.PutBytes("JwsData", kSignatureSize);
+        w.PutFill('.', kFillerSize);
+        w.Put(ver);
+        w.Put(Enthd.BasePoint_x);
+        w.Put(Enthd.BasePoint_y);
+        for (size_t g = 0; g < 16; ++g)
+            w.Put(EntLgrp[g].adScale);
+        for (int32_t v :
+             {Enthd.dmy01, Enthd.dmy02, Enthd.dmy03, Enthd.dmy04, Enthd.dmy05, Enthd.dmy06})
+            w.Put(v);
+        for (double v :
+             {Enthd.dmy11, Enthd.dmy12, Enthd.dmy13, Enthd.dmy14, Enthd.dmy15, Enthd.dmy16})
+            w.Put(v);
+        for (double v : {Enthd.Mx1, Enthd.My1, Enthd.Mx2, Enthd.My2})
+            w.Put(v);
+        if (!WriteSections(w, Counts(), ver)) return false;
+        if (!WriteFileReplacing(fileName, w.Data())) return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    Enthd.jwID = u"JwsData";
+    return true;
+}
+
+void TJwsData::GetMinMaxZahyo() {
+    ExtentsStart(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, Enthd.BasePoint_x, Enthd.BasePoint_y, 1.0);
+    GrowExtents();
 }
 
 } // namespace tarnuk

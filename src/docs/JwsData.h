@@ -42,6 +42,13 @@ public:
     bool FileIn(const Text& fileName);
     // As FileIn, but reads at most zMaxN object tags and leaves the library-wide state alone.
     bool FilePrevIn(const Text& fileName, int32_t zMaxN);
+    // Writes the document as version ver (230 at least; 300 goes out as 351). True when the whole
+    // file was written; a failure leaves no file and keeps an earlier file of that name.
+    bool FileOut(const Text& fileName, int32_t ver);
+
+    // The extents of the figure from its base point, into the library-wide ExtMinX .. ExtMaxY and
+    // myMinWx .. myMaxWy.
+    void GetMinMaxZahyo();
 
 private:
     // Reads and checks the 452-byte header; raises EIoError.

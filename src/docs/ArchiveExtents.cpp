@@ -1,0 +1,171 @@
+#include "docs/ArchiveBody.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/Geometry.h"
+#include "core/ImageText.h"
+#include "core/SharedState.h"
+
+namespace tarnuk {
+
+namespace {
+
+// Adds points to the library-wide extents: as they stand at top level, or through a block
+// instance's transform.
+struct TTopLevelPoints {
+    void operator()(double x, double y) const {
+        ExtentsGrow(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, x, y, 1.0);
+    }
+};
+
+struct TMappedPoints {
+    const TEntJwwBlockTree& node;
+    void operator()(double u, double v) const {
+        ExtentsGrowMapped(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, u, v, node.x, node.y, node.r1,
+                          node.r2, node.r3, node.r4, 1.0);
+    }
+};
+
+// The point of an ellipse at parameter a: (r cos a, r f sin a) turned by the tilt about the centre.
+template <class Add>
+void AddEllipsePoint(const Add& add, double cx, double cy, double r, double f, double tilt,
+                     double a) {
+    const double u =
+        static_cast<double>(static_cast<long double>(r) * std::cos(static_cast<long double>(a)));
+    const double v = static_cast<double>(static_cast<long double>(r) * f *
+                                         std::sin(static_cast<long double>(a)));
+    add(cx + RotatedX(u, v, 0, 0, tilt), cy + RotatedY(u, v, 0, 0, tilt));
+}
+
+// 73 samples from `start`, each angle the previous one plus `step`.
+template <class Add>
+void AddEllipseSamples(const Add& add, double cx, double cy, double r, double f, double tilt,
+                       double start, double step) {
+    double a = start;
+    for (int i = 0; i <= 72; ++i) {
+        AddEllipsePoint(add, cx, cy, r, f, tilt, a);
+        a += step;
+    }
+}
+
+template <class Add> void AddLine(const Add& add, const TEntJwwLine& e) {
+    add(e.start_x, e.start_y);
+    add(e.end_x, e.end_y);
+}
+
+template <class Add> void AddArc(const Add& add, const TEntJwwEnko& e) {
+    if (e.bZenEnFlg != 0) {
+        const double quarter = std::numbers::pi / 2;
+        for (double a : {0.0, quarter, std::numbers::pi, 3 * quarter})
+            AddEllipsePoint(add, e.start_x, e.start_y, e.dHankei, e.dHenpeiRitsu, e.radKatamukiKaku,
+                            a);
+        return;
+    }
+    AddEllipseSamples(add, e.start_x, e.start_y, e.dHankei, e.dHenpeiRitsu, e.radKatamukiKaku,
+                      e.radKaishiKaku, e.radEnkoKaku / 72);
+}
+
+template <class Add> void AddText(const Add& add, const TEntJwwMoji& e) {
+    if (SamePoint(e.start_x, e.start_y, e.end_x, e.end_y)) return;
+    // The marker texts of an empty box from (0, 0) to (0.01, 0.01) take no room.
+    if (SamePoint(e.start_x, e.start_y, 0, 0) && SamePoint(e.end_x, e.end_y, 0.01, 0.01)) return;
+    add(e.start_x, e.start_y);
+    add(e.end_x, e.end_y);
+    if (e.str.compare(0, 4, u"^@BM") == 0) {
+        Text file;
+        double width, height, r1, r2, r3, r4;
+        int32_t i1, i2, i3;
+        ParseImageText(e.str, file, width, height, r1, r2, r3, r4, i1, i2, i3);
+        add(e.start_x + width, e.start_y + height);
+    }
+}
+
+template <class Add> void AddSunpo(const Add& add, const TEntJwwSunpo& e) {
+    AddLine(add, e.Sen);
+    add(e.Moji.start_x, e.Moji.start_y);
+    add(e.Moji.end_x, e.Moji.end_y);
+    if (e.bSxfMode != 0) {
+        AddLine(add, e.Ho1);
+        AddLine(add, e.Ho2);
+    }
+}
+
+template <class Add> void AddSolid(const Add& add, const TEntJwwSolid& e) {
+    const uint8_t style = e.att.nPenStyle;
+    if (style < 101) {
+        add(e.start_x, e.start_y);
+        add(e.end_x, e.end_y);
+        add(e.DPoint2_x, e.DPoint2_y);
+        add(e.DPoint3_x, e.DPoint3_y);
+        return;
+    }
+    // A solid arc: centre, radius, flattening, tilt, start, sweep and a variant value.
+    const double cx = e.start_x, cy = e.start_y, r = e.end_x, f = e.end_y, tilt = e.DPoint2_x;
+    const double start = e.DPoint2_y, sweep = e.DPoint3_x, variant = e.DPoint3_y;
+    if (style == 101 && std::fabs(variant) <= 1e-12) {
+        add(cx, cy);
+    } else if (style == 101 && std::fabs(variant + 1) <= 1e-12) {
+        double sx, sy, ex, ey, tx, ty;
+        ArcEndsAndTangentCross(cx, cy, r, f, start, sweep, tilt, sx, sy, ex, ey, tx, ty);
+        add(tx, ty);
+    }
+    const bool whole = (style == 101 || style == 111) && std::fabs(variant - 100) <= 1e-12;
+    AddEllipseSamples(add, cx, cy, r, f, tilt, start, whole ? std::numbers::pi / 36 : sweep / 72);
+}
+
+template <class T> size_t Used(const std::vector<T>& array, int32_t count) {
+    return count > 0 ? std::min(static_cast<size_t>(count), array.size()) : 0;
+}
+
+template <class Add>
+void AddEntities(const Add& add, const std::vector<TEntJwwLine>& line, int32_t lineN,
+                 const std::vector<TEntJwwEnko>& enko, int32_t enkoN,
+                 const std::vector<TEntJwwTen>& ten, int32_t tenN,
+                 const std::vector<TEntJwwMoji>& moji, int32_t mojiN,
+                 const std::vector<TEntJwwSunpo>& sunpo, int32_t sunpoN,
+                 const std::vector<TEntJwwSolid>& solid, int32_t solidN) {
+    for (size_t i = 0; i < Used(line, lineN); ++i)
+        AddLine(add, line[i]);
+    for (size_t i = 0; i < Used(enko, enkoN); ++i)
+        AddArc(add, enko[i]);
+    for (size_t i = 0; i < Used(ten, tenN); ++i)
+        add(ten[i].start_x, ten[i].start_y);
+    for (size_t i = 0; i < Used(moji, mojiN); ++i)
+        AddText(add, moji[i]);
+    for (size_t i = 0; i < Used(sunpo, sunpoN); ++i)
+        AddSunpo(add, sunpo[i]);
+    for (size_t i = 0; i < Used(solid, solidN); ++i)
+        AddSolid(add, solid[i]);
+}
+
+} // namespace
+
+void TArchiveBody::GrowExtents() {
+    AddEntities(TTopLevelPoints{}, EntLine, EntLineN, EntEnko, EntEnkoN, EntTen, EntTenN, EntMoji,
+                EntMojiN, EntSunpo, EntSunpoN, EntSolid, EntSolidN);
+    const size_t defCount = Used(EntBlockDef, EntBlockDefN);
+    for (size_t k = 0; k < Used(EntBlockTree, EntBlockTreeN); ++k) {
+        const TEntJwwBlockTree& node = EntBlockTree[k];
+        // A group with no table entry counts at scale 1.
+        DrawScale = node.att.nGLayer < EntLgrp.size() ? EntLgrp[node.att.nGLayer].adScale : 1.0;
+        if (node.defno < 0 || static_cast<size_t>(node.defno) >= defCount) continue;
+        const TEntJwwBlockDef& d = EntBlockDef[static_cast<size_t>(node.defno)];
+        AddEntities(TMappedPoints{node}, d.mLine, d.mLineN, d.mEnko, d.mEnkoN, d.mTen, d.mTenN,
+                    d.mMoji, d.mMojiN, d.mSunpo, d.mSunpoN, d.mSolid, d.mSolidN);
+    }
+    // A box that is a single point is widened; one flat in one direction only is not.
+    if (SamePoint(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY)) {
+        ExtMinX -= 10;
+        ExtMinY -= 10;
+        ExtMaxX += 10;
+        ExtMaxY += 10;
+    }
+    myMinWx = ExtMinX;
+    myMinWy = ExtMinY;
+    myMaxWx = ExtMaxX;
+    myMaxWy = ExtMaxY;
+}
+
+} // namespace tarnuk

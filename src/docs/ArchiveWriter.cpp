@@ -1,0 +1,282 @@
+#include "docs/ArchiveBody.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <unordered_map>
+
+#include "core/Files.h"
+#include "core/TextUtil.h"
+#include "docs/ArchiveRecords.h"
+
+namespace tarnuk {
+
+// ---- writing the object stream
+
+namespace {
+
+// Text sizes go out as their absolute values within 1e-10 .. 1e10; a NaN passes unchanged.
+double ClampTextSize(double v) {
+    v = std::fabs(v);
+    if (v < 1e-10) v = 1e-10;
+    if (v > 1e10) v = 1e10;
+    return v;
+}
+
+// The text of a text entity as written: cleaned, then the output options in their fixed order.
+Text TextForOutput(const Text& str, int32_t opt) {
+    Text t = StripLineCodes(str);
+    if (opt & FileOutOptTextVar) ExpandTextVar(t);
+    if ((opt & FileOutOptTempPrefix) && t.compare(0, 10, u"^@BM%temp%") == 0)
+        t = u"^@BM" + t.substr(10);
+    if ((opt & FileOutOptImageName) && t.compare(0, 4, u"^@BM") == 0) {
+        const size_t comma = t.find(u',', 4);
+        if (comma != Text::npos) t = u"^@BM" + FileNameOf(t.substr(4, comma - 4)) + t.substr(comma);
+    }
+    return t;
+}
+
+Text DimTextForOutput(const Text& str, int32_t opt) {
+    Text t = StripLineCodes(str);
+    if (opt & FileOutOptTextVar) ExpandTextVar(t);
+    return t;
+}
+
+// Output number of each stored definition number, as ChangeBlockNo gives it, built once per write.
+class TBlockNumbers {
+public:
+    explicit TBlockNumbers(const std::vector<TEntJwwBlockDef>& defs, size_t count) {
+        map_.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            const TEntJwwBlockDef& d = defs[i];
+            map_.emplace(d.nNumber, d.ref_flag ? static_cast<uint32_t>(d.ref_no) : d.nNumber);
+        }
+    }
+    uint32_t Of(uint32_t n) const {
+        const auto it = map_.find(n);
+        return it == map_.end() ? 0 : it->second;
+    }
+
+private:
+    std::unordered_map<uint32_t, uint32_t> map_;
+};
+
+struct TConstLists {
+    const std::vector<TEntJwwNo>& no;
+    int32_t noCount;
+    const std::vector<TEntJwwLine>& line;
+    int32_t lineN;
+    const std::vector<TEntJwwEnko>& enko;
+    int32_t enkoN;
+    const std::vector<TEntJwwTen>& ten;
+    int32_t tenN;
+    const std::vector<TEntJwwMoji>& moji;
+    int32_t mojiN;
+    const std::vector<TEntJwwSunpo>& sunpo;
+    int32_t sunpoN;
+    const std::vector<TEntJwwSolid>& solid;
+    int32_t solidN;
+    const std::vector<TEntJwwBlock>& block;
+    int32_t blockN;
+
+    int32_t CountOf(int32_t kind) const {
+        switch (kind) {
+        case EntTypeLine:
+            return lineN;
+        case EntTypeEnko:
+            return enkoN;
+        case EntTypeTen:
+            return tenN;
+        case EntTypeMoji:
+            return mojiN;
+        case EntTypeSunpo:
+            return sunpoN;
+        case EntTypeSolid:
+            return solidN;
+        case EntTypeBlock:
+            return blockN;
+        default:
+            return 0;
+        }
+    }
+    size_t SizeOf(int32_t kind) const {
+        switch (kind) {
+        case EntTypeLine:
+            return line.size();
+        case EntTypeEnko:
+            return enko.size();
+        case EntTypeTen:
+            return ten.size();
+        case EntTypeMoji:
+            return moji.size();
+        case EntTypeSunpo:
+            return sunpo.size();
+        case EntTypeSolid:
+            return solid.size();
+        case EntTypeBlock:
+            return block.size();
+        default:
+            return 0;
+        }
+    }
+    // Every count must be backed by its array.
+    bool Consistent() const {
+        if (noCount < 0 || static_cast<size_t>(noCount) > no.size()) return false;
+        for (int32_t k = EntTypeLine; k <= EntTypeBlock; ++k)
+            if (CountOf(k) > 0 && static_cast<size_t>(CountOf(k)) > SizeOf(k)) return false;
+        return true;
+    }
+};
+
+class TSectionWriter {
+public:
+    TSectionWriter(ByteWriter& w, int32_t ver, int32_t docVer, int32_t opt,
+                   const TBlockNumbers& numbers)
+        : w_(w), ver_(ver), splitSxf_(ver < kVerSxf && docVer >= kVerSxf), opt_(opt),
+          numbers_(numbers), tags_(ver) {}
+
+    // Objects of a list: 1 per valid entry, 7 for a dimension that is split.
+    int64_t CountObjects(const TConstLists& l) const {
+        int64_t n = 0;
+        for (int32_t i = 0; i < l.noCount; ++i)
+            n += ObjectsOf(l, l.no[static_cast<size_t>(i)]);
+        return n;
+    }
+
+    void WriteObjects(const TConstLists& l) {
+        for (int32_t i = 0; i < l.noCount; ++i) {
+            const TEntJwwNo& e = l.no[static_cast<size_t>(i)];
+            if (ObjectsOf(l, e) == 0) continue;
+            const size_t at = static_cast<size_t>(e.EntNo);
+            switch (e.EntType) {
+            case EntTypeLine:
+                Object(EntTypeLine, [&] { WriteEntLine(w_, ver_, l.line[at]); });
+                break;
+            case EntTypeEnko:
+                Object(EntTypeEnko, [&] { WriteEntEnko(w_, ver_, l.enko[at]); });
+                break;
+            case EntTypeTen:
+                Object(EntTypeTen, [&] { WriteEntTen(w_, ver_, l.ten[at]); });
+                break;
+            case EntTypeMoji:
+                Object(EntTypeMoji,
+                       [&] { WriteMoji(l.moji[at], TextForOutput(l.moji[at].str, opt_)); });
+                break;
+            case EntTypeSunpo:
+                WriteSunpo(l.sunpo[at]);
+                break;
+            case EntTypeSolid:
+                Object(EntTypeSolid, [&] { WriteEntSolid(w_, ver_, l.solid[at]); });
+                break;
+            case EntTypeBlock:
+                Object(EntTypeBlock, [&] {
+                    WriteEntBlock(w_, ver_, l.block[at], numbers_.Of(l.block[at].nNumber));
+                });
+                break;
+            }
+        }
+    }
+
+    void WriteBlockDef(const TEntJwwBlockDef& d, const TConstLists& members) {
+        tags_.WriteTag(w_, EntTypeBlockDef);
+        WriteEntAttr(w_, ver_, d.att, EntTypeBlockDef);
+        w_.Put(numbers_.Of(d.nNumber));
+        w_.Put(d.bRefferd);
+        w_.Put(d.dtime);
+        WriteMfcString(w_, StripLineCodes(d.strName), opt_);
+        WriteMfcCount(w_, static_cast<int32_t>(CountObjects(members)));
+        tags_.CountObject();
+        WriteObjects(members);
+    }
+
+private:
+    bool Split(const TEntJwwSunpo& s) const { return splitSxf_ && s.bSxfMode != 0; }
+
+    int32_t ObjectsOf(const TConstLists& l, const TEntJwwNo& e) const {
+        if (e.EntType < EntTypeLine || e.EntType > EntTypeBlock) return 0;
+        if (e.EntNo < 0 || e.EntNo >= l.CountOf(e.EntType)) return 0;
+        if (e.EntType == EntTypeSunpo && Split(l.sunpo[static_cast<size_t>(e.EntNo)])) return 7;
+        return 1;
+    }
+
+    template <class F> void Object(int32_t kind, F body) {
+        tags_.WriteTag(w_, kind);
+        body();
+        tags_.CountObject();
+    }
+
+    void WriteMoji(const TEntJwwMoji& m, const Text& str) {
+        WriteEntMojiFixed(w_, ver_, m, ClampTextSize(m.dSizeX), ClampTextSize(m.dSizeY));
+        WriteMfcString(w_, StripLineCodes(m.strFontName), opt_);
+        WriteMfcString(w_, str, opt_);
+    }
+
+    void WriteSunpo(const TEntJwwSunpo& s) {
+        Object(EntTypeSunpo, [&] {
+            WriteEntAttr(w_, ver_, s.att, EntTypeSunpo);
+            WriteEntLine(w_, ver_, s.Sen);
+            WriteMoji(s.Moji, DimTextForOutput(s.Moji.str, opt_));
+            if (ver_ >= kVerSxf) {
+                w_.Put(s.bSxfMode);
+                WriteEntLine(w_, ver_, s.Ho1);
+                WriteEntLine(w_, ver_, s.Ho2);
+                for (const TEntJwwTen* t : {&s.Te1, &s.Te2, &s.Kt1, &s.Kt2})
+                    WriteEntTen(w_, ver_, *t);
+            }
+        });
+        if (!Split(s)) return;
+        // Below 420 the SXF parts of a newer dimension follow it as objects of their own.
+        Object(EntTypeLine, [&] { WriteEntLine(w_, ver_, s.Ho1); });
+        Object(EntTypeLine, [&] { WriteEntLine(w_, ver_, s.Ho2); });
+        Object(EntTypeTen, [&] { WriteEntTen(w_, ver_, s.Te1); });
+        Object(EntTypeTen, [&] { WriteEntTen(w_, ver_, s.Te2); });
+        Object(EntTypeTen, [&] { WriteEntTen(w_, ver_, s.Kt1, 1); });
+        Object(EntTypeTen, [&] { WriteEntTen(w_, ver_, s.Kt2, 1); });
+    }
+
+    ByteWriter& w_;
+    int32_t ver_;
+    bool splitSxf_;
+    int32_t opt_;
+    const TBlockNumbers& numbers_;
+    TArchiveTagWriter tags_;
+};
+
+TConstLists ListsOf(const TEntJwwBlockDef& d) {
+    return TConstLists{d.mNo,    d.N,       d.mLine,  d.mLineN, d.mEnko,  d.mEnkoN,
+                       d.mTen,   d.mTenN,   d.mMoji,  d.mMojiN, d.mSunpo, d.mSunpoN,
+                       d.mSolid, d.mSolidN, d.mBlock, d.mBlockN};
+}
+
+} // namespace
+
+bool TArchiveBody::WriteSections(ByteWriter& w, TArchiveCounts hd, int32_t ver) {
+    const TConstLists top{EntNo,    hd.n1,     EntLine,  EntLineN, EntEnko,  EntEnkoN,
+                          EntTen,   EntTenN,   EntMoji,  EntMojiN, EntSunpo, EntSunpoN,
+                          EntSolid, EntSolidN, EntBlock, EntBlockN};
+    if (!top.Consistent()) return false;
+    // Never trust the header's definition count beyond the definitions that exist.
+    const size_t defCount =
+        std::min({static_cast<size_t>(std::max(hd.n2, 0)),
+                  static_cast<size_t>(std::max(EntBlockDefN, 0)), EntBlockDef.size()});
+    size_t written = 0;
+    for (size_t i = 0; i < defCount; ++i) {
+        if (!EntBlockDef[i].ref_flag) continue;
+        if (!ListsOf(EntBlockDef[i]).Consistent()) return false;
+        ++written;
+    }
+
+    const TBlockNumbers numbers(EntBlockDef, defCount);
+    TSectionWriter out(w, ver, hd.jwVer, FileOutOpt, numbers);
+    const int64_t objects = out.CountObjects(top);
+    if (objects > INT32_MAX) return false;
+    WriteMfcCount(w, static_cast<int32_t>(objects));
+    out.WriteObjects(top);
+
+    WriteMfcCount(w, static_cast<int32_t>(written));
+    for (size_t i = 0; i < defCount; ++i)
+        if (EntBlockDef[i].ref_flag) out.WriteBlockDef(EntBlockDef[i], ListsOf(EntBlockDef[i]));
+    return true;
+}
+
+} // namespace tarnuk

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "JwsFixture.h"
+#include "core/SharedState.h"
+#include "docs/JwsData.h"
+
+namespace tarnuk {
+namespace {
+
+using testing::InsertAt;
+using testing::LineAt;
+
+struct Box {
+    double x1, y1, x2, y2;
+};
+
+class Extents : public ::testing::Test {
+protected:
+    void SetUp() override { doc.DataDefaultSet(); }
+
+    Box Measure() {
+        doc.MakeBlockTree();
+        doc.GetMinMaxZahyo();
+        EXPECT_EQ(doc.myMinWx, ExtMinX);
+        EXPECT_EQ(doc.myMinWy, ExtMinY);
+        EXPECT_EQ(doc.myMaxWx, ExtMaxX);
+        EXPECT_EQ(doc.myMaxWy, ExtMaxY);
+        return {ExtMinX, ExtMinY, ExtMaxX, ExtMaxY};
+    }
+
+    void ExpectBox(const Box& want, double tol = 0) {
+        const Box got = Measure();
+        EXPECT_NEAR(got.x1, want.x1, tol);
+        EXPECT_NEAR(got.y1, want.y1, tol);
+        EXPECT_NEAR(got.x2, want.x2, tol);
+        EXPECT_NEAR(got.y2, want.y2, tol);
+    }
+
+    void Line(const TEntJwwLine& l) {
+        doc.EntLine.push_back(l);
+        ++doc.EntLineN;
+    }
+    void Arc(const TEntJwwEnko& a) {
+        doc.EntEnko.push_back(a);
+        ++doc.EntEnkoN;
+    }
+    void Text_(const TEntJwwMoji& m) {
+        doc.EntMoji.push_back(m);
+        ++doc.EntMojiN;
+    }
+    void Solid(const TEntJwwSolid& s) {
+        doc.EntSolid.push_back(s);
+        ++doc.EntSolidN;
+    }
+
+    TJwsData doc;
+};
+
+TEST_F(Extents, BasePointStartsTheBoxAndASinglePointIsWidened) {
+    doc.Enthd.BasePoint_x = 3;
+    doc.Enthd.BasePoint_y = 4;
+    ExpectBox({-7, -6, 13, 14});
+}
+
+TEST_F(Extents, FlatBoxesAndClamps) {
+    Line(LineAt(0, 0, 100, 0));
+    ExpectBox({0, 0, 100, 0});
+    doc.EntLine[0] = LineAt(-2e8, 5, 10, 5);
+    ExpectBox({-1e8, 0, 10, 5});
+    doc.EntLine.clear();
+    doc.EntLineN = 0;
+    TEntJwwTen far;
+    far.start_x = 1e12;
+    doc.EntTen.push_back(far);
+    doc.EntTenN = 1;
+    ExpectBox({-10, -10, 10, 10});
+}
+
+TEST_F(Extents, FullEllipsesAddOnlyTheirAxisEnds) {
+    TEntJwwEnko e;
+    e.dHankei = 10;
+    e.dHenpeiRitsu = 0.5;
+    e.radKatamukiKaku = std::numbers::pi / 2;
+    e.bZenEnFlg = 1;
+    e.radKaishiKaku = 1; // plays no part
+    e.radEnkoKaku = 0.1;
+    Arc(e);
+    ExpectBox({-5, -10, 5, 10}, 1e-12);
+    doc.EntEnko[0].radKatamukiKaku = std::numbers::pi / 4;
+    const double d = 10 * std::sqrt(0.5);
+    ExpectBox({-d, -d, d, d}, 1e-12);
+}
+
+TEST_F(Extents, ArcsAreSampledFromTheirStart) {
+    TEntJwwEnko e;
+    e.start_x = 10;
+    e.dHankei = 1;
+    e.dHenpeiRitsu = 1;
+    e.radKaishiKaku = 0;
+    e.radEnkoKaku = std::numbers::pi / 2;
+    Arc(e);
+    doc.Enthd.BasePoint_x = 10;
+    ExpectBox({10, 0, 11, 1}, 1e-12);
+}
+
+TEST_F(Extents, TextsAndImageReferences) {
+    struct Case {
+        double x1, y1, x2, y2;
+        Text str;
+        Box box;
+    };
+    const Case cases[] = {
+        {5, 5, 5, 5, u"^@BMa.png,30,20", {-10, -10, 10, 10}}, // start and end coincide
+        {0, 0, 0.01, 0.01, u"x", {-10, -10, 10, 10}},         // the empty marker box
+        {0, 0, 0.02, 0.01, u"x", {0, 0, 0.02, 0.01}},
+        {5, 5, 20, 7, u"^@BMa.png,30,20", {0, 0, 35, 25}},
+        {5, 5, 20, 7, u"^@BMa.png,30", {0, 0, 35, 35}},
+        {5, 5, 20, 7, u"^@BMa.png", {0, 0, 20, 7}},
+    };
+    for (const auto& c : cases) {
+        doc.EntMoji.clear();
+        doc.EntMojiN = 0;
+        TEntJwwMoji m;
+        m.start_x = c.x1;
+        m.start_y = c.y1;
+        m.end_x = c.x2;
+        m.end_y = c.y2;
+        m.str = c.str;
+        Text_(m);
+        ExpectBox(c.box);
+    }
+}
+
+TEST_F(Extents, DimensionsCountTheirAuxiliaryLinesOnlyWithSxfParts) {
+    TEntJwwSunpo s;
+    s.Sen = LineAt(0, 0, 50, 0);
+    s.Moji.start_x = 20;
+    s.Moji.start_y = 1;
+    s.Moji.end_x = 30;
+    s.Moji.end_y = 4;
+    s.Ho1 = LineAt(0, -100, 0, 0);
+    s.Ho2 = LineAt(50, 0, 50, 200);
+    s.Te1.start_x = 1000; // points never count
+    doc.EntSunpo.push_back(s);
+    doc.EntSunpoN = 1;
+    ExpectBox({0, 0, 50, 4});
+    doc.EntSunpo[0].bSxfMode = 1;
+    ExpectBox({0, -100, 50, 200});
+}
+
+TEST_F(Extents, SolidsAndSolidArcs) {
+    TEntJwwSolid quad;
+    quad.att.nPenStyle = 1;
+    quad.start_x = 1;
+    quad.start_y = 1;
+    quad.end_x = 4;
+    quad.end_y = 1;
+    quad.DPoint2_x = 4;
+    quad.DPoint2_y = 3;
+    quad.DPoint3_x = -2;
+    quad.DPoint3_y = 3;
+    Solid(quad);
+    ExpectBox({-2, 0, 4, 3});
+
+    // A quarter solid arc of radius 1 about (10, 10) from 0: variant 0 adds the centre, 5 only
+    // samples, -1 the crossing of the end tangents (11, 11), 100 the whole ellipse.
+    struct Case {
+        double variant;
+        Box box;
+    };
+    for (const Case c : {Case{0, {10, 10, 11, 11}}, Case{5, {10, 10, 11, 11}},
+                         Case{-1, {10, 10, 11, 11}}, Case{100, {9, 9, 11, 11}}}) {
+        doc.EntSolid.clear();
+        doc.EntSolidN = 0;
+        doc.Enthd.BasePoint_x = doc.Enthd.BasePoint_y = 10.5;
+        TEntJwwSolid arc;
+        arc.att.nPenStyle = 101;
+        arc.start_x = arc.start_y = 10;
+        arc.end_x = 1;
+        arc.end_y = 1;
+        arc.DPoint2_y = 0;
+        arc.DPoint3_x = std::numbers::pi / 2;
+        arc.DPoint3_y = c.variant;
+        Solid(arc);
+        const Box got = Measure();
+        EXPECT_NEAR(got.x1, c.box.x1, 1e-9) << c.variant;
+        EXPECT_NEAR(got.y1, c.box.y1, 1e-9) << c.variant;
+        EXPECT_NEAR(got.x2, c.box.x2, 1e-9) << c.variant;
+        EXPECT_NEAR(got.y2, c.box.y2, 1e-9) << c.variant;
+    }
+}
+
+TEST_F(Extents, BlockInstancesThroughTheTree) {
+    TEntJwwBlockDef d;
+    d.nNumber = 1;
+    d.att.nGLayer = 3;
+    d.mLine = {LineAt(0, 0, 1, 0)};
+    d.mLineN = 1;
+    TEntJwwBlockDef inner;
+    inner.nNumber = 2;
+    inner.mLine = {LineAt(0, 0, 0, 1)};
+    inner.mLineN = 1;
+    d.mBlock = {InsertAt(2, 0, 5)};
+    d.mBlockN = 1;
+    doc.EntBlockDef = {d, inner};
+    doc.EntBlockDefN = doc.Enthd.n2 = 2;
+    TEntJwwBlock b = InsertAt(1, 10, 10, 2, 2);
+    b.att.nGLayer = 7;
+    TEntJwwBlock missing = InsertAt(9, -50, -50);
+    missing.att.nGLayer = 20; // no such group: scale 1
+    doc.EntBlock = {b, missing};
+    doc.EntBlockN = 2;
+    doc.Enthd.BasePoint_x = doc.Enthd.BasePoint_y = 11;
+    doc.EntLgrp[7].adScale = 50;
+    doc.EntLgrp[3].adScale = 20;
+    DrawScale = 0;
+    // Instance of 1 adds (10, 10), (12, 10); its nested 2 at (10, 20) adds (10, 20), (10, 22).
+    ExpectBox({10, 10, 12, 22});
+    EXPECT_EQ(DrawScale, 20.0); // the last node is the nested one: its holder's group
+    doc.EntBlock.erase(doc.EntBlock.begin());
+    doc.EntBlockN = 1;
+    ExpectBox({1, 1, 21, 21}); // the missing definition adds nothing
+    EXPECT_EQ(DrawScale, 1.0); // and its group has no table entry
+}
+
+} // namespace
+} // namespace tarnuk
