@@ -157,7 +157,8 @@ TEST(BlockTree, ExponentialNestingStopsAtTheCaps) {
     EXPECT_EQ(static_cast<size_t>(doc.EntBlockTreeN), doc.EntBlockTree.size());
     // The marks and numbers agree with the tree that was built.
     std::vector<bool> reached(40);
-    for (const auto& node : doc.EntBlockTree) reached[node.defno] = true;
+    for (const auto& node : doc.EntBlockTree)
+        reached[node.defno] = true;
     int32_t marked = 0;
     for (size_t i = 0; i < 40; ++i) {
         EXPECT_EQ(doc.EntBlockDef[i].ref_flag, reached[i]) << i;

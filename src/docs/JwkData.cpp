@@ -1,0 +1,450 @@
+#include "docs/JwkData.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <new>
+#include <span>
+#include <stdexcept>
+#include <type_traits>
+
+#include "core/Geometry.h"
+#include "core/IoError.h"
+#include "core/NumberText.h"
+#include "core/SharedState.h"
+#include "core/TextUtil.h"
+#include "docs/OldFormatRecords.h"
+#include "platform/FileSystem.h"
+
+namespace tarnuk {
+
+namespace {
+
+// The first 20 bytes of a valid file; the identification written by default continues with
+// full stops to 39 characters.
+constexpr char16_t kSignature[] = u"jw_cad(c)sym........";
+constexpr size_t kSignatureSize = 20;
+constexpr size_t kHeaderSize = 2 * kJwcHeaderBlockSize;
+constexpr int32_t kHeaderValues = 9;
+
+constexpr double kScaleFloor = 1e-14;
+constexpr double kDispScaleFloor = 1e-10;
+constexpr double kSinglePointWidening = 10.0;
+
+const std::vector<TEntJwcMojiType>& FixedTextTypes() {
+    static const std::vector<TEntJwcMojiType> rows{
+        {0, 0, 0, 0},    {1, 20, 20, 0},  {1, 25, 25, 5},    {2, 30, 30, 5},
+        {2, 40, 40, 5},  {3, 50, 50, 10}, {3, 60, 60, 10},   {4, 70, 70, 10},
+        {4, 80, 80, 10}, {5, 90, 90, 10}, {5, 100, 100, 10}, {0, 0, 0, 0},
+    };
+    return rows;
+}
+
+// Empties an array and gives its memory back.
+template <class T> void Release(std::vector<T>& array) {
+    std::vector<T>().swap(array);
+}
+
+// True when `count` records of `recordSize` bytes could fit into `room` bytes at all.
+bool CouldHold(int32_t count, size_t recordSize, size_t room) {
+    return count <= 0 || static_cast<uint64_t>(count) * recordSize <= room;
+}
+
+template <class T, class Read>
+void ReadRecords(ByteReader& r, std::vector<T>& array, int32_t headerCount, int32_t& readCount,
+                 Read read, const std::function<bool()>& allowed) {
+    const int32_t n = JwcWalkCount(headerCount, array.size());
+    for (int32_t i = 0; i < n; ++i) {
+        if (!allowed()) return;
+        if (read(r, array[static_cast<size_t>(i)]) == 0) throw EIoError(kFileIoError);
+        ++readCount;
+    }
+}
+
+} // namespace
+
+TJwkData::TJwkData() {
+    DataInit();
+}
+
+TJwkData::~TJwkData() {
+    DataFree();
+}
+
+void TJwkData::DataInit() {
+    Release(EntLine);
+    Release(EntArc);
+    Release(EntTen);
+    Release(EntMoji);
+    lineN = arcN = tenN = mojiN = 0;
+    Enthd = TEntJwkHeader{};
+    EntMjtp = JwcDefaultTextTypeRows();
+}
+
+void TJwkData::DataFree() {
+    DataInit();
+    Release(EntMjtp);
+}
+
+void TJwkData::DataDefaultSet() {
+    Enthd.jwID = Text(u"jw_cad(c)sym") + Text(27, u'.');
+    Enthd.comment1.clear();
+    Enthd.comment2.clear();
+    Enthd.org_x = 0;
+    Enthd.org_y = 0;
+    Enthd.dispScale = 1.0f;
+    Enthd.strSpace = 0;
+    Enthd.scale = 1.0f;
+    Enthd.para.clear();
+    EntMjtp = FixedTextTypes();
+}
+
+// ---- reading
+
+void TJwkData::SplitParaText(const Text& text, int32_t count) {
+    SplitJwcParaText(text, count, Enthd.para);
+}
+
+bool TJwkData::ReadHeader(ByteReader& r) {
+    std::array<uint8_t, kJwcHeaderBlockSize> block{};
+    try {
+        ReadJwcHeaderBlock(r, block);
+        ParseJwcFirstBlock(block, Enthd.jwID, Enthd.comment1, Enthd.comment2);
+        ReadJwcHeaderBlock(r, block);
+    } catch (const EIoError&) {
+        return false;
+    }
+    // The values end at the zero byte after the last one; the number readers take no blanks
+    // after a value, so a value followed by blanks reads as 0.
+    SplitParaText(AnsiBytesToText(block), kHeaderValues);
+    const std::vector<Text>& v = Enthd.para;
+    Enthd.lineCount = TextToInt(v[0]);
+    Enthd.arcCount = TextToInt(v[1]);
+    Enthd.tenCount = TextToInt(v[2]);
+    Enthd.mojiCount = TextToInt(v[3]);
+    Enthd.org_x = ToSingle(TextToReal(v[4]));
+    Enthd.org_y = ToSingle(TextToReal(v[5]));
+    Enthd.dispScale = ToSingle(TextToReal(v[6]));
+    Enthd.strSpace = TextToInt(v[7]);
+    Enthd.scale = ToSingle(TextToReal(v[8]));
+    // A zero, negative or unreadable scale would divide every coordinate by nothing.
+    if (!(Enthd.scale > kScaleFloor)) Enthd.scale = 1.0f;
+    Enthd.para.clear();
+    return true;
+}
+
+bool TJwkData::FileCheck(const Text& fileName) {
+    Bytes bytes;
+    if (!ReadFileBytes(fileName, bytes) || bytes.size() < kSignatureSize) return false;
+    return AnsiBytesToText(std::span<const uint8_t>(bytes.data(), kSignatureSize)) == kSignature;
+}
+
+bool TJwkData::FileHeaderIn(const Text& fileName) {
+    DataInit();
+    Bytes bytes;
+    if (!ReadFileBytes(fileName, bytes)) return false;
+    ByteReader r(bytes);
+    return ReadHeader(r);
+}
+
+bool TJwkData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
+    DataInit();
+    Bytes bytes;
+    if (!ReadFileBytes(fileName, bytes)) return false;
+    ByteReader r(bytes);
+    if (!ReadHeader(r)) return false;
+
+    if (!preview) {
+        CurFileName = fileName;
+        DrawTimeText.clear();
+        MemoLine1 = StripControls(Enthd.comment1);
+        MemoLine2 = StripControls(Enthd.comment2);
+        MemoText = MemoLine2.empty() ? MemoLine1 : MemoLine1 + u"\u3000" + MemoLine2;
+        DocPrintScale = 1.0;
+    }
+
+    // One budget of records for all four kinds in a preview: at most zMaxN + 1 are read.
+    int64_t taken = 0;
+    const std::function<bool()> allowed = [&] {
+        if (!preview) return true;
+        if (taken > zMaxN) return false;
+        ++taken;
+        return true;
+    };
+
+    bool ok = false;
+    try {
+        // A damaged header must not size the arrays beyond what the file can hold: a count
+        // whose records could not fit into all the bytes after the header, even with nothing
+        // else there, fails the read before anything is allocated.
+        const size_t room = bytes.size() > kHeaderSize ? bytes.size() - kHeaderSize : 0;
+        if (!CouldHold(Enthd.lineCount, kJwcLineRecordSize, room) ||
+            !CouldHold(Enthd.arcCount, kJwcArcRecordSize, room) ||
+            !CouldHold(Enthd.tenCount, kJwcTenRecordSize, room) ||
+            !CouldHold(Enthd.mojiCount, kJwcMojiRecordSize, room) ||
+            !CouldHold(Enthd.strSpace, 1, room))
+            throw EIoError(kFileIoError);
+        // In this order: an array that cannot be had leaves itself and the later ones empty.
+        EntLine.resize(static_cast<size_t>(std::max(Enthd.lineCount, 0)));
+        EntArc.resize(static_cast<size_t>(std::max(Enthd.arcCount, 0)));
+        EntTen.resize(static_cast<size_t>(std::max(Enthd.tenCount, 0)));
+        EntMoji.resize(static_cast<size_t>(std::max(Enthd.mojiCount, 0)));
+
+        ReadRecords(r, EntLine, Enthd.lineCount, lineN, ReadJwcLineRecord, allowed);
+        ReadRecords(r, EntArc, Enthd.arcCount, arcN, ReadJwcArcRecord, allowed);
+        ReadRecords(r, EntTen, Enthd.tenCount, tenN, ReadJwcTenRecord, allowed);
+        ReadRecords(r, EntMoji, Enthd.mojiCount, mojiN, ReadJwcMojiRecord, allowed);
+
+        if ((!preview || taken <= zMaxN) && Enthd.strSpace > 0) {
+            // The pool as far as the file holds it; the rest of it reads as zeros.
+            const size_t delivered = std::min(static_cast<size_t>(Enthd.strSpace), r.Remaining());
+            if (delivered == 0) throw EIoError(kFileIoError);
+            const std::span<const uint8_t> pool(r.Here(), delivered);
+            r.Skip(delivered);
+            const int32_t n = JwcWalkCount(Enthd.mojiCount, EntMoji.size());
+            for (int32_t i = 0; i < n; ++i) {
+                TEntJwcMoji2& m = EntMoji[static_cast<size_t>(i)];
+                // An offset outside the pool, or into its missing tail, gives an empty text.
+                if (m.p < 0 || static_cast<size_t>(m.p) >= delivered) continue;
+                m.s = StripControls(AnsiBytesToText(pool.subspan(static_cast<size_t>(m.p))));
+            }
+        }
+        ok = true;
+    } catch (const EIoError&) {
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+
+    if (preview) {
+        CutJwcArray(EntLine, lineN);
+        CutJwcArray(EntArc, arcN);
+        CutJwcArray(EntTen, tenN);
+        CutJwcArray(EntMoji, mojiN);
+    }
+    return ok;
+}
+
+bool TJwkData::FileIn(const Text& fileName) {
+    return ReadFile(fileName, false, 0);
+}
+
+bool TJwkData::FilePrevIn(const Text& fileName, int32_t zMaxN) {
+    return ReadFile(fileName, true, zMaxN);
+}
+
+// ---- writing
+
+bool TJwkData::FileOut(const Text& fileName) {
+    try {
+        const int32_t nl = JwcWalkCount(lineN, EntLine.size());
+        const int32_t na = JwcWalkCount(arcN, EntArc.size());
+        const int32_t nt = JwcWalkCount(tenN, EntTen.size());
+        const int32_t nm = JwcWalkCount(mojiN, EntMoji.size());
+
+        std::vector<Text> texts(static_cast<size_t>(nm));
+        std::vector<Bytes> encoded(static_cast<size_t>(nm));
+        int64_t poolSize = 0;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            texts[i] = PrepareJwcText(EntMoji[i].s);
+            encoded[i] = TextToAnsiBytes(texts[i]);
+            poolSize += static_cast<int64_t>(encoded[i].size()) + 1;
+            // The header and the records hold pool sizes and offsets as signed 32-bit values.
+            if (poolSize > std::numeric_limits<int32_t>::max()) throw EIoError(kFileIoError);
+        }
+        Enthd.strSpace = static_cast<int32_t>(poolSize);
+
+        ByteWriter w;
+        w.Reserve(kHeaderSize + kJwcLineRecordSize * static_cast<size_t>(nl) +
+                  kJwcArcRecordSize * static_cast<size_t>(na) +
+                  kJwcTenRecordSize * static_cast<size_t>(nt) +
+                  kJwcMojiRecordSize * static_cast<size_t>(nm) + static_cast<size_t>(poolSize));
+        WriteJwcFirstBlock(w, Enthd.jwID, Enthd.comment1, Enthd.comment2);
+        // Reals are the singles widened: 0.1 is written as 0.100000001490116.
+        const Text line = IntToText(nl) + u"," + IntToText(na) + u"," + IntToText(nt) + u"," +
+                          IntToText(nm) + u"," + RealToText(Enthd.org_x) + u"," +
+                          RealToText(Enthd.org_y) + u"," + RealToText(Enthd.dispScale) + u"," +
+                          IntToText(Enthd.strSpace) + u"," + RealToText(Enthd.scale);
+        WriteJwcValueBlock(w, line);
+
+        for (int32_t i = 0; i < nl; ++i)
+            WriteJwcLineRecord(w, EntLine[static_cast<size_t>(i)]);
+        for (int32_t i = 0; i < na; ++i)
+            WriteJwcArcRecord(w, EntArc[static_cast<size_t>(i)]);
+        for (int32_t i = 0; i < nt; ++i)
+            WriteJwcTenRecord(w, EntTen[static_cast<size_t>(i)]);
+        int32_t offset = 0;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            TEntJwcMoji2& m = EntMoji[i];
+            m.s = texts[i];
+            m.p = offset;
+            WriteJwcMojiRecord(w, m, offset);
+            offset += static_cast<int32_t>(encoded[i].size()) + 1;
+        }
+        if (Enthd.strSpace > 0) {
+            for (const Bytes& b : encoded) {
+                w.PutBytes(b);
+                w.Put<uint8_t>(0);
+            }
+        }
+        // Written to a new file that replaces the target only when complete: a failure leaves
+        // no partial file and never removes a file that was there before.
+        return WriteFileReplacing(fileName, w.Data());
+    } catch (const EIoError&) {
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    return false;
+}
+
+// ---- building
+
+bool TJwkData::AddEntPre() {
+    return SizeJwcArray(EntLine, lineN, 200) && SizeJwcArray(EntArc, arcN, 200) &&
+           SizeJwcArray(EntTen, tenN, 200) && SizeJwcArray(EntMoji, mojiN, 200);
+}
+
+bool TJwkData::AddEntLine(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px1,
+                          double py1, double px2, double py2) {
+    return AddJwcEntity(EntLine, lineN, MakeJwcLine(lg, ly, co, tp, fl, px1, py1, px2, py2));
+}
+
+bool TJwkData::AddEntArc(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px,
+                         double py, double pr, double ph, double psa, double pea, double pka) {
+    return AddJwcEntity(EntArc, arcN,
+                        MakeJwcArc(lg, ly, co, tp, fl, px, py, pr, ph, psa, pea, pka));
+}
+
+bool TJwkData::AddEntMoji(int32_t lg, int32_t ly, int32_t mn, int32_t fl, double px1, double py1,
+                          double px2, double py2, const Text& ps) {
+    return AddJwcEntity(EntMoji, mojiN, MakeJwcMoji(lg, ly, mn, fl, px1, py1, px2, py2, ps));
+}
+
+bool TJwkData::AddEntTen(int32_t lg, int32_t ly, int32_t co, int32_t fl, double px, double py) {
+    return AddJwcEntity(EntTen, tenN, MakeJwcTen(lg, ly, co, fl, px, py));
+}
+
+bool TJwkData::AddEntPost() {
+    const bool ok = CutJwcArray(EntLine, lineN) && CutJwcArray(EntArc, arcN) &&
+                    CutJwcArray(EntTen, tenN) && CutJwcArray(EntMoji, mojiN);
+    Enthd.lineCount = lineN;
+    Enthd.arcCount = arcN;
+    Enthd.tenCount = tenN;
+    Enthd.mojiCount = mojiN;
+    if (WalkLineCount() + int64_t{WalkArcCount()} + WalkTenCount() + WalkMojiCount() > 0) {
+        GetMinMaxZahyo();
+        const double m = std::max(std::fabs(ExtMaxX - ExtMinX), std::fabs(ExtMaxY - ExtMinY));
+        if (m > kDispScaleFloor) Enthd.dispScale = ToSingle(100.0 / m);
+    }
+    return ok;
+}
+
+// ---- measuring and counting
+
+void TJwkData::GetMinMaxZahyo() {
+    const double scale = Enthd.scale;
+    ExtentsStart(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, 0.0, 0.0, scale);
+    const auto grow = [&](double x, double y) {
+        ExtentsGrow(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, x, y, scale);
+    };
+    for (int32_t i = 0, n = WalkLineCount(); i < n; ++i) {
+        const TEntJwcLine& e = EntLine[static_cast<size_t>(i)];
+        grow(e.x1, e.y1);
+        grow(e.x2, e.y2);
+    }
+    for (int32_t i = 0, n = WalkArcCount(); i < n; ++i) {
+        const TJwcArcPoints pts = JwcArcExtentPoints(EntArc[static_cast<size_t>(i)]);
+        for (int32_t k = 0; k < pts.n; ++k)
+            grow(pts.x[static_cast<size_t>(k)], pts.y[static_cast<size_t>(k)]);
+    }
+    for (int32_t i = 0, n = WalkMojiCount(); i < n; ++i) {
+        const TEntJwcMoji2& e = EntMoji[static_cast<size_t>(i)];
+        if (SamePoint(e.x1, e.y1, e.x2, e.y2)) continue;
+        grow(e.x1, e.y1);
+        grow(e.x2, e.y2);
+    }
+    for (int32_t i = 0, n = WalkTenCount(); i < n; ++i) {
+        const TEntJwcTen& e = EntTen[static_cast<size_t>(i)];
+        grow(e.x, e.y);
+    }
+    if (SamePoint(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY)) {
+        ExtMinX -= kSinglePointWidening;
+        ExtMinY -= kSinglePointWidening;
+        ExtMaxX += kSinglePointWidening;
+        ExtMaxY += kSinglePointWidening;
+    }
+    myMinWx = ExtMinX;
+    myMinWy = ExtMinY;
+    myMaxWx = ExtMaxX;
+    myMaxWy = ExtMaxY;
+}
+
+void TJwkData::GetElementNum(int32_t lay1, int32_t lay2, int32_t& n1, int32_t& n2, int32_t& n3,
+                             int32_t& n4, int32_t& n5) {
+    const auto on = [&](const auto& e) { return JwcOnLayer(e.lay, lay1, lay2); };
+    n1 = CountJwc(EntLine, Enthd.lineCount, on);
+    n2 = CountJwc(EntArc, Enthd.arcCount, on);
+    n3 = CountJwc(EntTen, Enthd.tenCount, on);
+    n4 = 0;
+    n5 = CountJwc(EntMoji, Enthd.mojiCount, on);
+}
+
+void TJwkData::GetElementCNum(int32_t co1, int32_t& n1, int32_t& n2, int32_t& n3, int32_t& n4,
+                              int32_t& n5) {
+    const auto colour = [&](const auto& e) { return e.col == co1; };
+    n1 = CountJwc(EntLine, Enthd.lineCount, colour);
+    n2 = CountJwc(EntArc, Enthd.arcCount, colour);
+    n3 = CountJwc(EntTen, Enthd.tenCount, colour);
+    n4 = 0;
+    n5 = 0;
+}
+
+void TJwkData::GetElementTNum(int32_t ty1, int32_t& n1, int32_t& n2, int32_t& n3, int32_t& n4,
+                              int32_t& n5) {
+    const auto type = [&](const auto& e) { return e.typ == ty1; };
+    n1 = CountJwc(EntLine, Enthd.lineCount, type);
+    n2 = CountJwc(EntArc, Enthd.arcCount, type);
+    n3 = 0;
+    n4 = 0;
+    n5 = CountJwc(EntMoji, Enthd.mojiCount, [&](const TEntJwcMoji2& e) { return e.no == ty1; });
+}
+
+// ---- changing every entity
+
+template <class F> void TJwkData::ForEachRecord(F&& f) {
+    for (int32_t i = 0, n = WalkLineCount(); i < n; ++i)
+        f(EntLine[static_cast<size_t>(i)]);
+    for (int32_t i = 0, n = WalkArcCount(); i < n; ++i)
+        f(EntArc[static_cast<size_t>(i)]);
+    for (int32_t i = 0, n = WalkMojiCount(); i < n; ++i)
+        f(EntMoji[static_cast<size_t>(i)]);
+    for (int32_t i = 0, n = WalkTenCount(); i < n; ++i)
+        f(EntTen[static_cast<size_t>(i)]);
+}
+
+void TJwkData::MoveEntALL(double dx, double dy) {
+    // The move is given in world units; the records hold world values times the scale.
+    const double mx = dx * double(Enthd.scale);
+    const double my = dy * double(Enthd.scale);
+    const auto move = [&](float& x, float& y) {
+        x = ToSingle(double(x) + mx);
+        y = ToSingle(double(y) + my);
+    };
+    ForEachRecord([&](auto& e) { ForEachJwcPosition(e, move); });
+}
+
+void TJwkData::ScaleEntALL(double cx, double cy, double sc) {
+    // The centre is taken in stored units, as given.
+    const auto scale = [&](float& x, float& y) {
+        x = ToSingle(cx + sc * (double(x) - cx));
+        y = ToSingle(cy + sc * (double(y) - cy));
+    };
+    ForEachRecord([&](auto& e) {
+        ForEachJwcPosition(e, scale);
+        if constexpr (std::is_same_v<std::decay_t<decltype(e)>, TEntJwcArc2>)
+            e.r = ToSingle(sc * double(e.r));
+    });
+}
+
+} // namespace tarnuk
