@@ -1,0 +1,100 @@
+#pragma once
+
+// The conversion engine: converts the content of one document into a document of another format,
+// with the rounding settings of the conversion.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/Text.h"
+
+namespace tarnuk {
+
+class TJwcData;
+class TJwkData;
+class TJwwData;
+class TJwsData;
+class TJcfData;
+struct TEntJwwAttr;
+
+class TJwTrans {
+public:
+    TJwTrans();
+    virtual ~TJwTrans();
+
+    TJwTrans(const TJwTrans&) = delete;
+    TJwTrans& operator=(const TJwTrans&) = delete;
+
+    // Background setting of the conversion into drawing documents.
+    int32_t bkColor = 0;
+    // The documents converted between; set by the caller, never owned.
+    TJwcData* P_JWC = nullptr;
+    TJwkData* P_JWK = nullptr;
+    TJwwData* P_JWW = nullptr;
+    TJwsData* P_JWS = nullptr;
+    TJcfData* P_JCF = nullptr;
+
+    // Coordinates on a grid of 10^-k (k clamped to 0..6).
+    void SetKeta(int32_t k);
+    // Not 0: truncate toward zero instead of rounding half away from zero.
+    void SetMarume(int32_t m);
+    // Not 0: keep entities that collapse on rounding.
+    void SetLenZero(int32_t l);
+    // Snapping tolerance 10^-d + 1e-12 (d clamped to 0..6).
+    void SetSeido(int32_t d);
+    int32_t GetKeta() const;
+    int32_t GetMarume() const;
+    int32_t GetLenZero() const;
+    int32_t GetSeido() const;
+
+    // The old symbol document P_JWK into the symbol document P_JWS.
+    void JWKtoJWSobj();
+
+    // ---- value operations of the conversions
+
+    // x to a multiple of 1/keta: half away from zero, or toward zero with marume. Zero gives -0.
+    double RoundKeta(float x) const;
+    // The same with factor f and halves always away from zero.
+    static double RoundByFactor(float x, double f);
+    // An old colour number as a pen colour: 1..6 kept, 7 gives 9, anything else 1.
+    static int32_t JwcPenColor(int32_t color);
+    // The curve number of an old line from its second flag byte; runs on across conversions.
+    int32_t CurveNoFromFlag(uint8_t flag);
+    static uint16_t LineSFlg(uint8_t flg1, uint8_t flg2, uint8_t flg3);
+    static uint16_t ArcSFlg(uint8_t flg1, uint8_t flg2, uint8_t flg3);
+    static uint16_t TenSFlg(uint8_t flg1, uint8_t flg2);
+    static uint16_t MojiSFlg(uint8_t flg1, uint8_t flg2);
+
+    double Keta() const { return keta; }
+    double Seido() const { return seido; }
+    int32_t CurveNo() const { return curveNo; }
+
+private:
+    // One entity on its way to a building operation: the attribute values (the entries 1..7 of
+    // the parameter area: lGroup, nPenStyle, nPenColor, nPenWidth, nLayer, nGLayer, sFlg), the
+    // font name and the text, and the numbers.
+    struct TParams {
+        std::array<int32_t, 8> attr{};
+        Text font;
+        Text text;
+        std::array<double, 20> num{};
+    };
+
+    void SetAttrFromPara(TEntJwwAttr& att) const;
+    void AddEntNoJWS(int32_t kind, int32_t index);
+    void AddLineJWS();
+    void AddEnkoJWS();
+    void AddTenJWS();
+    void AddMojiJWS();
+
+    TParams par;
+    double keta = 1000.0;
+    bool marume = false;
+    bool lzero = false;
+    double seido = 0.0;
+    int32_t curveNo = 0;
+    Text mojiFont;
+};
+
+} // namespace tarnuk
