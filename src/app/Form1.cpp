@@ -1,0 +1,574 @@
+#include "app/Form1.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFont>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <exception>
+
+#include "app/ShellServices.h"
+#include "convert/CurveAttribute.h"
+#include "convert/JwTrans.h"
+#include "core/Files.h"
+#include "core/JwcTypes.h"
+#include "core/JwwTypes.h"
+#include "core/NumberText.h"
+#include "core/SharedState.h"
+#include "core/TextUtil.h"
+#include "docs/JwkData.h"
+#include "docs/JwsData.h"
+#include "platform/FileSystem.h"
+
+namespace tarnuk {
+
+namespace {
+
+constexpr int kClientWidth = 464;
+constexpr int kClientHeight = 442;
+// The settings file keeps the outer size of the window, frame included; a frame of this size
+// turns the default 480 x 480 into the 464 x 442 client area.
+constexpr int kFrameWidth = 16;
+constexpr int kFrameHeight = 38;
+
+const char16_t* const kBrowseCaption = u"変換後のファイルを保存するフォルダを指定して下さい";
+
+QFont GothicFont(int pixels) {
+    QFont font;
+    font.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
+                      QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック"),
+                      QStringLiteral("monospace")});
+    font.setPixelSize(pixels);
+    return font;
+}
+
+QString Q(const char16_t* text) {
+    return ToQString(Text(text));
+}
+
+} // namespace
+
+std::vector<Text> StyleNames() {
+    std::vector<Text> names{u"Windows"};
+    for (const QString& key : QStyleFactory::keys()) {
+        const Text name = FromQString(key);
+        if (name != u"Windows") names.push_back(name);
+    }
+    return names;
+}
+
+TForm1::TForm1(TShellServices& shell, const Text& programFile, std::vector<Text> args)
+    : shell_(shell), programFile_(programFile), args_(std::move(args)) {
+    BuildControls();
+    Guarded([&] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+    if (JWS) FreeDocuments();
+}
+
+template <class F>
+void TForm1::Guarded(F handler) {
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        shell_.ShowMessage(this, FromQString(QString::fromUtf8(e.what())));
+    } catch (...) {
+        shell_.ShowMessage(this, u"Unexpected error");
+    }
+}
+
+// ---- the controls
+
+void TForm1::BuildControls() {
+    setWindowTitle(QStringLiteral("Tarnuk Ver.1.10"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(GothicFont(13));
+    resize(kClientWidth, kClientHeight);
+    setAcceptDrops(true);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    GroupBoxFold = new QGroupBox(Q(u"保存先(&F)"), this);
+    GroupBoxFold->setFixedHeight(113);
+    const struct {
+        const char16_t* text;
+        int x, y, w, h;
+    } radios[5] = {{u"デスクトップ", 3, 19, 113, 31},
+                   {u"マイドキュメント", 138, 19, 142, 31},
+                   {u"元ファイルのフォルダ", 292, 19, 169, 31},
+                   {u"指定フォルダ", 3, 50, 113, 31},
+                   {u"毎回指定", 3, 80, 89, 31}};
+    for (int i = 0; i < 5; ++i) {
+        auto* b = new QRadioButton(Q(radios[i].text), GroupBoxFold);
+        b->setGeometry(radios[i].x, radios[i].y, radios[i].w, radios[i].h);
+        connect(b, &QRadioButton::clicked, this,
+                [this] { Guarded([&] { RadioButtonFl1Click(); }); });
+        RadioButtonFl[static_cast<size_t>(i)] = b;
+    }
+    EditFl1 = new QLineEdit(GroupBoxFold);
+    EditFl1->setGeometry(118, 53, 288, 26);
+    EditFl1->setEnabled(false);
+    EditFl1->setAcceptDrops(false); // file drops go to the window
+    ButtonFl1 = new QPushButton(Q(u"参照"), GroupBoxFold);
+    ButtonFl1->setGeometry(412, 54, 47, 26);
+    ButtonFl1->setFont(GothicFont(12));
+    ButtonFl1->setEnabled(false);
+    connect(ButtonFl1, &QPushButton::clicked, this, [this] { Guarded([&] { ButtonFl1Click(); }); });
+    LabelPreFolder = new QLabel(GroupBoxFold);
+    LabelPreFolder->move(115, 90);
+    LabelPreFolder->setMinimumWidth(340);
+    outer->addWidget(GroupBoxFold);
+
+    Panel1 = new QWidget(this);
+    Panel1->setFixedHeight(41);
+    auto* panelLayout = new QVBoxLayout(Panel1);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(0);
+    Label2 = new QLabel(Q(u"エクスプローラ等からドラッグ＆ドロップするか、または、"), Panel1);
+    Label3 = new QLabel(Q(u"ここをクリックして変換するファイルを選択して下さい。"), Panel1);
+    Label3->setAlignment(Qt::AlignCenter);
+    Label3->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    Label3->setCursor(Qt::PointingHandCursor);
+    Label3->installEventFilter(this);
+    panelLayout->addWidget(Label2);
+    panelLayout->addWidget(Label3, 1);
+    outer->addWidget(Panel1);
+
+    Label1 = new QLabel(this);
+    Label1->setVisible(false);
+    Label1->setEnabled(false);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setTabPosition(QTabWidget::South);
+    TabSheet1 = new QWidget;
+    auto* scroll = new QScrollArea(TabSheet1);
+    auto* settings = new QWidget;
+    auto* settingsLayout = new QVBoxLayout(settings);
+    auto* styleRow = new QHBoxLayout;
+    Label7 = new QLabel(Q(u"画面スタイル："), settings);
+    ComboBoxSc1 = new QComboBox(settings);
+    ComboBoxSc1->setEditable(false);
+    Label8 = new QLabel(Q(u"※次回起動時に有効"), settings);
+    styleRow->addWidget(Label7);
+    styleRow->addWidget(ComboBoxSc1);
+    styleRow->addWidget(Label8);
+    styleRow->addStretch(1);
+    settingsLayout->addLayout(styleRow);
+    Label4 = new QLabel(Q(u"※変換対象は JWS/JWK のみ"), settings);
+    Label5 = new QLabel(Q(u"※JWKファイルを指定すると JWSファイルに変換します。"), settings);
+    settingsLayout->addWidget(Label4);
+    settingsLayout->addWidget(Label5);
+    settingsLayout->addStretch(1);
+    scroll->setWidget(settings);
+    scroll->setWidgetResizable(true);
+    auto* sheet1Layout = new QVBoxLayout(TabSheet1);
+    sheet1Layout->setContentsMargins(0, 0, 0, 0);
+    sheet1Layout->addWidget(scroll);
+    connect(ComboBoxSc1, qOverload<int>(&QComboBox::activated), this,
+            [this](int index) { Guarded([&] { ComboBoxSc1Select(index); }); });
+
+    TabSheet2 = new QWidget;
+    auto* sheet2Layout = new QVBoxLayout(TabSheet2);
+    sheet2Layout->setContentsMargins(0, 0, 0, 0);
+    ListBox1 = new QListWidget(TabSheet2);
+    ListBox1->setFont(GothicFont(12));
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setAcceptDrops(false);
+    sheet2Layout->addWidget(ListBox1);
+    PageControl1->addTab(TabSheet1, Q(u"設定(&S)"));
+    PageControl1->addTab(TabSheet2, Q(u"ログ(&L)"));
+    PageControl1->setCurrentIndex(0);
+    outer->addWidget(PageControl1, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->showMessage(
+        Q(u"※保存先フォルダに同じ名前のファイルが存在する場合は名前に枝番が付きます"));
+    outer->addWidget(StatusBar1);
+}
+
+void TForm1::SetRadio(int index, bool on) {
+    QRadioButton* b = RadioButtonFl[static_cast<size_t>(index)];
+    if (on) {
+        b->setChecked(true); // the group deselects the others
+        RadioButtonFl1Click();
+        return;
+    }
+    // A button can be cleared alone: no button at all may be selected.
+    b->setAutoExclusive(false);
+    b->setChecked(false);
+    b->setAutoExclusive(true);
+}
+
+void TForm1::RadioButtonFl1Click() {
+    EditFl1->setEnabled(false);
+    ButtonFl1->setEnabled(false);
+    if (RadioButtonFl[3]->isChecked()) {
+        EditFl1->setEnabled(true);
+        ButtonFl1->setEnabled(true);
+    }
+}
+
+void TForm1::ButtonFl1Click() {
+    Text folder;
+    if (shell_.BrowseForFolder(this, kBrowseCaption, browseStart1_, folder))
+        EditFl1->setText(ToQString(WithTrailingDelim(folder)));
+}
+
+void TForm1::ComboBoxSc1Select(int index) {
+    if (index >= 0) gstyle = FromQString(ComboBoxSc1->itemText(index));
+}
+
+// ---- life cycle
+
+void TForm1::FormCreate() {
+    AppFolder = FolderOf(programFile_);
+    TempFolder = AppFolder + u"TEMP/";
+    MakeFolder(TempFolder);
+    DatFileName = ReplaceExt(programFile_, u".dat");
+    OpenDatFile(DatFileName);
+
+    auto startFolder = [](const Text& folder) {
+        return !folder.empty() && IsFolder(folder) ? folder : AppFolder;
+    };
+    browseStart1_ = startFolder(FromQString(EditFl1->text()));
+    browseStart2_ = startFolder(FromQString(LabelPreFolder->text()));
+
+    ComboBoxSc1->clear();
+    const std::vector<Text> styles = StyleNames();
+    for (const Text& s : styles)
+        ComboBoxSc1->addItem(ToQString(s));
+    if (std::find(styles.begin(), styles.end(), gstyle) == styles.end()) gstyle = u"Windows";
+    if (!QApplication::setStyle(ToQString(gstyle))) gstyle = u"Windows";
+    ComboBoxSc1->setCurrentIndex(ComboBoxSc1->findText(ToQString(gstyle)));
+
+    move(Fm1x, Fm1y);
+    resize(std::max(Fm1w - kFrameWidth, 1), std::max(Fm1h - kFrameHeight, 1));
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    Guarded([&] { FormShow(); });
+}
+
+void TForm1::FormShow() {
+    InitDocuments();
+    FListN = 0;
+    FList.clear();
+    for (const Text& a : args_)
+        PickupFile(a);
+    // The batch runs once the window is on the screen.
+    if (FListN > 0) QTimer::singleShot(0, this, [this] { Guarded([&] { RunProc(); }); });
+}
+
+void TForm1::InitDocuments() {
+    InitJwcDefaults();
+    InitJwwDefaults();
+    JWS = std::make_unique<TJwsData>();
+    JWK = std::make_unique<TJwkData>();
+    JWT = std::make_unique<TJwTrans>();
+    SetStartValues();
+    JWS->BindImageFolder = TempFolder;
+    JWS->BindImageExp = false;
+    JWS->BindImageExr = false;
+}
+
+void TForm1::FreeDocuments() {
+    TextVarList.clear();
+    TextVarCount = 0;
+    JWK->DataFree();
+    JWS->DataFree();
+    JWT.reset();
+    JWK.reset();
+    JWS.reset();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    Guarded([&] { FormClose(); });
+    QWidget::closeEvent(event);
+}
+
+void TForm1::FormClose() {
+    if (JWS) FreeDocuments();
+    RemoveFolder(TempFolder);
+    FList.clear();
+    FListN = 0;
+    SaveDatFile(ReplaceExt(programFile_, u".dat"));
+}
+
+// ---- the settings file
+
+void TForm1::OpenDatFile(const Text& fn) {
+    Fm1x = 50;
+    Fm1y = 50;
+    Fm1w = 480;
+    Fm1h = 480;
+    SetRadio(0, true);
+    for (int i = 1; i < 5; ++i)
+        SetRadio(i, false);
+    EditFl1->clear();
+    Label1->clear();
+    LabelPreFolder->setText(ToQString(AppFolder));
+    Fidx = 1;
+    gstyle = u"Windows";
+    if (!FileThere(fn)) return;
+    Bytes bytes;
+    if (!ReadFileBytes(fn, bytes)) return;
+
+    // Lines end with CR LF (a lone CR or LF ends one too); missing lines read as empty.
+    std::vector<Text> lines;
+    size_t start = 0;
+    for (size_t i = 0; i <= bytes.size() && lines.size() < 14; ++i) {
+        if (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n') continue;
+        if (i == bytes.size() && start == i) break;
+        lines.push_back(AnsiBytesToText(std::span<const uint8_t>(bytes.data() + start, i - start)));
+        if (i + 1 < bytes.size() && bytes[i] == '\r' && bytes[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    lines.resize(14);
+    Fm1x = TextToInt(lines[0]);
+    Fm1y = TextToInt(lines[1]);
+    Fm1w = TextToInt(lines[2]);
+    Fm1h = TextToInt(lines[3]);
+    for (int i = 0; i < 5; ++i)
+        SetRadio(i, TextToBool(lines[static_cast<size_t>(4 + i)]));
+    EditFl1->setText(ToQString(Utf8HexToText(lines[9])));
+    Label1->setText(ToQString(Utf8HexToText(lines[10])));
+    LabelPreFolder->setText(ToQString(Utf8HexToText(lines[11])));
+    Fidx = TextToInt(lines[12]);
+    gstyle = lines[13];
+}
+
+void TForm1::SaveDatFile(const Text& fn) {
+    const QRect frame = frameGeometry();
+    const bool framed = isVisible() && frame.width() > width();
+    const std::vector<Text> lines = {
+        IntToText(frame.x()),
+        IntToText(frame.y()),
+        IntToText(framed ? frame.width() : width() + kFrameWidth),
+        IntToText(framed ? frame.height() : height() + kFrameHeight),
+        BoolToText(RadioButtonFl[0]->isChecked()),
+        BoolToText(RadioButtonFl[1]->isChecked()),
+        BoolToText(RadioButtonFl[2]->isChecked()),
+        BoolToText(RadioButtonFl[3]->isChecked()),
+        BoolToText(RadioButtonFl[4]->isChecked()),
+        TextToUtf8Hex(FromQString(EditFl1->text())),
+        TextToUtf8Hex(FromQString(Label1->text())),
+        TextToUtf8Hex(FromQString(LabelPreFolder->text())),
+        IntToText(Fidx),
+        gstyle,
+    };
+    Bytes bytes;
+    for (const Text& line : lines) {
+        const Bytes b = TextToAnsiBytes(line);
+        bytes.insert(bytes.end(), b.begin(), b.end());
+        bytes.push_back('\r');
+        bytes.push_back('\n');
+    }
+    // Written beside and renamed over the old file: a failed save keeps the settings there were.
+    WriteFileReplacing(fn, bytes);
+}
+
+// ---- intake
+
+void TForm1::PickupFile(const Text& fn) {
+    if (fn.empty()) return;
+    Text ext;
+    try {
+        ext = LowerExtOf(fn);
+    } catch (const EFileError&) {
+        return;
+    }
+    if (ext != u".jwk" && ext != u".jws") return;
+    if (!FileThere(fn)) return;
+    FList.push_back(fn);
+    ++FListN;
+}
+
+void TForm1::DropFiles(const std::vector<Text>& names) {
+    FListN = 0;
+    FList.clear();
+    for (const Text& n : names)
+        PickupFile(n);
+    if (FListN > 0) RunProc();
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+    std::vector<Text> names;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile()) names.push_back(FromQString(url.toLocalFile()));
+    event->acceptProposedAction();
+    Guarded([&] { DropFiles(names); });
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Label3 && event->type() == QEvent::MouseButtonRelease) {
+        Guarded([&] { Label3Click(); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::Label3Click() {
+    TOpenFileRequest request;
+    request.title = u"変換元ファイルを指定";
+    request.folder = FromQString(Label1->text());
+    request.fileName = u"\u3000";
+    request.filter =
+        QStringLiteral("Jw_cad 図形ファイル (*.jws *.jwk);;Jw_cad 図形ファイル(win) (*.jws);;"
+                       "Jw_cad 図形ファイル(dos) (*.jwk);;全てのファイル(*.*) (*)");
+    request.filterIndex = Fidx;
+    std::vector<Text> files;
+    int32_t index = Fidx;
+    if (!shell_.OpenFiles(this, request, files, index) || files.empty()) return;
+    Label1->setText(ToQString(FolderOf(files.front())));
+    Fidx = index;
+    FListN = 0;
+    FList.clear();
+    for (const Text& f : files)
+        PickupFile(f);
+    if (FListN > 0) RunProc();
+}
+
+// ---- the batch
+
+void TForm1::Log(const Text& line) {
+    ListBox1->addItem(ToQString(line));
+}
+
+std::vector<Text> TForm1::LogLines() const {
+    std::vector<Text> lines;
+    for (int i = 0; i < ListBox1->count(); ++i)
+        lines.push_back(FromQString(ListBox1->item(i)->text()));
+    return lines;
+}
+
+void TForm1::RunProc() {
+    if (FListN == 0) return;
+    Text dest;
+    bool nextToSource = false;
+    bool makeDest = false;
+    if (RadioButtonFl[0]->isChecked()) {
+        dest = WithTrailingDelim(shell_.DesktopFolder());
+        makeDest = true;
+    } else if (RadioButtonFl[1]->isChecked()) {
+        dest = WithTrailingDelim(shell_.DocumentsFolder());
+    } else if (RadioButtonFl[2]->isChecked()) {
+        nextToSource = true;
+    } else if (RadioButtonFl[3]->isChecked()) {
+        dest = WithTrailingDelim(FromQString(EditFl1->text()));
+        if (!IsFolder(dest)) {
+            shell_.ShowMessage(this, u"指定したフォルダが見つかりません。\r\n" + dest);
+            return;
+        }
+    } else {
+        Text folder;
+        if (!shell_.BrowseForFolder(this, kBrowseCaption, browseStart2_, folder)) return;
+        LabelPreFolder->setText(ToQString(WithTrailingDelim(folder)));
+        dest = FromQString(LabelPreFolder->text());
+    }
+
+    SaveDatFile(ReplaceExt(programFile_, u".dat"));
+    ListBox1->clear();
+    // A desktop folder that is not there yet is made before the first file goes into it.
+    if (makeDest && !IsFolder(dest)) MakeFolder(dest);
+
+    shell_.BatchStarted();
+    struct TBatchEnd {
+        TShellServices& shell;
+        ~TBatchEnd() { shell.BatchEnded(); }
+    } batchEnd{shell_};
+    const int32_t count = FListN;
+    for (int32_t i = 0; i < count && static_cast<size_t>(i) < FList.size(); ++i) {
+        if (shell_.EscapeDown()) {
+            Log(u"[ESC]を押しましたので中断します。");
+            break;
+        }
+        const Text src = FList[static_cast<size_t>(i)];
+        const Text out = ReplaceExt(nextToSource ? src : dest + FileNameOf(src), u".jws");
+        const Text dst = out.empty() ? Text() : FreeFileName(out);
+        Log(src);
+        Log(u"→ " + dst);
+        // Without a free name nothing is written: nothing is ever overwritten.
+        const Text result = dst.empty() ? Text(kFailed) : RunProc1(src, dst);
+        Log(u"\u3000…… " + result);
+    }
+    PageControl1->setCurrentIndex(1);
+}
+
+Text TForm1::RunProc1(const Text& src, const Text& dst) {
+    Text ext;
+    try {
+        ext = LowerExtOf(src);
+    } catch (const EFileError&) {
+    }
+    bool read = true;
+    if (ext == u".jwk") {
+        if (JWK->FileCheck(src)) {
+            read = JWK->FileIn(src);
+            JWK->GetMinMaxZahyo();
+            // A source that could not be read whole is not converted from what was read.
+            if (read) {
+                JWT->SetKeta(6);
+                JWT->SetMarume(0);
+                JWT->SetLenZero(0);
+                JWT->SetSeido(6);
+                JWT->P_JWK = JWK.get();
+                JWT->P_JWS = JWS.get();
+                JWT->JWKtoJWSobj();
+                DataTransJWS();
+                JWS->SetFileOutOption(0);
+                JWS->FileOut(dst, JWS->Enthd.jwVer);
+            }
+        }
+    } else if (ext == u".jws") {
+        if (JWS->FileCheck(src)) {
+            read = JWS->FileIn(src);
+            JWS->GetMinMaxZahyo();
+            if (read) {
+                DataTransJWS();
+                JWS->SetFileOutOption(JWS->MojiEncode ? 32 : 0);
+                JWS->FileOut(dst, JWS->Enthd.jwVer);
+            }
+        }
+    }
+    JWK->DataFree();
+    JWS->DataFree();
+    if (!read || !FileThere(dst)) return kFailed;
+    return kConverted;
+}
+
+void TForm1::DataTransJWS() {
+    SetCurveAttribute(*JWS);
+}
+
+} // namespace tarnuk

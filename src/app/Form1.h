@@ -1,0 +1,127 @@
+#pragma once
+
+// The program's one window: destination choice, file intake (drop, dialog, command line), the
+// screen style, the log and the settings file; and the batch that converts the files taken.
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/Text.h"
+
+class QButtonGroup;
+class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTabWidget;
+
+namespace tarnuk {
+
+class TJwkData;
+class TJwsData;
+class TJwTrans;
+class TShellServices;
+
+// Result texts of one file.
+inline constexpr const char16_t* kConverted = u"変換完了";
+inline constexpr const char16_t* kFailed = u"変換失敗";
+
+class TForm1 : public QWidget {
+public:
+    // programFile: the running program's path; its folder holds the settings file and the work
+    // folder. args: the files named on the command line.
+    TForm1(TShellServices& shell, const Text& programFile, std::vector<Text> args);
+    ~TForm1() override;
+
+    std::unique_ptr<TJwsData> JWS;
+    std::unique_ptr<TJwkData> JWK;
+    std::unique_ptr<TJwTrans> JWT;
+
+    // Intake and the batch.
+    void DropFiles(const std::vector<Text>& names);
+    void PickupFile(const Text& fn);
+    void RunProc();
+    Text RunProc1(const Text& src, const Text& dst);
+    void DataTransJWS();
+
+    void OpenDatFile(const Text& fn);
+    void SaveDatFile(const Text& fn);
+
+    // The handlers of the controls, callable as a click would.
+    void Label3Click();
+    void ButtonFl1Click();
+    void RadioButtonFl1Click();
+    void ComboBoxSc1Select(int index);
+
+    // The controls, under their names.
+    QGroupBox* GroupBoxFold = nullptr;
+    std::array<QRadioButton*, 5> RadioButtonFl{}; // RadioButtonFl1 .. RadioButtonFl5
+    QLineEdit* EditFl1 = nullptr;
+    QPushButton* ButtonFl1 = nullptr;
+    QLabel* LabelPreFolder = nullptr;
+    QWidget* Panel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSheet1 = nullptr;
+    QWidget* TabSheet2 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QComboBox* ComboBoxSc1 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+    const std::vector<Text>& Files() const { return FList; }
+    int32_t FilterIndex() const { return Fidx; }
+    const Text& StyleName() const { return gstyle; }
+    std::vector<Text> LogLines() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    void InitDocuments();
+    void FreeDocuments();
+    void SetRadio(int index, bool on);
+    void Log(const Text& line);
+    // Runs a handler; an exception that reaches it is shown and the window goes on.
+    template <class F>
+    void Guarded(F handler);
+
+    TShellServices& shell_;
+    Text programFile_;
+    std::vector<Text> args_;
+    bool shown_ = false;
+
+    Text gstyle;
+    int32_t Fm1x = 0, Fm1y = 0, Fm1w = 0, Fm1h = 0;
+    int32_t FListN = 0;
+    std::vector<Text> FList;
+    int32_t Fidx = 1;
+    Text browseStart1_, browseStart2_;
+};
+
+// The style names the window offers: "Windows" first, then the others Qt provides.
+std::vector<Text> StyleNames();
+
+} // namespace tarnuk

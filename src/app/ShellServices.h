@@ -1,0 +1,79 @@
+#pragma once
+
+// What the window needs of the desktop beyond its own widgets: the shell's folders, the escape
+// key's state, the file and folder dialogs and the message box. The program uses the Qt
+// implementation; tests put fakes in its place.
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/Text.h"
+
+class QWidget;
+
+namespace tarnuk {
+
+struct TOpenFileRequest {
+    Text title;
+    Text folder;   // where the dialog starts
+    Text fileName; // what the name box shows
+    QString filter;
+    int32_t filterIndex = 1; // 1-based
+};
+
+class TShellServices {
+public:
+    virtual ~TShellServices() = default;
+
+    // The user's desktop and documents folders; empty when the platform names none.
+    virtual Text DesktopFolder() = 0;
+    virtual Text DocumentsFolder() = 0;
+
+    // True while the escape key is held down, as last seen.
+    virtual bool EscapeDown() = 0;
+    // A batch runs between these two calls: all other input is held off meanwhile.
+    virtual void BatchStarted() = 0;
+    virtual void BatchEnded() = 0;
+
+    // The folder dialog; true with the chosen folder when the user accepts.
+    virtual bool BrowseForFolder(QWidget* parent, const Text& caption, const Text& start,
+                                 Text& folder) = 0;
+    // The open-file dialog; true with the chosen files and the filter index in use on acceptance.
+    virtual bool OpenFiles(QWidget* parent, const TOpenFileRequest& request,
+                           std::vector<Text>& files, int32_t& filterIndex) = 0;
+    virtual void ShowMessage(QWidget* parent, const Text& text) = 0;
+};
+
+// The shell of a real desktop session: QStandardPaths, QFileDialog, QMessageBox and an
+// application-wide event filter that watches the escape key.
+class TQtShell : public QObject, public TShellServices {
+public:
+    TQtShell();
+    ~TQtShell() override;
+
+    Text DesktopFolder() override;
+    Text DocumentsFolder() override;
+    bool EscapeDown() override;
+    void BatchStarted() override;
+    void BatchEnded() override;
+    bool BrowseForFolder(QWidget* parent, const Text& caption, const Text& start,
+                         Text& folder) override;
+    bool OpenFiles(QWidget* parent, const TOpenFileRequest& request, std::vector<Text>& files,
+                   int32_t& filterIndex) override;
+    void ShowMessage(QWidget* parent, const Text& text) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool escapeDown_ = false;
+    bool batchRunning_ = false;
+};
+
+QString ToQString(const Text& text);
+Text FromQString(const QString& text);
+
+} // namespace tarnuk

@@ -1,0 +1,20 @@
+#include <QApplication>
+
+#include <vector>
+
+#include "app/Form1.h"
+#include "app/ShellServices.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarnuk"));
+    tarnuk::TQtShell shell;
+    std::vector<tarnuk::Text> files;
+    const QStringList args = QApplication::arguments();
+    for (qsizetype i = 1; i < args.size(); ++i)
+        files.push_back(tarnuk::FromQString(args[i]));
+    tarnuk::TForm1 form(shell, tarnuk::FromQString(QApplication::applicationFilePath()),
+                        std::move(files));
+    form.show();
+    return QApplication::exec();
+}
