@@ -1,0 +1,537 @@
+#include "app/Form1.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTabWidget>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include <unistd.h>
+
+#include "app/ShellServices.h"
+#include "core/JwcTypes.h"
+#include "core/JwwTypes.h"
+#include "core/TextUtil.h"
+#include "docs/JwkData.h"
+#include "docs/JwsData.h"
+#include "platform/FileSystem.h"
+
+namespace tarnuk {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FakeShell : public TShellServices {
+public:
+    Text desktop, documents;
+    std::deque<bool> escapes; // one answer per poll; false when empty
+    bool browseAccepts = false;
+    Text browseFolder;
+    int browseCalls = 0;
+    std::vector<Text> openFiles;
+    bool openAccepts = false;
+    int32_t openIndex = 1;
+    TOpenFileRequest lastRequest;
+    std::vector<Text> messages;
+    int batches = 0;
+    bool inBatch = false;
+
+    Text DesktopFolder() override { return desktop; }
+    Text DocumentsFolder() override { return documents; }
+    bool EscapeDown() override {
+        EXPECT_TRUE(inBatch);
+        if (escapes.empty()) return false;
+        const bool e = escapes.front();
+        escapes.pop_front();
+        return e;
+    }
+    void BatchStarted() override {
+        ++batches;
+        inBatch = true;
+    }
+    void BatchEnded() override { inBatch = false; }
+    bool BrowseForFolder(QWidget*, const Text&, const Text&, Text& folder) override {
+        ++browseCalls;
+        if (!browseAccepts) return false;
+        folder = browseFolder;
+        return true;
+    }
+    bool OpenFiles(QWidget*, const TOpenFileRequest& request, std::vector<Text>& files,
+                   int32_t& index) override {
+        lastRequest = request;
+        if (!openAccepts) return false;
+        files = openFiles;
+        index = openIndex;
+        return true;
+    }
+    void ShowMessage(QWidget*, const Text& text) override { messages.push_back(text); }
+};
+
+Text T(const fs::path& p) {
+    return FromPath(p);
+}
+
+void WriteBytes(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A symbol file with a line, an arc, a point, a text, a dimension and a block with one member.
+void MakeJws(const fs::path& path, bool utf16 = false, int32_t ver = 600) {
+    InitJwwDefaults();
+    TJwsData d;
+    d.DataDefaultSet();
+    d.Enthd.jwVer = ver;
+    auto attr = [](uint32_t group) { return TEntJwwAttr{group, 1, 2, 0, 1, 2, 0}; };
+    d.EntLine = {TEntJwwLine{attr(5), 0, 0, 10, 0}};
+    d.EntLineN = 1;
+    TEntJwwEnko arc;
+    arc.att = attr(7);
+    arc.dHankei = 3;
+    arc.dHenpeiRitsu = 1;
+    arc.bZenEnFlg = 1;
+    d.EntEnko = {arc};
+    d.EntEnkoN = 1;
+    TEntJwwTen pt;
+    pt.att = attr(0);
+    d.EntTen = {pt};
+    d.EntTenN = 1;
+    TEntJwwMoji text;
+    text.att = attr(9);
+    text.str = utf16 ? u"\u00E9文字" : u"文字";
+    text.dSizeX = text.dSizeY = 2.5;
+    d.EntMoji = {text};
+    d.EntMojiN = 1;
+    TEntJwwSunpo dim;
+    dim.att = attr(3);
+    dim.Sen = TEntJwwLine{attr(3), 0, 0, 10, 0};
+    dim.Moji = text;
+    dim.Moji.str = u"10";
+    d.EntSunpo = {dim};
+    d.EntSunpoN = 1;
+    TEntJwwBlock ins;
+    ins.att = attr(4);
+    ins.dBairitsuX = ins.dBairitsuY = 1;
+    ins.nNumber = 1;
+    d.EntBlock = {ins};
+    d.EntBlockN = 1;
+    TEntJwwBlockDef def;
+    def.att = attr(8);
+    def.nNumber = 1;
+    def.strName = u"部品";
+    def.mLine = {TEntJwwLine{attr(6), 0, 0, 1, 1}};
+    def.mLineN = 1;
+    def.mNo = {{EntTypeLine, 0}};
+    def.N = 1;
+    d.EntBlockDef = {def};
+    d.EntBlockDefN = d.Enthd.n2 = 1;
+    d.EntNo = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {7, 0}};
+    d.Enthd.n1 = 6;
+    d.MakeBlockTree();
+    d.SetFileOutOption(utf16 ? 32 : 0);
+    ASSERT_TRUE(d.FileOut(T(path), ver));
+}
+
+void MakeJwk(const fs::path& path) {
+    InitJwcDefaults();
+    TJwkData k;
+    k.DataDefaultSet();
+    ASSERT_TRUE(k.AddEntPre());
+    ASSERT_TRUE(k.AddEntLine(1, 2, 3, 1, 0, 0, 0, 100, 50));
+    ASSERT_TRUE(k.AddEntArc(0, 0, 2, 1, 0, 10, 10, 5, 1, 0, 90, 0));
+    ASSERT_TRUE(k.AddEntMoji(0, 1, 3, 0, 0, 0, 20, 0, u"文字"));
+    ASSERT_TRUE(k.AddEntTen(0, 0, 1, 0, 5, 5));
+    ASSERT_TRUE(k.AddEntPost());
+    ASSERT_TRUE(k.FileOut(T(path)));
+}
+
+class Form : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static int serial = 0;
+        root = fs::temp_directory_path() /
+               ("tarnuk-app-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        fs::create_directories(root / "prog");
+        fs::create_directories(root / "docs");
+        fs::create_directories(root / "src");
+        program = root / "prog" / "tarnuk";
+        shell.desktop = T(root / "Desktop");
+        shell.documents = T(root / "docs");
+    }
+    void TearDown() override {
+        form.reset();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    TForm1& Open(std::vector<Text> args = {}) {
+        form = std::make_unique<TForm1>(shell, T(program), std::move(args));
+        form->show();
+        return *form;
+    }
+
+    fs::path Dat() const { return root / "prog" / "tarnuk.dat"; }
+
+    void WriteSettings(const std::vector<std::string>& lines) {
+        std::string s;
+        for (const auto& l : lines)
+            s += l + "\r\n";
+        WriteBytes(Dat(), s);
+    }
+
+    std::vector<std::string> SettingsLines() {
+        const std::string s = ReadText(Dat());
+        std::vector<std::string> lines;
+        size_t start = 0;
+        for (size_t i; (i = s.find("\r\n", start)) != std::string::npos; start = i + 2)
+            lines.push_back(s.substr(start, i - start));
+        return lines;
+    }
+
+    int Selected() const {
+        for (int i = 0; i < 5; ++i)
+            if (form->RadioButtonFl[i]->isChecked()) return i;
+        return -1;
+    }
+
+    fs::path root, program;
+    FakeShell shell;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(Form, ControlsAndTheirStartStates) {
+    TForm1& f = Open();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Tarnuk Ver.1.10"));
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(f.GroupBoxFold->title(), QStringLiteral("保存先(&F)"));
+    const char16_t* radios[5] = {u"デスクトップ", u"マイドキュメント", u"元ファイルのフォルダ",
+                                 u"指定フォルダ", u"毎回指定"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(f.RadioButtonFl[i]->text(), ToQString(radios[i]));
+    EXPECT_EQ(f.RadioButtonFl[0]->geometry(), QRect(3, 19, 113, 31));
+    EXPECT_EQ(f.EditFl1->geometry(), QRect(118, 53, 288, 26));
+    EXPECT_EQ(f.ButtonFl1->geometry(), QRect(412, 54, 47, 26));
+    EXPECT_EQ(Selected(), 0);
+    EXPECT_FALSE(f.EditFl1->isEnabled());
+    EXPECT_FALSE(f.ButtonFl1->isEnabled());
+    EXPECT_EQ(f.ButtonFl1->text(), QStringLiteral("参照"));
+    EXPECT_EQ(f.Label3->text(),
+              QStringLiteral("ここをクリックして変換するファイルを選択して下さい。"));
+    EXPECT_FALSE(f.Label1->isVisible());
+    EXPECT_EQ(f.PageControl1->currentIndex(), 0);
+    EXPECT_EQ(f.PageControl1->tabPosition(), QTabWidget::South);
+    EXPECT_EQ(f.PageControl1->tabText(0), QStringLiteral("設定(&S)"));
+    EXPECT_EQ(f.PageControl1->tabText(1), QStringLiteral("ログ(&L)"));
+    EXPECT_EQ(
+        f.StatusBar1->currentMessage(),
+        QStringLiteral("※保存先フォルダに同じ名前のファイルが存在する場合は名前に枝番が付きます"));
+    EXPECT_EQ(f.ComboBoxSc1->itemText(0), QStringLiteral("Windows"));
+    EXPECT_EQ(f.ComboBoxSc1->currentText(), QStringLiteral("Windows"));
+    EXPECT_EQ(FromQString(f.LabelPreFolder->text()), T(root / "prog") + u"/");
+    EXPECT_TRUE(fs::is_directory(root / "prog" / "TEMP"));
+    EXPECT_EQ(f.size(), QSize(464, 442));
+
+    // The fixed-folder button enables the edit field and the browse button.
+    f.RadioButtonFl[3]->click();
+    EXPECT_TRUE(f.EditFl1->isEnabled());
+    EXPECT_TRUE(f.ButtonFl1->isEnabled());
+    f.RadioButtonFl[4]->click();
+    EXPECT_FALSE(f.EditFl1->isEnabled());
+    EXPECT_EQ(Selected(), 4);
+}
+
+std::string Ascii(const Text& t) {
+    return std::string(t.begin(), t.end());
+}
+
+TEST_F(Form, SettingsAreReadBack) {
+    const Text folder = u"/tmp/\u00E9\U0001F600フォルダ/";
+    fs::create_directories(root / "pre");
+    WriteSettings({"10", "20", "600", "500", "0", "0", "0", "1", "0", Ascii(TextToUtf8Hex(folder)),
+                   Ascii(TextToUtf8Hex(T(root / "src") + u"/")),
+                   Ascii(TextToUtf8Hex(T(root / "pre") + u"/")), "3", "NoSuchStyle"});
+    TForm1& f = Open();
+    EXPECT_EQ(Selected(), 3);
+    EXPECT_TRUE(f.EditFl1->isEnabled());
+    EXPECT_EQ(FromQString(f.EditFl1->text()), folder);
+    EXPECT_EQ(FromQString(f.Label1->text()), T(root / "src") + u"/");
+    EXPECT_EQ(FromQString(f.LabelPreFolder->text()), T(root / "pre") + u"/");
+    EXPECT_EQ(f.FilterIndex(), 3);
+    EXPECT_EQ(f.StyleName(), u"Windows"); // an unknown style falls back
+    EXPECT_EQ(f.size(), QSize(600 - 16, 500 - 38));
+
+    // Written back from the live state: the folder outside the code page survives as hexadecimal.
+    form->close();
+    const auto lines = SettingsLines();
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(lines[7], "1");
+    EXPECT_EQ(lines[4], "0");
+    EXPECT_EQ(lines[9], Ascii(TextToUtf8Hex(folder)));
+    EXPECT_EQ(lines[12], "3");
+    EXPECT_EQ(lines[13], "Windows");
+    EXPECT_EQ(Utf8HexToText(Text(lines[9].begin(), lines[9].end())), folder);
+}
+
+TEST_F(Form, RadioButtonRuleWithOddSettings) {
+    struct Case {
+        std::vector<std::string> flags;
+        int selected;
+    };
+    const Case cases[] = {
+        {{"0", "0", "0", "0", "0"}, -1},   {{"0", "1", "0", "1", "0"}, 3}, // the later line wins
+        {{"true", "0", "0", "0", "0"}, 0}, {{"ON", "0", "0", "0", "0"}, 0},
+        {{"○", "0", "0", "0", "0"}, 0},    {{"１", "0", "0", "0", "0"}, 0},
+        {{"yes", "0", "0", "0", "0"}, -1},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines = {"50", "50", "480", "480"};
+        for (const auto& fl : c.flags) {
+            // The settings file is in the system code page.
+            const Bytes b = TextToAnsiBytes(FromQString(QString::fromStdString(fl)));
+            lines.push_back(std::string(b.begin(), b.end()));
+        }
+        WriteSettings(lines); // a short file: the rest reads as empty
+        TForm1& f = Open();
+        EXPECT_EQ(Selected(), c.selected) << c.flags[0] << c.flags[1];
+        EXPECT_EQ(f.StyleName(), u"Windows");
+        EXPECT_EQ(f.FilterIndex(), 0);
+        form.reset();
+    }
+}
+
+TEST_F(Form, NoRadioButtonAsksForAFolderEachTime) {
+    WriteSettings({"50", "50", "480", "480", "0", "0", "0", "0", "0"});
+    MakeJws(root / "src" / "a.jws");
+    TForm1& f = Open();
+    f.DropFiles({T(root / "src" / "a.jws")});
+    EXPECT_EQ(shell.browseCalls, 1);
+    EXPECT_TRUE(f.LogLines().empty()); // cancelled: nothing at all
+    EXPECT_EQ(shell.batches, 0);
+    shell.browseAccepts = true;
+    shell.browseFolder = T(root / "docs");
+    f.DropFiles({T(root / "src" / "a.jws")});
+    EXPECT_TRUE(fs::exists(root / "docs" / "a.jws"));
+    EXPECT_EQ(FromQString(f.LabelPreFolder->text()), T(root / "docs") + u"/");
+}
+
+TEST_F(Form, IntakeTakesOnlyExistingSymbolFiles) {
+    MakeJws(root / "src" / "B.JWS");
+    MakeJwk(root / "src" / "c.jwk");
+    WriteBytes(root / "src" / "x.txt", "x");
+    fs::create_directories(root / "src" / "folder.jws");
+    TForm1& f = Open();
+    f.PickupFile(T(root / "src" / "folder.jws"));
+    f.PickupFile(T(root / "src" / "x.txt"));
+    f.PickupFile(T(root / "src" / "missing.jws"));
+    f.PickupFile(u"");
+    f.PickupFile(Text(u"/tmp/bad") + char16_t(0xD800) + u".jws");
+    EXPECT_TRUE(f.Files().empty());
+    f.DropFiles({T(root / "src" / "x.txt"), T(root / "src" / "folder.jws")});
+    EXPECT_EQ(shell.batches, 0);
+    EXPECT_TRUE(f.LogLines().empty());
+    f.DropFiles({T(root / "src" / "folder.jws"), T(root / "src" / "x.txt"),
+                 T(root / "src" / "B.JWS"), T(root / "src" / "c.jwk")});
+    ASSERT_EQ(f.Files().size(), 2u);
+    EXPECT_EQ(shell.batches, 1);
+    EXPECT_TRUE(fs::exists(root / "Desktop" / "B.jws"));
+    EXPECT_TRUE(fs::exists(root / "Desktop" / "c.jws"));
+}
+
+TEST_F(Form, BatchLogAndFreeNames) {
+    MakeJws(root / "src" / "a.jws");
+    fs::create_directories(root / "src" / "other");
+    MakeJws(root / "src" / "other" / "a.jws");
+    TForm1& f = Open();
+    f.DropFiles({T(root / "src" / "a.jws"), T(root / "src" / "other" / "a.jws")});
+    const Text d = T(root / "Desktop") + u"/";
+    const std::vector<Text> expected = {
+        T(root / "src" / "a.jws"),           u"→ " + d + u"a.jws",   u"\u3000…… 変換完了",
+        T(root / "src" / "other" / "a.jws"), u"→ " + d + u"a~1.jws", u"\u3000…… 変換完了",
+    };
+    EXPECT_EQ(f.LogLines(), expected);
+    EXPECT_EQ(f.PageControl1->currentIndex(), 1);
+    // The settings were saved at the start of the batch.
+    EXPECT_EQ(SettingsLines().size(), 14u);
+}
+
+TEST_F(Form, EscapeStopsBeforeTheNextFile) {
+    MakeJws(root / "src" / "a.jws");
+    MakeJws(root / "src" / "b.jws");
+    TForm1& f = Open();
+    shell.escapes = {true};
+    f.DropFiles({T(root / "src" / "a.jws"), T(root / "src" / "b.jws")});
+    EXPECT_EQ(f.LogLines(), std::vector<Text>{u"[ESC]を押しましたので中断します。"});
+    EXPECT_EQ(f.PageControl1->currentIndex(), 1);
+    EXPECT_FALSE(fs::exists(root / "Desktop" / "a.jws"));
+    shell.escapes = {false, true};
+    f.DropFiles({T(root / "src" / "a.jws"), T(root / "src" / "b.jws")});
+    const auto log = f.LogLines();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[3], u"[ESC]を押しましたので中断します。");
+    EXPECT_TRUE(fs::exists(root / "Desktop" / "a.jws"));
+    EXPECT_FALSE(fs::exists(root / "Desktop" / "b.jws"));
+    EXPECT_FALSE(shell.inBatch);
+}
+
+TEST_F(Form, EveryDestination) {
+    MakeJws(root / "src" / "a.jws");
+    fs::create_directories(root / "fixed");
+    TForm1& f = Open();
+    const Text src = T(root / "src" / "a.jws");
+
+    // Desktop, made when it is not there yet.
+    EXPECT_FALSE(fs::exists(root / "Desktop"));
+    f.DropFiles({src});
+    EXPECT_TRUE(fs::exists(root / "Desktop" / "a.jws"));
+    // Documents.
+    f.RadioButtonFl[1]->click();
+    f.DropFiles({src});
+    EXPECT_TRUE(fs::exists(root / "docs" / "a.jws"));
+    // Next to the source: never over the source itself.
+    f.RadioButtonFl[2]->click();
+    const auto before = ReadText(root / "src" / "a.jws");
+    f.DropFiles({src});
+    EXPECT_TRUE(fs::exists(root / "src" / "a~1.jws"));
+    EXPECT_EQ(ReadText(root / "src" / "a.jws"), before);
+    // A fixed folder.
+    f.RadioButtonFl[3]->click();
+    f.EditFl1->setText(ToQString(T(root / "fixed")));
+    f.DropFiles({src});
+    EXPECT_TRUE(fs::exists(root / "fixed" / "a.jws"));
+    // A fixed folder that is gone: one message, nothing logged, nothing saved.
+    fs::remove(Dat());
+    f.ListBox1->clear();
+    f.EditFl1->setText(ToQString(T(root / "gone")));
+    f.DropFiles({src});
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_EQ(shell.messages[0],
+              u"指定したフォルダが見つかりません。\r\n" + T(root / "gone") + u"/");
+    EXPECT_TRUE(f.LogLines().empty());
+    EXPECT_FALSE(fs::exists(Dat()));
+}
+
+TEST_F(Form, JwkRoadWritesVersion420WithTheCurveAttribute) {
+    MakeJwk(root / "src" / "Fig.JWK");
+    TForm1& f = Open();
+    f.DropFiles({T(root / "src" / "Fig.JWK")});
+    ASSERT_EQ(f.LogLines().at(2), u"\u3000…… 変換完了");
+    TJwsData out;
+    ASSERT_TRUE(out.FileIn(T(root / "Desktop" / "Fig.jws")));
+    EXPECT_EQ(out.Enthd.jwVer, 420);
+    EXPECT_EQ(out.EntLineN, 1);
+    EXPECT_EQ(out.EntEnkoN, 1);
+    EXPECT_EQ(out.EntMojiN, 1);
+    EXPECT_EQ(out.EntTenN, 1);
+    EXPECT_EQ(out.EntLine[0].att.lGroup, 1u);
+    EXPECT_EQ(out.EntLine[0].att.nLayer, 2);
+    EXPECT_EQ(out.EntLine[0].att.nGLayer, 1);
+    EXPECT_EQ(out.EntLine[0].end_x, 100);
+    EXPECT_EQ(out.EntEnko[0].att.lGroup, 1u);
+    EXPECT_EQ(out.EntMoji[0].att.lGroup, 1u);
+    EXPECT_EQ(out.EntMoji[0].str, u"文字");
+    EXPECT_EQ(out.EntTen[0].att.lGroup, 1u);
+}
+
+TEST_F(Form, JwsRoadSetsOnlyTheCurveAttribute) {
+    for (bool utf16 : {false, true}) {
+        const fs::path src = root / "src" / (utf16 ? "u.jws" : "s.jws");
+        MakeJws(src, utf16, 351);
+        TForm1& f = Open();
+        f.DropFiles({T(src)});
+        TJwsData in, out;
+        ASSERT_TRUE(in.FileIn(T(src)));
+        ASSERT_TRUE(out.FileIn(T(root / "Desktop" / src.filename())));
+        EXPECT_EQ(out.Enthd.jwVer, 351);
+        EXPECT_EQ(out.MojiEncode, utf16);
+        EXPECT_EQ(out.EntMoji[0].str, in.EntMoji[0].str);
+        // Give the source the curve attribute by hand: then the two agree field by field.
+        for (auto* d : {&in}) {
+            d->EntLine[0].att.lGroup = d->EntEnko[0].att.lGroup = d->EntTen[0].att.lGroup = 1;
+            d->EntMoji[0].att.lGroup = d->EntBlock[0].att.lGroup = 1;
+            TEntJwwSunpo& s = d->EntSunpo[0];
+            for (TEntJwwAttr* a : {&s.att, &s.Sen.att, &s.Moji.att, &s.Ho1.att, &s.Ho2.att,
+                                   &s.Te1.att, &s.Te2.att, &s.Kt1.att, &s.Kt2.att})
+                a->lGroup = 1;
+            d->EntBlockDef[0].att.lGroup = 1;
+            d->EntBlockDef[0].mLine[0].att.lGroup = 1;
+        }
+        EXPECT_EQ(out.EntLine, in.EntLine);
+        EXPECT_EQ(out.EntEnko, in.EntEnko);
+        EXPECT_EQ(out.EntTen, in.EntTen);
+        EXPECT_EQ(out.EntMoji, in.EntMoji);
+        EXPECT_EQ(out.EntSunpo, in.EntSunpo);
+        EXPECT_EQ(out.EntBlock, in.EntBlock);
+        EXPECT_EQ(out.EntBlockDef, in.EntBlockDef);
+        EXPECT_EQ(out.EntNo, in.EntNo);
+        form.reset();
+    }
+}
+
+TEST_F(Form, DamagedFilesFailWithoutOutput) {
+    WriteBytes(root / "src" / "notes.jws", "not a symbol file");
+    MakeJws(root / "src" / "cut.jws");
+    const std::string whole = ReadText(root / "src" / "cut.jws");
+    // Cut inside the first object's tag: the read fails.
+    WriteBytes(root / "src" / "cut.jws", whole.substr(0, 457));
+    WriteBytes(root / "src" / "bad.jwk", "jw_cad(c)sym");
+    TForm1& f = Open();
+    f.DropFiles(
+        {T(root / "src" / "notes.jws"), T(root / "src" / "cut.jws"), T(root / "src" / "bad.jwk")});
+    const auto log = f.LogLines();
+    ASSERT_EQ(log.size(), 9u);
+    for (int i : {2, 5, 8})
+        EXPECT_EQ(log[i], u"\u3000…… 変換失敗") << i;
+    EXPECT_FALSE(fs::exists(root / "Desktop" / "notes.jws"));
+    EXPECT_FALSE(fs::exists(root / "Desktop" / "cut.jws"));
+    EXPECT_FALSE(fs::exists(root / "Desktop" / "bad.jws"));
+}
+
+TEST_F(Form, CommandLineFilesRunOnceTheWindowIsShown) {
+    MakeJwk(root / "src" / "a.jwk");
+    MakeJwk(root / "src" / "b.jwk");
+    TForm1& f = Open(
+        {T(root / "src" / "a.jwk"), T(root / "src" / "missing.jwk"), T(root / "src" / "b.jwk")});
+    EXPECT_EQ(f.Files().size(), 2u);
+    EXPECT_EQ(shell.batches, 0); // not yet: the batch waits for the window to be up
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shell.batches, 1);
+    EXPECT_TRUE(fs::exists(root / "Desktop" / "a.jws"));
+    EXPECT_TRUE(fs::exists(root / "Desktop" / "b.jws"));
+}
+
+TEST_F(Form, OpenFileDialogTakesTheChosenFiles) {
+    MakeJws(root / "src" / "a.jws");
+    TForm1& f = Open();
+    f.Label3Click(); // cancelled
+    EXPECT_EQ(shell.lastRequest.title, u"変換元ファイルを指定");
+    EXPECT_EQ(shell.lastRequest.fileName, u"\u3000");
+    EXPECT_EQ(shell.lastRequest.filterIndex, 1);
+    EXPECT_EQ(shell.batches, 0);
+    shell.openAccepts = true;
+    shell.openFiles = {T(root / "src" / "a.jws")};
+    shell.openIndex = 2;
+    f.Label3Click();
+    EXPECT_EQ(f.FilterIndex(), 2);
+    EXPECT_EQ(FromQString(f.Label1->text()), T(root / "src") + u"/");
+    EXPECT_TRUE(fs::exists(root / "Desktop" / "a.jws"));
+}
+
+} // namespace
+} // namespace tarnuk
