@@ -29,6 +29,7 @@
 #include "app/ShellServices.h"
 #include "convert/CurveAttribute.h"
 #include "convert/JwTrans.h"
+#include "convert/SymbolFileRoad.h"
 #include "core/Files.h"
 #include "core/JwcTypes.h"
 #include "core/JwwTypes.h"
@@ -526,45 +527,7 @@ void TForm1::RunProc() {
 }
 
 Text TForm1::RunProc1(const Text& src, const Text& dst) {
-    Text ext;
-    try {
-        ext = LowerExtOf(src);
-    } catch (const EFileError&) {
-    }
-    bool read = true;
-    if (ext == u".jwk") {
-        if (JWK->FileCheck(src)) {
-            read = JWK->FileIn(src);
-            JWK->GetMinMaxZahyo();
-            // A source that could not be read whole is not converted from what was read.
-            if (read) {
-                JWT->SetKeta(6);
-                JWT->SetMarume(0);
-                JWT->SetLenZero(0);
-                JWT->SetSeido(6);
-                JWT->P_JWK = JWK.get();
-                JWT->P_JWS = JWS.get();
-                JWT->JWKtoJWSobj();
-                DataTransJWS();
-                JWS->SetFileOutOption(0);
-                JWS->FileOut(dst, JWS->Enthd.jwVer);
-            }
-        }
-    } else if (ext == u".jws") {
-        if (JWS->FileCheck(src)) {
-            read = JWS->FileIn(src);
-            JWS->GetMinMaxZahyo();
-            if (read) {
-                DataTransJWS();
-                JWS->SetFileOutOption(JWS->MojiEncode ? 32 : 0);
-                JWS->FileOut(dst, JWS->Enthd.jwVer);
-            }
-        }
-    }
-    JWK->DataFree();
-    JWS->DataFree();
-    if (!read || !FileThere(dst)) return kFailed;
-    return kConverted;
+    return ConvertSymbolFile(*JWS, *JWK, *JWT, src, dst) ? kConverted : kFailed;
 }
 
 void TForm1::DataTransJWS() {

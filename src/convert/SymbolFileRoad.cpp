@@ -1,0 +1,53 @@
+#include "convert/SymbolFileRoad.h"
+
+#include "convert/CurveAttribute.h"
+#include "convert/JwTrans.h"
+#include "core/Files.h"
+#include "docs/JwkData.h"
+#include "docs/JwsData.h"
+
+namespace tarnuk {
+
+bool ConvertSymbolFile(TJwsData& jws, TJwkData& jwk, TJwTrans& trans, const Text& src,
+                       const Text& dst) {
+    Text ext;
+    try {
+        ext = LowerExtOf(src);
+    } catch (const EFileError&) {
+    }
+    bool read = true;
+    if (ext == u".jwk") {
+        if (jwk.FileCheck(src)) {
+            read = jwk.FileIn(src);
+            jwk.GetMinMaxZahyo();
+            // A source that could not be read whole is not converted from what was read.
+            if (read) {
+                trans.SetKeta(6);
+                trans.SetMarume(0);
+                trans.SetLenZero(0);
+                trans.SetSeido(6);
+                trans.P_JWK = &jwk;
+                trans.P_JWS = &jws;
+                trans.JWKtoJWSobj();
+                SetCurveAttribute(jws);
+                jws.SetFileOutOption(0);
+                jws.FileOut(dst, jws.Enthd.jwVer);
+            }
+        }
+    } else if (ext == u".jws") {
+        if (jws.FileCheck(src)) {
+            read = jws.FileIn(src);
+            jws.GetMinMaxZahyo();
+            if (read) {
+                SetCurveAttribute(jws);
+                jws.SetFileOutOption(jws.MojiEncode ? 32 : 0);
+                jws.FileOut(dst, jws.Enthd.jwVer);
+            }
+        }
+    }
+    jwk.DataFree();
+    jws.DataFree();
+    return read && FileThere(dst);
+}
+
+} // namespace tarnuk

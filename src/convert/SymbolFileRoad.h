@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Text.h"
+
+namespace tarnuk {
+
+class TJwkData;
+class TJwsData;
+class TJwTrans;
+
+// The road of one file of the batch: src, a .jws or .jwk file by its extension (in any case), is
+// checked and read, measured, converted into a symbol document when it is a .jwk file, given the
+// curve attribute and written as the .jws file dst. Both documents are emptied afterwards.
+// True when the source was read whole and dst exists now; a source that could not be read whole
+// writes nothing.
+bool ConvertSymbolFile(TJwsData& jws, TJwkData& jwk, TJwTrans& trans, const Text& src,
+                       const Text& dst);
+
+} // namespace tarnuk
