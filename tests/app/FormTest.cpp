@@ -289,6 +289,19 @@ TEST_F(Form, SettingsAreReadBack) {
     EXPECT_EQ(Utf8HexToText(Text(lines[9].begin(), lines[9].end())), folder);
 }
 
+TEST_F(Form, BadSettingValuesReadAsZeroOrEmpty) {
+    WriteSettings(
+        {"left", "", "12px", "$1F4", "0", "1", "0", "0", "0", "ZZ41", "4", "", "many", ""});
+    TForm1& f = Open();
+    EXPECT_EQ(f.pos(), QPoint(0, 0));
+    EXPECT_EQ(f.height(), 500 - 38); // "$1F4" is hexadecimal 500
+    EXPECT_EQ(Selected(), 1);
+    EXPECT_TRUE(f.EditFl1->text().isEmpty()); // a pair that is not hexadecimal ends the text
+    EXPECT_TRUE(f.Label1->text().isEmpty());
+    EXPECT_EQ(f.FilterIndex(), 0);
+    EXPECT_EQ(f.StyleName(), u"Windows");
+}
+
 TEST_F(Form, RadioButtonRuleWithOddSettings) {
     struct Case {
         std::vector<std::string> flags;

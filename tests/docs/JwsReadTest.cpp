@@ -391,3 +391,66 @@ TEST_F(JwsRead, PreviewReadsAtMostABudgetOfTags) {
 
 } // namespace
 } // namespace tarnuk
+
+namespace tarnuk {
+namespace {
+
+// Every prefix of a file with every kind of record, nested definitions and UTF-16 strings: the read
+// never fails worse than false, and what it keeps is consistent.
+TEST_F(JwsRead, EveryPrefixOfAFileReadsSafely) {
+    for (int32_t ver : {350, 420}) {
+        StreamBuilder s(ver);
+        s.Count(4);
+        s.Line(LineAt(0, 0, 10, 0));
+        TEntJwwMoji text;
+        text.att.nPenStyle = 1;
+        text.att.nPenColor = 1;
+        text.str = u"\u00E9文字";
+        s.Text_(text, FileOutOptUnicode);
+        TEntJwwTen marker;
+        marker.att.nPenStyle = 100;
+        marker.att.nPenColor = 1;
+        s.Point(marker);
+        s.Block(InsertAt(1, 5, 5));
+        s.Count(2);
+        s.BlockDef(1, u"外", 2);
+        s.Block(InsertAt(2, 1, 1));
+        s.Line(LineAt(0, 0, 1, 1));
+        s.BlockDef(2, u"内", 1, 0x80000000u);
+        s.Line(LineAt(0, 0, 2, 2));
+        const Bytes file = s.File();
+        {
+            TJwsData whole;
+            ASSERT_TRUE(whole.FileIn(dir.Write("whole.jws", file)));
+            ASSERT_EQ(whole.EntBlockTreeN, 2);
+        }
+        for (size_t cut = 0; cut < file.size(); ++cut) {
+            const Text name = dir.Write("prefix.jws", Bytes(file.begin(), file.begin() + cut));
+            TJwsData d;
+            const bool ok = d.FileIn(name);
+            // Only a cut inside the very last record can still read as complete.
+            if (cut + 47 < file.size()) {
+                EXPECT_FALSE(ok) << ver << " cut " << cut;
+            }
+            ASSERT_GE(d.Enthd.n1, 0);
+            ASSERT_LE(static_cast<size_t>(d.Enthd.n1), d.EntNo.size());
+            for (int32_t i = 0; i < d.Enthd.n1; ++i) {
+                const TEntJwwNo& e = d.EntNo[static_cast<size_t>(i)];
+                if (e.EntType == EntTypeLine) {
+                    ASSERT_LT(e.EntNo, d.EntLineN);
+                }
+                if (e.EntType == EntTypeBlock) {
+                    ASSERT_LT(e.EntNo, d.EntBlockN);
+                }
+            }
+            ASSERT_LE(static_cast<size_t>(d.EntLineN), d.EntLine.size());
+            ASSERT_EQ(d.Enthd.n2, d.EntBlockDefN);
+            ASSERT_LE(static_cast<size_t>(d.EntBlockTreeN), d.EntBlockTree.size());
+            d.GetMinMaxZahyo();
+            EXPECT_TRUE(d.FileOut(dir.Name("again.jws"), d.Enthd.jwVer) || d.EntLgrp.size() < 16);
+        }
+    }
+}
+
+} // namespace
+} // namespace tarnuk
