@@ -76,6 +76,12 @@ public:
     // when it is referenced and n itself when not; 0 when no definition carries n.
     uint32_t ChangeBlockNo(uint32_t n) const;
 
+    // ---- building (entities, dimensions, block definitions)
+    // (end of building)
+
+    // ---- block explosion, moving, scaling, font names, counts, bound images
+    // (end of explosion and lists)
+
 protected:
     // Reads the entity list and the block-definition section of an archive stream. `ver` gates
     // the record layouts; `tagBudget` < 0 reads everything, otherwise at most that many tags of
