@@ -34,6 +34,11 @@ public:
     // Reads up to sizeof(T) bytes over v (integer or floating point); returns the bytes delivered.
     template <class T> size_t Get(T& v) {
         static_assert(std::is_arithmetic_v<T>);
+        if (Remaining() >= sizeof(T)) {
+            std::memcpy(&v, data_ + pos_, sizeof(T));
+            pos_ += sizeof(T);
+            return sizeof(T);
+        }
         unsigned char raw[sizeof(T)];
         std::memcpy(raw, &v, sizeof(T));
         const size_t n = Take(raw, sizeof(T));
@@ -81,29 +86,58 @@ private:
     size_t pos_ = 0;
 };
 
+// The buffer's length runs ahead of the bytes written, in steps, so that most writes are one
+// copy into room already there; Size, Data and Take see only the bytes written. Data stays valid
+// until the next write.
 class ByteWriter {
 public:
     template <class T> void Put(T v) {
         static_assert(std::is_arithmetic_v<T>);
-        const size_t at = buf_.size();
-        buf_.resize(at + sizeof(T));
-        std::memcpy(buf_.data() + at, &v, sizeof(T));
+        std::memcpy(Room(sizeof(T)), &v, sizeof(T));
     }
 
     void PutBytes(const void* src, size_t n) {
-        const auto* p = static_cast<const uint8_t*>(src);
-        buf_.insert(buf_.end(), p, p + n);
+        if (n) std::memcpy(Room(n), src, n);
     }
-    void PutBytes(const Bytes& b) { buf_.insert(buf_.end(), b.begin(), b.end()); }
-    void PutFill(uint8_t value, size_t n) { buf_.insert(buf_.end(), n, value); }
+    void PutBytes(const Bytes& b) { PutBytes(b.data(), b.size()); }
+    void PutFill(uint8_t value, size_t n) {
+        if (n) std::memset(Room(n), value, n);
+    }
 
     void Reserve(size_t n) { buf_.reserve(n); }
-    size_t Size() const { return buf_.size(); }
-    const Bytes& Data() const { return buf_; }
-    Bytes Take() { return std::move(buf_); }
+    size_t Size() const { return size_; }
+    const Bytes& Data() const {
+        buf_.resize(size_);
+        return buf_;
+    }
+    Bytes Take() {
+        buf_.resize(size_);
+        Bytes out;
+        out.swap(buf_);
+        size_ = 0;
+        return out;
+    }
 
 private:
-    Bytes buf_;
+    // Room for n more bytes at the end of what was written; the bytes are counted as written.
+    uint8_t* Room(size_t n) {
+        if (buf_.size() - size_ < n) Extend(n);
+        uint8_t* at = buf_.data() + size_;
+        size_ += n;
+        return at;
+    }
+
+    // Lengthens the buffer by a step (at least n) within its capacity, or beyond it, where the
+    // vector grows geometrically. Only the step is zero-filled, never the spare capacity.
+    void Extend(size_t n) {
+        constexpr size_t kStep = 16384;
+        const size_t need = size_ + n;
+        const size_t ahead = size_ + (n > kStep ? n : kStep);
+        buf_.resize(need > buf_.capacity() || ahead <= buf_.capacity() ? ahead : buf_.capacity());
+    }
+
+    mutable Bytes buf_;
+    size_t size_ = 0; // bytes written; buf_ may be longer
 };
 
 } // namespace tarnuk

@@ -52,14 +52,26 @@ void TakeIn(double& minX, double& minY, double& maxX, double& maxY, double X, do
 
 } // namespace
 
-double RotatedX(double x, double y, double cx, double cy, double angle) {
+TRotation::TRotation(double angle) {
     const Ext a = angle;
-    return Narrow(Ext(cx) + (Ext(x) - cx) * std::cos(a) - (Ext(y) - cy) * std::sin(a));
+    c = std::cos(a);
+    s = std::sin(a);
+}
+
+double RotatedX(double x, double y, double cx, double cy, const TRotation& r) {
+    return Narrow(Ext(cx) + (Ext(x) - cx) * r.c - (Ext(y) - cy) * r.s);
+}
+
+double RotatedY(double x, double y, double cx, double cy, const TRotation& r) {
+    return Narrow(Ext(cy) + (Ext(x) - cx) * r.s + (Ext(y) - cy) * r.c);
+}
+
+double RotatedX(double x, double y, double cx, double cy, double angle) {
+    return RotatedX(x, y, cx, cy, TRotation(angle));
 }
 
 double RotatedY(double x, double y, double cx, double cy, double angle) {
-    const Ext a = angle;
-    return Narrow(Ext(cy) + (Ext(x) - cx) * std::sin(a) + (Ext(y) - cy) * std::cos(a));
+    return RotatedY(x, y, cx, cy, TRotation(angle));
 }
 
 void RotatePoint(double& rx, double& ry, double x, double y, double cx, double cy, double angle) {

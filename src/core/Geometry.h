@@ -19,6 +19,16 @@ namespace tarnuk {
 double RotatedX(double x, double y, double cx, double cy, double angle);
 double RotatedY(double x, double y, double cx, double cy, double angle);
 
+// The extended cosine and sine of one angle, for turning many points by it: the overloads below
+// give exactly what RotatedX and RotatedY give for that angle, without computing them again.
+struct TRotation {
+    long double c = 1;
+    long double s = 0;
+    explicit TRotation(double angle);
+};
+double RotatedX(double x, double y, double cx, double cy, const TRotation& r);
+double RotatedY(double x, double y, double cx, double cy, const TRotation& r);
+
 // Both coordinates at once, as RotatedX and RotatedY.
 void RotatePoint(double& rx, double& ry, double x, double y, double cx, double cy, double angle);
 

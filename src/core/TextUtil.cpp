@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iterator>
 
 namespace tarnuk {
@@ -232,8 +233,16 @@ Bytes TextToAnsiBytes(const Text& text) {
     return TextToCp932(text);
 }
 
+void TextToAnsiBytes(const Text& text, Bytes& out) {
+    TextToCp932(text, out);
+}
+
 Text AnsiBytesToText(std::span<const uint8_t> bytes) {
     return Cp932ToText(UpToZero(bytes));
+}
+
+void AnsiBytesToText(std::span<const uint8_t> bytes, Text& out) {
+    Cp932ToText(UpToZero(bytes), out);
 }
 
 int32_t AnsiByteLength(const Text& text) {
@@ -243,9 +252,10 @@ int32_t AnsiByteLength(const Text& text) {
 }
 
 int32_t ByteStringLength(std::span<const uint8_t> bytes) {
-    const auto zero = std::find(bytes.begin(), bytes.end(), uint8_t{0});
-    return static_cast<int32_t>(
-        std::min<size_t>(static_cast<size_t>(zero - bytes.begin()), INT32_MAX));
+    const void* zero = bytes.empty() ? nullptr : std::memchr(bytes.data(), 0, bytes.size());
+    const size_t n =
+        zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - bytes.data()) : bytes.size();
+    return static_cast<int32_t>(std::min<size_t>(n, INT32_MAX));
 }
 
 void TextToAnsiField(const Text& text, int32_t size, std::span<uint8_t> field) {
@@ -280,12 +290,17 @@ Bytes TextToUtf16Bytes(const Text& text) {
 
 Text Utf16BytesToText(std::span<const uint8_t> bytes) {
     Text text;
+    Utf16BytesToText(bytes, text);
+    return text;
+}
+
+void Utf16BytesToText(std::span<const uint8_t> bytes, Text& text) {
+    text.clear();
     for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
         const char16_t u = static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8));
         if (u == u'\0') break;
         text.push_back(u);
     }
-    return text;
 }
 
 Bytes TextToUtf8Bytes(const Text& text) {
@@ -344,10 +359,10 @@ Text Utf8HexToText(const Text& text) {
 // --- Cleaning and conversion ---
 
 Text StripControls(const Text& text) {
-    Text result;
-    result.reserve(text.size());
-    std::copy_if(text.begin(), text.end(), std::back_inserter(result),
-                 [](char16_t u) { return !IsControl(u); });
+    Text result(text.size(), u'\0');
+    const auto end = std::copy_if(text.begin(), text.end(), result.begin(),
+                                  [](char16_t u) { return !IsControl(u); });
+    result.resize(static_cast<size_t>(end - result.begin()));
     return result;
 }
 

@@ -58,9 +58,13 @@ constexpr bool IsAnsiLeadByte(uint8_t b) {
 // The text in the system code page (932), without a terminating zero; characters the code
 // page cannot hold become "?".
 Bytes TextToAnsiBytes(const Text& text);
+// TextToAnsiBytes into out, which is emptied first (its capacity is kept).
+void TextToAnsiBytes(const Text& text, Bytes& out);
 
 // The text of system-code-page bytes, up to the first zero byte.
 Text AnsiBytesToText(std::span<const uint8_t> bytes);
+// AnsiBytesToText into out, which is emptied first (its capacity is kept).
+void AnsiBytesToText(std::span<const uint8_t> bytes, Text& out);
 
 // Byte count of the text in the system code page, up to its first NUL character.
 int32_t AnsiByteLength(const Text& text);
@@ -88,6 +92,8 @@ Bytes TextToUtf16Bytes(const Text& text);
 
 // Little-endian unit pairs (an odd last byte is ignored), up to the first NUL unit.
 Text Utf16BytesToText(std::span<const uint8_t> bytes);
+// Utf16BytesToText into out, which is emptied first (its capacity is kept).
+void Utf16BytesToText(std::span<const uint8_t> bytes, Text& out);
 
 // UTF-8 without byte-order mark or terminator; a lone surrogate becomes U+FFFD.
 Bytes TextToUtf8Bytes(const Text& text);

@@ -95,14 +95,22 @@ struct TEntityLists {
     std::vector<TEntJwwBlock>& block;
     int32_t& blockN;
 
+    // The arrays grow by 500 or 1000 entries at a time while reading; cutting them gives the
+    // spare room back, which every block definition would otherwise keep.
     void CutToCounts() {
-        line.resize(static_cast<size_t>(lineN));
-        enko.resize(static_cast<size_t>(enkoN));
-        ten.resize(static_cast<size_t>(tenN));
-        moji.resize(static_cast<size_t>(mojiN));
-        sunpo.resize(static_cast<size_t>(sunpoN));
-        solid.resize(static_cast<size_t>(solidN));
-        block.resize(static_cast<size_t>(blockN));
+        CutTo(line, lineN);
+        CutTo(enko, enkoN);
+        CutTo(ten, tenN);
+        CutTo(moji, mojiN);
+        CutTo(sunpo, sunpoN);
+        CutTo(solid, solidN);
+        CutTo(block, blockN);
+    }
+
+    template <class T>
+    static void CutTo(std::vector<T>& array, int32_t count) {
+        array.resize(static_cast<size_t>(count));
+        array.shrink_to_fit();
     }
 };
 
@@ -119,11 +127,24 @@ uint32_t ReadCount(ByteReader& r) {
     return n;
 }
 
-// Makes room for entry c: the array grows by one step whenever the count is a multiple of it.
-template <class T> T& NextEntry(std::vector<T>& array, int32_t& count, int32_t step) {
-    if (count % step == 0) array.resize(static_cast<size_t>(count) + static_cast<size_t>(step));
+// Makes room for entry `count` (a dropped object's entry is taken again) and counts it. The
+// arrays start empty and grow an entry at a time; PadToSteps gives them the length that growing
+// by whole steps gives, where a read ends without cutting them to their counts. (Growing by
+// steps up front would fill 1000 entries of every kind in every block definition.)
+template <class T>
+T& NextEntry(std::vector<T>& array, int32_t& count) {
+    const size_t at = static_cast<size_t>(count);
+    if (at == array.size()) array.emplace_back();
     ++count;
-    return array[static_cast<size_t>(count - 1)];
+    return array[at];
+}
+
+// The length of an array that grew by `step` entries whenever an entry was made at a multiple of
+// the step: the highest entry made, rounded up to a whole step.
+template <class T>
+void PadToSteps(std::vector<T>& array, int32_t step) {
+    const size_t s = static_cast<size_t>(step);
+    if (!array.empty()) array.resize(((array.size() - 1) / s + 1) * s);
 }
 
 class TSectionReader {
@@ -133,8 +154,26 @@ public:
 
     bool BudgetLeft() const { return budget_ < 0 || used_ < budget_; }
 
-    // The object loop: takes `announced` objects into the lists.
+    // The object loop: takes `announced` objects into the lists. A failure that ends the read
+    // leaves the arrays in whole steps: 1000 entries, 500 for texts and dimensions of a block
+    // definition.
     void ReadObjects(TEntityLists l, int32_t announced, bool inBlockDef) {
+        try {
+            ReadEachObject(l, announced, inBlockDef);
+        } catch (...) {
+            const int32_t small = inBlockDef ? 500 : 1000;
+            PadToSteps(l.line, 1000);
+            PadToSteps(l.enko, 1000);
+            PadToSteps(l.ten, 1000);
+            PadToSteps(l.moji, small);
+            PadToSteps(l.sunpo, small);
+            PadToSteps(l.solid, 1000);
+            PadToSteps(l.block, 1000);
+            throw;
+        }
+    }
+
+    void ReadEachObject(TEntityLists l, int32_t announced, bool inBlockDef) {
         int32_t taken = 0;
         int32_t filled = 0;
         while (taken < announced) {
@@ -144,38 +183,36 @@ public:
             }
             const int32_t kind = tags_.ReadEntityTag(r_);
             if (kind == 0) continue;
-            const int32_t bigStep = 1000;
-            const int32_t smallStep = inBlockDef ? 500 : 1000;
             int32_t index = -1;
             try {
                 switch (kind) {
                 case EntTypeLine:
-                    index = ReadOne(l.line, l.lineN, bigStep,
-                                    [&](TEntJwwLine& e) { ReadEntLine(r_, ver_, e); });
+                    index =
+                        ReadOne(l.line, l.lineN, [&](TEntJwwLine& e) { ReadEntLine(r_, ver_, e); });
                     break;
                 case EntTypeEnko:
-                    index = ReadOne(l.enko, l.enkoN, bigStep,
-                                    [&](TEntJwwEnko& e) { ReadEntEnko(r_, ver_, e); });
+                    index =
+                        ReadOne(l.enko, l.enkoN, [&](TEntJwwEnko& e) { ReadEntEnko(r_, ver_, e); });
                     break;
                 case EntTypeTen:
-                    index = ReadOne(l.ten, l.tenN, bigStep,
+                    index = ReadOne(l.ten, l.tenN,
                                     [&](TEntJwwTen& e) { ReadEntTen(r_, ver_, e, inBlockDef); });
                     break;
                 case EntTypeMoji:
-                    index = ReadOne(l.moji, l.mojiN, smallStep,
+                    index = ReadOne(l.moji, l.mojiN,
                                     [&](TEntJwwMoji& e) { ReadEntMoji(r_, ver_, e, mojiEncode_); });
                     break;
                 case EntTypeSunpo:
-                    index = ReadOne(l.sunpo, l.sunpoN, smallStep, [&](TEntJwwSunpo& e) {
+                    index = ReadOne(l.sunpo, l.sunpoN, [&](TEntJwwSunpo& e) {
                         ReadEntSunpo(r_, ver_, e, mojiEncode_);
                     });
                     break;
                 case EntTypeSolid:
-                    index = ReadOne(l.solid, l.solidN, bigStep,
+                    index = ReadOne(l.solid, l.solidN,
                                     [&](TEntJwwSolid& e) { ReadEntSolid(r_, ver_, e); });
                     break;
                 case EntTypeBlock:
-                    index = ReadOne(l.block, l.blockN, bigStep,
+                    index = ReadOne(l.block, l.blockN,
                                     [&](TEntJwwBlock& e) { ReadEntBlock(r_, ver_, e); });
                     break;
                 }
@@ -194,9 +231,9 @@ public:
 
 private:
     template <class T, class F>
-    int32_t ReadOne(std::vector<T>& array, int32_t& count, int32_t step, F read) {
+    int32_t ReadOne(std::vector<T>& array, int32_t& count, F read) {
         const int32_t c = count;
-        T& entry = NextEntry(array, count, step);
+        T& entry = NextEntry(array, count);
         try {
             read(entry);
         } catch (...) {
@@ -259,22 +296,97 @@ void TArchiveBody::ReadSections(ByteReader& r, TArchiveCounts hd, int64_t tagBud
 
 namespace {
 
-// Acyclic nesting can still multiply instances exponentially; the tree stops growing here.
-constexpr int32_t kMaxTreeDepth = 64;
-constexpr size_t kMaxTreeNodes = 1'000'000;
+// Nesting can multiply instances exponentially (twenty definitions, each holding two insertions
+// of the next, make a million of them in a file of 2 KB), so nested nodes are made only within a
+// budget. A node costs kNodeCost, the length of the name it copies and the points that its
+// definition's own entities give every walk over the tree (the extents take up to 73 from an arc
+// or a solid arc). Top-level nodes, one per insertion that the document holds, are always made;
+// their names are copied while the budget lasts. The marks and output numbers follow every chain
+// of insertions whatever the tree holds, so a cut tree never loses a definition from a file.
+constexpr int64_t kNodeCost = 64;
+constexpr int64_t kTreeBudget = int64_t{1} << 24;
+
+template <class T>
+size_t UsedOf(const std::vector<T>& array, int32_t count) {
+    return count > 0 ? std::min(static_cast<size_t>(count), array.size()) : 0;
+}
+
+int64_t WalkCost(const TEntJwwBlockDef& d) {
+    return static_cast<int64_t>(2 * UsedOf(d.mLine, d.mLineN) + 73 * UsedOf(d.mEnko, d.mEnkoN) +
+                                UsedOf(d.mTen, d.mTenN) + 3 * UsedOf(d.mMoji, d.mMojiN) +
+                                8 * UsedOf(d.mSunpo, d.mSunpoN) + 75 * UsedOf(d.mSolid, d.mSolidN));
+}
+
+// The nesting as a graph over the definitions: definition i holds insertions of the definitions
+// target[first[i]] .. target[first[i + 1] - 1] (-1 where no definition carries the number).
+struct TNesting {
+    std::vector<size_t> first;
+    std::vector<int32_t> target;
+
+    size_t Size() const { return first.size() - 1; }
+};
+
+// The strongly connected components of the nesting (Tarjan's algorithm, without recursion: the
+// nesting can be as deep as the file is long). Two definitions share a component exactly when
+// each holds the other, directly or through others.
+std::vector<int32_t> NestingComponents(const TNesting& g) {
+    const size_t n = g.Size();
+    std::vector<int32_t> index(n, -1), low(n, 0), component(n, -1);
+    std::vector<bool> stacked(n, false);
+    std::vector<int32_t> stack;
+    struct TFrame {
+        int32_t v;
+        size_t edge;
+    };
+    std::vector<TFrame> calls;
+    int32_t counter = 0, components = 0;
+    const auto enter = [&](int32_t v) {
+        index[v] = low[v] = counter++;
+        stack.push_back(v);
+        stacked[v] = true;
+        calls.push_back({v, g.first[v]});
+    };
+    for (size_t s = 0; s < n; ++s) {
+        if (index[s] >= 0) continue;
+        enter(static_cast<int32_t>(s));
+        while (!calls.empty()) {
+            const int32_t v = calls.back().v;
+            if (calls.back().edge < g.first[v + 1]) {
+                const int32_t w = g.target[calls.back().edge++];
+                if (w < 0) continue;
+                if (index[w] < 0)
+                    enter(w);
+                else if (stacked[w])
+                    low[v] = std::min(low[v], index[w]);
+                continue;
+            }
+            calls.pop_back();
+            if (!calls.empty()) low[calls.back().v] = std::min(low[calls.back().v], low[v]);
+            if (low[v] != index[v]) continue;
+            int32_t w;
+            do {
+                w = stack.back();
+                stack.pop_back();
+                stacked[w] = false;
+                component[w] = components;
+            } while (w != v);
+            ++components;
+        }
+    }
+    return component;
+}
 
 } // namespace
 
 void TArchiveBody::MakeBlockTree() {
     EntBlockTreeN = 0;
     EntBlockTree.clear();
-    const size_t defCount =
-        EntBlockDefN > 0 ? std::min<size_t>(EntBlockDefN, EntBlockDef.size()) : 0;
+    const size_t defCount = UsedOf(EntBlockDef, EntBlockDefN);
     for (size_t i = 0; i < defCount; ++i) {
         EntBlockDef[i].ref_flag = false;
         EntBlockDef[i].ref_no = -1;
     }
-    const size_t topCount = EntBlockN > 0 ? std::min<size_t>(EntBlockN, EntBlock.size()) : 0;
+    const size_t topCount = UsedOf(EntBlock, EntBlockN);
     if (topCount == 0) {
         EntBlockNum = 0;
         return;
@@ -285,27 +397,42 @@ void TArchiveBody::MakeBlockTree() {
     byNumber.reserve(defCount);
     for (size_t i = 0; i < defCount; ++i)
         byNumber.emplace(EntBlockDef[i].nNumber, static_cast<int32_t>(i));
+    const auto defOf = [&](uint32_t number) {
+        const auto it = byNumber.find(number);
+        return it == byNumber.end() ? -1 : it->second;
+    };
+
+    TNesting nesting;
+    nesting.first.reserve(defCount + 1);
+    nesting.first.push_back(0);
+    for (size_t i = 0; i < defCount; ++i) {
+        const TEntJwwBlockDef& d = EntBlockDef[i];
+        for (size_t l = 0; l < UsedOf(d.mBlock, d.mBlockN); ++l)
+            nesting.target.push_back(defOf(d.mBlock[l].nNumber));
+        nesting.first.push_back(nesting.target.size());
+    }
+
+    // Marks: every definition that a chain of insertions from the top level reaches.
+    std::vector<int32_t> reached;
+    const auto mark = [&](int32_t defno) {
+        if (defno < 0 || EntBlockDef[static_cast<size_t>(defno)].ref_flag) return;
+        EntBlockDef[static_cast<size_t>(defno)].ref_flag = true;
+        reached.push_back(defno);
+    };
+    for (size_t j = 0; j < topCount; ++j)
+        mark(defOf(EntBlock[j].nNumber));
+    for (size_t q = 0; q < reached.size(); ++q) {
+        const size_t i = static_cast<size_t>(reached[q]);
+        for (size_t e = nesting.first[i]; e < nesting.first[i + 1]; ++e)
+            mark(nesting.target[e]);
+    }
+
+    std::vector<int64_t> walkCost(defCount);
+    for (size_t i = 0; i < defCount; ++i)
+        walkCost[i] = WalkCost(EntBlockDef[i]);
+    int64_t spent = 0;
 
     std::vector<TEntJwwBlockTree>& tree = EntBlockTree;
-    auto lookUp = [&](TEntJwwBlockTree& node) {
-        const auto it = byNumber.find(node.no);
-        if (it == byNumber.end()) {
-            node.defno = -1;
-            node.name.clear();
-            return;
-        }
-        node.defno = it->second;
-        TEntJwwBlockDef& d = EntBlockDef[static_cast<size_t>(it->second)];
-        node.name = d.strName;
-        d.ref_flag = true;
-    };
-    // True when definition `defno` already stands on the path from node k to the root.
-    auto onPath = [&](size_t k, int32_t defno) {
-        for (int64_t p = tree[k].parent; p >= 0; p = tree[static_cast<size_t>(p)].parent)
-            if (tree[static_cast<size_t>(p)].defno == defno) return true;
-        return false;
-    };
-
     tree.reserve(topCount);
     for (size_t j = 0; j < topCount; ++j) {
         const TEntJwwBlock& b = EntBlock[j];
@@ -321,26 +448,54 @@ void TArchiveBody::MakeBlockTree() {
         node.r2 = -std::sin(a) * sy;
         node.r3 = std::sin(a) * sx;
         node.r4 = std::cos(a) * sy;
-        lookUp(node);
+        node.defno = defOf(b.nNumber);
+        spent += kNodeCost;
+        if (node.defno >= 0) {
+            const TEntJwwBlockDef& d = EntBlockDef[static_cast<size_t>(node.defno)];
+            spent += walkCost[static_cast<size_t>(node.defno)];
+            if (spent + static_cast<int64_t>(d.strName.size()) <= kTreeBudget) {
+                node.name = d.strName;
+                spent += static_cast<int64_t>(d.strName.size());
+            }
+        }
         tree.push_back(std::move(node));
     }
 
-    const size_t maxNodes = std::max(kMaxTreeNodes, topCount);
+    // A definition that holds itself, directly or through others, has no finite tree: a node is
+    // not expanded when its definition already stands on its path to the root. Such a repeat can
+    // only lie within the run of ancestors from the node's own component, since a chain that
+    // leaves a component never comes back to it.
+    const std::vector<int32_t> component = NestingComponents(nesting);
+    const auto onPath = [&](size_t k, int32_t defno) {
+        for (int64_t p = tree[k].parent; p >= 0; p = tree[static_cast<size_t>(p)].parent) {
+            const int32_t up = tree[static_cast<size_t>(p)].defno;
+            if (up == defno) return true;
+            if (component[static_cast<size_t>(up)] != component[static_cast<size_t>(defno)])
+                return false;
+        }
+        return false;
+    };
+
     bool full = false;
     for (size_t k = 0; k < tree.size() && !full; ++k) {
         const int32_t defno = tree[k].defno;
         if (defno < 0) continue;
         const TEntJwwBlockDef& d = EntBlockDef[static_cast<size_t>(defno)];
-        const size_t nested = d.mBlockN > 0 ? std::min<size_t>(d.mBlockN, d.mBlock.size()) : 0;
-        if (nested == 0) continue;
-        // A definition that contains itself has no finite tree: it is not expanded again.
-        if (tree[k].level + 1 > kMaxTreeDepth || onPath(k, defno)) continue;
+        const size_t nested = UsedOf(d.mBlock, d.mBlockN);
+        if (nested == 0 || onPath(k, defno)) continue;
         const TEntJwwBlockTree p = tree[k];
         for (size_t l = 0; l < nested; ++l) {
-            if (tree.size() >= maxNodes) {
+            const int32_t child = nesting.target[nesting.first[static_cast<size_t>(defno)] + l];
+            int64_t cost = kNodeCost;
+            if (child >= 0)
+                cost +=
+                    walkCost[static_cast<size_t>(child)] +
+                    static_cast<int64_t>(EntBlockDef[static_cast<size_t>(child)].strName.size());
+            if (spent + cost > kTreeBudget) {
                 full = true;
                 break;
             }
+            spent += cost;
             const TEntJwwBlock& c = d.mBlock[l];
             TEntJwwBlockTree node;
             node.att = d.att;
@@ -357,7 +512,8 @@ void TArchiveBody::MakeBlockTree() {
             node.r2 = p.r1 * m2 + p.r2 * m4;
             node.r3 = p.r3 * m1 + p.r4 * m3;
             node.r4 = p.r3 * m2 + p.r4 * m4;
-            lookUp(node);
+            node.defno = child;
+            if (child >= 0) node.name = EntBlockDef[static_cast<size_t>(child)].strName;
             tree.push_back(std::move(node));
         }
     }

@@ -77,9 +77,327 @@ public:
     uint32_t ChangeBlockNo(uint32_t n) const;
 
     // ---- building (entities, dimensions, block definitions)
+    //
+    // A host fills a document entity by entity: AddEntPre, any AddEnt, AddBlkDef and AddBlk
+    // operations, then AddEntPost (a document just emptied may skip AddEntPre). Attributes come as
+    // plain integers: the group number `cn` is stored as it is, a layer group `lg` or layer `ly`
+    // outside 0..15 becomes 0, the colour `co`, line type `tp` and width `wd` are taken in their
+    // low bits and colours and line types pass the family's validators; `fl` holds building flags
+    // that each kind turns into its own `sFlg` bits. Angles come in degrees and are stored in
+    // radians, except text angles, which stay in degrees. Every operation reports success, lets
+    // no failure escape and leaves every count as it was when it fails.
+    //
+    // The AddEnt operations append to the document's own arrays and to EntNo (counted by `hd.n1`),
+    // growing each by 1000 records; the AddBlk operations append to the members of definition
+    // `bdn` (an index into EntBlockDef) and to its mNo, growing them by 500. An array that is
+    // shorter than its count needs (after a read or a trim) is grown as needed. The documents
+    // offer the AddEnt operations, AddEntPre, AddEntPost and AddBlkDef without `hd`.
+
+    // Gives EntNo and each entity array room for 1000 further records, and each of the first
+    // `hd.n2` definitions room for 500 per member array. False when memory runs out; what was
+    // grown keeps its room.
+    bool AddEntPre(TArchiveCounts hd);
+    // Closes a building bracket as the drawing document does: trims every array to its count and
+    // rebuilds the block-insertion tree. False when trimming failed (the tree is rebuilt anyway).
+    bool AddEntPost(TArchiveCounts hd);
+
+    bool AddEntLine(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                    int32_t wd, int32_t fl, double px1, double py1, double px2, double py2);
+    // Centre, radius, flattening, start angle, sweep and tilt; fl 0x08 makes a full circle.
+    bool AddEntArc(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                   int32_t wd, int32_t fl, double px, double py, double pr, double ph, double psa,
+                   double pda, double pka);
+    // `tp` is the marker code (-7..11, else 0); fl 0x08 makes a temporary point.
+    bool AddEntTen(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                   int32_t wd, int32_t fl, double px, double py, double pa, double pb);
+    // A text by its start and end points. `tp` is the anchor code 1..9 (else 1); `ms` names a
+    // text type (ms mod 10000 in 1..10) whose sizes and colour replace pw, ph, pd and co.
+    bool AddEntMoji(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                    int32_t wd, int32_t fl, int32_t ms, double px1, double py1, double px2,
+                    double py2, double pw, double ph, double pd, double pa, const Text& pf,
+                    const Text& ps);
+    // A text whose box point at anchor `tp` (1 bottom left .. 9 top right) is (px, py).
+    bool AddEntMoji(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                    int32_t wd, int32_t fl, int32_t ms, double px, double py, double pw, double ph,
+                    double pd, double pa, const Text& pf, const Text& ps);
+
+    // Dimensions. Form 1: the value text by its corners, no auxiliary parts.
+    bool AddEntSunpo(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                     int32_t wd, int32_t fl, double px1, double py1, double px2, double py2,
+                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px3,
+                     double py3, double px4, double py4, double pw, double ph, double pd, double pa,
+                     const Text& pf, const Text& ps);
+    // Form 2: the value text by a reference point.
+    bool AddEntSunpo(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                     int32_t wd, int32_t fl, double px1, double py1, double px2, double py2,
+                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px,
+                     double py, double pw, double ph, double pd, double pa, const Text& pf,
+                     const Text& ps);
+    // Form 3: text by corners, with the auxiliary lines Ho1, Ho2 (present when ex3, ex4 are not
+    // 0), the end points Te1, Te2 (ex5, ex6: 0 absent, 1 turned away from the other end, else
+    // towards it) and the start points Kt1, Kt2 (present when ex7, ex8 are not 0).
+    bool AddEntSunpo(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                     int32_t wd, int32_t fl, double px1, double py1, double px2, double py2,
+                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px3,
+                     double py3, double px4, double py4, double pw, double ph, double pd, double pa,
+                     const Text& pf, const Text& ps, int32_t ex3, int32_t co3, int32_t tp3,
+                     int32_t wd3, int32_t fl3, double px5, double py5, double px6, double py6,
+                     int32_t ex4, int32_t co4, int32_t tp4, int32_t wd4, int32_t fl4, double px7,
+                     double py7, double px8, double py8, int32_t ex5, int32_t co5, int32_t tp5,
+                     int32_t wd5, int32_t fl5, double pb5, int32_t ex6, int32_t co6, int32_t tp6,
+                     int32_t wd6, int32_t fl6, double pb6, int32_t ex7, int32_t co7, int32_t tp7,
+                     int32_t wd7, int32_t fl7, double px9, double py9, double pb7, int32_t ex8,
+                     int32_t co8, int32_t tp8, int32_t wd8, int32_t fl8, double px10, double py10,
+                     double pb8);
+    // Form 4: form 3 with the value text by a reference point.
+    bool AddEntSunpo(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                     int32_t wd, int32_t fl, double px1, double py1, double px2, double py2,
+                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px,
+                     double py, double pw, double ph, double pd, double pa, const Text& pf,
+                     const Text& ps, int32_t ex3, int32_t co3, int32_t tp3, int32_t wd3,
+                     int32_t fl3, double px5, double py5, double px6, double py6, int32_t ex4,
+                     int32_t co4, int32_t tp4, int32_t wd4, int32_t fl4, double px7, double py7,
+                     double px8, double py8, int32_t ex5, int32_t co5, int32_t tp5, int32_t wd5,
+                     int32_t fl5, double pb5, int32_t ex6, int32_t co6, int32_t tp6, int32_t wd6,
+                     int32_t fl6, double pb6, int32_t ex7, int32_t co7, int32_t tp7, int32_t wd7,
+                     int32_t fl7, double px9, double py9, double pb7, int32_t ex8, int32_t co8,
+                     int32_t tp8, int32_t wd8, int32_t fl8, double px10, double py10, double pb8);
+    // Form 5: form 4 with the auxiliary lines on the rays from Kt1 (px9, py9) through the first
+    // end and from Kt2 (px10, py10) through the second, starting d1 from the start point and
+    // running d2 past the dimension line.
+    bool AddEntSunpo(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                     int32_t wd, int32_t fl, double px1, double py1, double px2, double py2,
+                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px,
+                     double py, double pw, double ph, double pd, double pa, const Text& pf,
+                     const Text& ps, double d1, double d2, int32_t ex3, int32_t co3, int32_t tp3,
+                     int32_t wd3, int32_t fl3, int32_t ex4, int32_t co4, int32_t tp4, int32_t wd4,
+                     int32_t fl4, int32_t ex5, int32_t co5, int32_t tp5, int32_t wd5, int32_t fl5,
+                     double pb5, int32_t ex6, int32_t co6, int32_t tp6, int32_t wd6, int32_t fl6,
+                     double pb6, int32_t ex7, int32_t co7, int32_t tp7, int32_t wd7, int32_t fl7,
+                     double px9, double py9, double pb7, int32_t ex8, int32_t co8, int32_t tp8,
+                     int32_t wd8, int32_t fl8, double px10, double py10, double pb8);
+
+    // Solids: four corners; `fc` is the fill colour (0..0xFFFFFF, else 0) kept when co is 10.
+    bool AddEntSolid(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                     int32_t wd, int32_t fl, int32_t fc, double px1, double py1, double px2,
+                     double py2, double px3, double py3, double px4, double py4);
+    // The second point stands for the last three corners.
+    bool AddEntSolid(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                     int32_t wd, int32_t fl, int32_t fc, double px1, double py1, double px2,
+                     double py2);
+    // The fourth corner is the first.
+    bool AddEntSolid(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                     int32_t wd, int32_t fl, int32_t fc, double px1, double py1, double px2,
+                     double py2, double px3, double py3);
+    // Solid arcs (style 111): the whole ellipse, or a sector from psa over pda.
+    bool AddEntSolidA(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd,
+                      int32_t fl, int32_t fc, double px, double py, double pr, double ph,
+                      double pka);
+    bool AddEntSolidA(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd,
+                      int32_t fl, int32_t fc, double px, double py, double pr, double ph,
+                      double pka, double psa, double pda);
+    // Style 101, variant by `tp`: 1 gives 0, 2 gives 5, 3 gives -1, anything else the whole
+    // ellipse (100).
+    bool AddEntSolidC(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                      int32_t wd, int32_t fl, int32_t fc, double px, double py, double pr,
+                      double ph, double pka, double psa, double pda);
+    // Style 106 when tp is 2, else 105, with the second radius `pri`.
+    bool AddEntSolidD(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                      int32_t wd, int32_t fl, int32_t fc, double px, double py, double pr,
+                      double pri, double ph, double pka, double psa, double pda);
+    // An insertion of the definition numbered `bn` (0 .. EntBlockDefN - 1) at (px, py) with the
+    // scales pbx, pby and rotation pa.
+    bool AddEntBlock(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                     int32_t wd, int32_t fl, int32_t bn, double px, double py, double pbx,
+                     double pby, double pa);
+
+    // Block definitions. A name's figure-kind tail starts at the first "@@SFIG" in any letter
+    // case; names are compared on their base names (without the tail), case-sensitively.
+
+    // The index of the first definition whose base name is that of `ps`; -1 when none.
+    int32_t GetBlkNo(const Text& ps) const;
+    // The number of definition `bdn`; -1 when `bdn` is not an index.
+    int32_t GetBlkNumber(int32_t bdn) const;
+    // `ps` when its base name is free, else base + "~" + n + tail with the least n that is free.
+    Text GetBlkName(const Text& ps) const;
+    // Appends a definition under a free variant of `ps` (given the tail "@@SfigorgFlag@@" and the
+    // figure kind `bf` 1..4, else 4, when it has none), numbered one above the largest number.
+    bool AddBlkDef(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                   int32_t wd, int32_t fl, int32_t bf, const Text& ps);
+    // Trims the arrays of definition `bdn` to their counts.
+    void AddBlkDefPost(int32_t bdn);
+
+    // The AddEnt operations' twins inside definition `bdn`; false with nothing changed when `bdn`
+    // is not an index. AddBlkBlock also refuses an insertion that would make a definition hold
+    // itself, directly or through other definitions.
+    bool AddBlkLine(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                    int32_t wd, int32_t fl, double px1, double py1, double px2, double py2);
+    bool AddBlkArc(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                   int32_t wd, int32_t fl, double px, double py, double pr, double ph, double psa,
+                   double pda, double pka);
+    bool AddBlkTen(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                   int32_t wd, int32_t fl, double px, double py, double pa, double pb);
+    bool AddBlkMoji(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                    int32_t wd, int32_t fl, int32_t ms, double px1, double py1, double px2,
+                    double py2, double pw, double ph, double pd, double pa, const Text& pf,
+                    const Text& ps);
+    bool AddBlkMoji(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                    int32_t wd, int32_t fl, int32_t ms, double px, double py, double pw, double ph,
+                    double pd, double pa, const Text& pf, const Text& ps);
+    bool AddBlkSunpo(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                     int32_t wd, int32_t fl, double px1, double py1, double px2, double py2,
+                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px3,
+                     double py3, double px4, double py4, double pw, double ph, double pd, double pa,
+                     const Text& pf, const Text& ps);
+    bool AddBlkSunpo(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                     int32_t wd, int32_t fl, double px1, double py1, double px2, double py2,
+                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px,
+                     double py, double pw, double ph, double pd, double pa, const Text& pf,
+                     const Text& ps);
+    bool AddBlkSunpo(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                     int32_t wd, int32_t fl, double px1, double py1, double px2, double py2,
+                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px3,
+                     double py3, double px4, double py4, double pw, double ph, double pd, double pa,
+                     const Text& pf, const Text& ps, int32_t ex3, int32_t co3, int32_t tp3,
+                     int32_t wd3, int32_t fl3, double px5, double py5, double px6, double py6,
+                     int32_t ex4, int32_t co4, int32_t tp4, int32_t wd4, int32_t fl4, double px7,
+                     double py7, double px8, double py8, int32_t ex5, int32_t co5, int32_t tp5,
+                     int32_t wd5, int32_t fl5, double pb5, int32_t ex6, int32_t co6, int32_t tp6,
+                     int32_t wd6, int32_t fl6, double pb6, int32_t ex7, int32_t co7, int32_t tp7,
+                     int32_t wd7, int32_t fl7, double px9, double py9, double pb7, int32_t ex8,
+                     int32_t co8, int32_t tp8, int32_t wd8, int32_t fl8, double px10, double py10,
+                     double pb8);
+    bool AddBlkSunpo(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                     int32_t wd, int32_t fl, double px1, double py1, double px2, double py2,
+                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px,
+                     double py, double pw, double ph, double pd, double pa, const Text& pf,
+                     const Text& ps, int32_t ex3, int32_t co3, int32_t tp3, int32_t wd3,
+                     int32_t fl3, double px5, double py5, double px6, double py6, int32_t ex4,
+                     int32_t co4, int32_t tp4, int32_t wd4, int32_t fl4, double px7, double py7,
+                     double px8, double py8, int32_t ex5, int32_t co5, int32_t tp5, int32_t wd5,
+                     int32_t fl5, double pb5, int32_t ex6, int32_t co6, int32_t tp6, int32_t wd6,
+                     int32_t fl6, double pb6, int32_t ex7, int32_t co7, int32_t tp7, int32_t wd7,
+                     int32_t fl7, double px9, double py9, double pb7, int32_t ex8, int32_t co8,
+                     int32_t tp8, int32_t wd8, int32_t fl8, double px10, double py10, double pb8);
+    bool AddBlkSunpo(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                     int32_t wd, int32_t fl, double px1, double py1, double px2, double py2,
+                     int32_t co2, int32_t tp2, int32_t wd2, int32_t fl2, int32_t ms, double px,
+                     double py, double pw, double ph, double pd, double pa, const Text& pf,
+                     const Text& ps, double d1, double d2, int32_t ex3, int32_t co3, int32_t tp3,
+                     int32_t wd3, int32_t fl3, int32_t ex4, int32_t co4, int32_t tp4, int32_t wd4,
+                     int32_t fl4, int32_t ex5, int32_t co5, int32_t tp5, int32_t wd5, int32_t fl5,
+                     double pb5, int32_t ex6, int32_t co6, int32_t tp6, int32_t wd6, int32_t fl6,
+                     double pb6, int32_t ex7, int32_t co7, int32_t tp7, int32_t wd7, int32_t fl7,
+                     double px9, double py9, double pb7, int32_t ex8, int32_t co8, int32_t tp8,
+                     int32_t wd8, int32_t fl8, double px10, double py10, double pb8);
+    bool AddBlkSolid(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                     int32_t wd, int32_t fl, int32_t fc, double px1, double py1, double px2,
+                     double py2, double px3, double py3, double px4, double py4);
+    bool AddBlkSolid(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                     int32_t wd, int32_t fl, int32_t fc, double px1, double py1, double px2,
+                     double py2);
+    bool AddBlkSolid(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                     int32_t wd, int32_t fl, int32_t fc, double px1, double py1, double px2,
+                     double py2, double px3, double py3);
+    bool AddBlkSolidA(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd,
+                      int32_t fl, int32_t fc, double px, double py, double pr, double ph,
+                      double pka);
+    bool AddBlkSolidA(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t wd,
+                      int32_t fl, int32_t fc, double px, double py, double pr, double ph,
+                      double pka, double psa, double pda);
+    bool AddBlkSolidC(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                      int32_t wd, int32_t fl, int32_t fc, double px, double py, double pr,
+                      double ph, double pka, double psa, double pda);
+    bool AddBlkSolidD(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                      int32_t wd, int32_t fl, int32_t fc, double px, double py, double pr,
+                      double pri, double ph, double pka, double psa, double pda);
+    bool AddBlkBlock(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, int32_t co, int32_t tp,
+                     int32_t wd, int32_t fl, int32_t bn, double px, double py, double pbx,
+                     double pby, double pa);
+
+protected:
+    // Cuts EntNo, every entity array and those of the first `hd.n2` definitions to their counts;
+    // false when memory ran out.
+    bool TrimToCounts(TArchiveCounts hd);
+
+public:
     // (end of building)
 
     // ---- block explosion, moving, scaling, font names, counts, bound images
+
+    // Replaces every block instance of the tree, as the last MakeBlockTree left it, by copies of
+    // its definition's entities in world coordinates, appended in tree order; then removes the
+    // tree, every definition and every insertion (their creation-order entries become (0, 0);
+    // hd.n1 keeps its value, hd.n2 becomes 0). An empty tree changes nothing. False when memory
+    // ran out part way: the copies so far stay, the blocks and the tree remain.
+    bool BlockExplode(TArchiveCounts hd);
+    // Appends one copy of e placed by the block transform (bx, by, b1 .. b4): a definition point
+    // (u, v) goes to (b1 u + b2 v + bx, b3 u + b4 v + by). With lf false the copy takes layer
+    // group l1 and layer l2, otherwise it keeps its own. False, with every count as it was, when
+    // the kind's array or the creation-order list cannot grow.
+    bool BlockExplodeLine(TArchiveCounts hd, double bx, double by, double b1, double b2, double b3,
+                          double b4, const TEntJwwLine& e, bool lf, int32_t l1, int32_t l2);
+    bool BlockExplodeEnko(TArchiveCounts hd, double bx, double by, double b1, double b2, double b3,
+                          double b4, const TEntJwwEnko& e, bool lf, int32_t l1, int32_t l2);
+    bool BlockExplodeTen(TArchiveCounts hd, double bx, double by, double b1, double b2, double b3,
+                         double b4, const TEntJwwTen& e, bool lf, int32_t l1, int32_t l2);
+    bool BlockExplodeMoji(TArchiveCounts hd, double bx, double by, double b1, double b2, double b3,
+                          double b4, const TEntJwwMoji& e, bool lf, int32_t l1, int32_t l2);
+    bool BlockExplodeSunpo(TArchiveCounts hd, double bx, double by, double b1, double b2, double b3,
+                           double b4, const TEntJwwSunpo& e, bool lf, int32_t l1, int32_t l2);
+    bool BlockExplodeSolid(TArchiveCounts hd, double bx, double by, double b1, double b2, double b3,
+                           double b4, const TEntJwwSolid& e, bool lf, int32_t l1, int32_t l2);
+    // Shift or scale (about (cx, cy)) every top-level entity; block definitions, the tree, the
+    // header and the computed extents stay as they are.
+    void MoveEntALL(double dx, double dy);
+    void ScaleEntALL(double cx, double cy, double sc);
+
+    // Position of a font name in FontNames (up to three leading "@" of s dropped), -1 when absent.
+    int32_t GetFontNamesIndex(const Text& s) const;
+    // Collects the distinct font names of the texts and dimensions of the figure and of every
+    // definition into FontNames / FontNameN. A vertical-writing name (leading "@", up to three)
+    // is stored without its "@", so "@X" and "X" are one font.
+    void GetFontNames();
+    // Element counts of the figure (n1 .. n8, ns1 .. ns8) and of the block instances of the tree
+    // (the counters ending in a): by layer group lay1 and layer lay2 (-1: any), by pen colour
+    // co1, by line type, point code or text type ty1. A count beyond the 32-bit range stays at
+    // its largest value.
+    void GetElementNum(int32_t lay1, int32_t lay2, int32_t& n1, int32_t& n2, int32_t& n3,
+                       int32_t& n4, int32_t& n5, int32_t& n6, int32_t& n7, int32_t& n8,
+                       int32_t& n1a, int32_t& n2a, int32_t& n3a, int32_t& n4a, int32_t& n5a,
+                       int32_t& n6a, int32_t& n7a) const;
+    void GetElementCNum(int32_t co1, int32_t& n1, int32_t& n2, int32_t& n3, int32_t& n4,
+                        int32_t& n5, int32_t& n6, int32_t& n7, int32_t& n8, int32_t& n1a,
+                        int32_t& n2a, int32_t& n3a, int32_t& n4a, int32_t& n5a, int32_t& n6a,
+                        int32_t& n7a, int32_t& ns1, int32_t& ns2, int32_t& ns3, int32_t& ns4,
+                        int32_t& ns5, int32_t& ns6, int32_t& ns7, int32_t& ns8, int32_t& ns1a,
+                        int32_t& ns2a, int32_t& ns3a, int32_t& ns4a, int32_t& ns5a, int32_t& ns6a,
+                        int32_t& ns7a, int32_t& ns8a) const;
+    void GetElementTNum(int32_t ty1, int32_t& n1, int32_t& n2, int32_t& n3, int32_t& n4,
+                        int32_t& n5, int32_t& n6, int32_t& n7, int32_t& n8, int32_t& n1a,
+                        int32_t& n2a, int32_t& n3a, int32_t& n4a, int32_t& n5a, int32_t& n6a,
+                        int32_t& n7a, int32_t& ns1, int32_t& ns2, int32_t& ns3, int32_t& ns4,
+                        int32_t& ns5, int32_t& ns6, int32_t& ns7, int32_t& ns8, int32_t& ns1a,
+                        int32_t& ns2a, int32_t& ns3a, int32_t& ns4a, int32_t& ns5a, int32_t& ns6a,
+                        int32_t& ns7a, int32_t& ns8a) const;
+
+    // The bound-image list of the symbol document. Names are joined to BindImageFolder as they
+    // stand. An entry is packed when its name ends in ".gz" (any case); its plain name is the
+    // name without that extension. A missing file is skipped; copy and delete errors are
+    // ignored. The packed test of a name holding characters invalid in paths throws EFileError
+    // (core/Files.h) out of Explode, Pack, Copy, DeleteGzFile and DeleteNonGzFile, the entries
+    // before it handled.
+    // Touches nothing (the symbol document's images are never packed into the file).
+    void BindImageExplode();
+    // Names an unpacked entry name + ".gz" when both its file and that ".gz" file exist.
+    void BindImagePack();
+    // Copies each entry's plain file into the folder dst (a "/" is appended unless dst ends in a
+    // delimiter), replacing a file there.
+    void BindImageCopy(const Text& dst);
+    // Deletes each entry's file; only the packed ones; the plain files.
+    void BindImageDeleteFile();
+    void BindImageDeleteGzFile();
+    void BindImageDeleteNonGzFile();
     // (end of explosion and lists)
 
 protected:

@@ -3,6 +3,8 @@
 // An archive document: the shared body behind a header of the document's own. The header type
 // carries at least `jwVer`, `n1` (creation-order entries in use) and `n2` (block definitions).
 
+#include <utility>
+
 #include "docs/ArchiveBody.h"
 
 namespace tarnuk {
@@ -12,6 +14,82 @@ public:
     Header Enthd;
 
     TArchiveDocument() = default;
+
+    // Building on this document's counts: the arguments of the TArchiveBody operations of the same
+    // names after `hd`.
+    bool AddEntPre() { return TArchiveBody::AddEntPre(Counts()); }
+    bool AddEntPost() { return TArchiveBody::AddEntPost(Counts()); }
+    template <class... A>
+    bool AddEntLine(A&&... a) {
+        return TArchiveBody::AddEntLine(Counts(), std::forward<A>(a)...);
+    }
+    template <class... A>
+    bool AddEntArc(A&&... a) {
+        return TArchiveBody::AddEntArc(Counts(), std::forward<A>(a)...);
+    }
+    template <class... A>
+    bool AddEntTen(A&&... a) {
+        return TArchiveBody::AddEntTen(Counts(), std::forward<A>(a)...);
+    }
+    template <class... A>
+    bool AddEntMoji(A&&... a) {
+        return TArchiveBody::AddEntMoji(Counts(), std::forward<A>(a)...);
+    }
+    template <class... A>
+    bool AddEntSunpo(A&&... a) {
+        return TArchiveBody::AddEntSunpo(Counts(), std::forward<A>(a)...);
+    }
+    template <class... A>
+    bool AddEntSolid(A&&... a) {
+        return TArchiveBody::AddEntSolid(Counts(), std::forward<A>(a)...);
+    }
+    template <class... A>
+    bool AddEntSolidA(A&&... a) {
+        return TArchiveBody::AddEntSolidA(Counts(), std::forward<A>(a)...);
+    }
+    template <class... A>
+    bool AddEntSolidC(A&&... a) {
+        return TArchiveBody::AddEntSolidC(Counts(), std::forward<A>(a)...);
+    }
+    template <class... A>
+    bool AddEntSolidD(A&&... a) {
+        return TArchiveBody::AddEntSolidD(Counts(), std::forward<A>(a)...);
+    }
+    template <class... A>
+    bool AddEntBlock(A&&... a) {
+        return TArchiveBody::AddEntBlock(Counts(), std::forward<A>(a)...);
+    }
+    template <class... A>
+    bool AddBlkDef(A&&... a) {
+        return TArchiveBody::AddBlkDef(Counts(), std::forward<A>(a)...);
+    }
+
+    // Block explosion on this document's counts (see TArchiveBody).
+    bool BlockExplode() { return TArchiveBody::BlockExplode(Counts()); }
+    bool BlockExplodeLine(double bx, double by, double b1, double b2, double b3, double b4,
+                          const TEntJwwLine& e, bool lf, int32_t l1, int32_t l2) {
+        return TArchiveBody::BlockExplodeLine(Counts(), bx, by, b1, b2, b3, b4, e, lf, l1, l2);
+    }
+    bool BlockExplodeEnko(double bx, double by, double b1, double b2, double b3, double b4,
+                          const TEntJwwEnko& e, bool lf, int32_t l1, int32_t l2) {
+        return TArchiveBody::BlockExplodeEnko(Counts(), bx, by, b1, b2, b3, b4, e, lf, l1, l2);
+    }
+    bool BlockExplodeTen(double bx, double by, double b1, double b2, double b3, double b4,
+                         const TEntJwwTen& e, bool lf, int32_t l1, int32_t l2) {
+        return TArchiveBody::BlockExplodeTen(Counts(), bx, by, b1, b2, b3, b4, e, lf, l1, l2);
+    }
+    bool BlockExplodeMoji(double bx, double by, double b1, double b2, double b3, double b4,
+                          const TEntJwwMoji& e, bool lf, int32_t l1, int32_t l2) {
+        return TArchiveBody::BlockExplodeMoji(Counts(), bx, by, b1, b2, b3, b4, e, lf, l1, l2);
+    }
+    bool BlockExplodeSunpo(double bx, double by, double b1, double b2, double b3, double b4,
+                           const TEntJwwSunpo& e, bool lf, int32_t l1, int32_t l2) {
+        return TArchiveBody::BlockExplodeSunpo(Counts(), bx, by, b1, b2, b3, b4, e, lf, l1, l2);
+    }
+    bool BlockExplodeSolid(double bx, double by, double b1, double b2, double b3, double b4,
+                           const TEntJwwSolid& e, bool lf, int32_t l1, int32_t l2) {
+        return TArchiveBody::BlockExplodeSolid(Counts(), bx, by, b1, b2, b3, b4, e, lf, l1, l2);
+    }
 
 protected:
     TArchiveCounts Counts() { return TArchiveCounts{Enthd.jwVer, Enthd.n1, Enthd.n2}; }

@@ -1,6 +1,7 @@
 #include "docs/ArchiveBody.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -28,26 +29,37 @@ struct TMappedPoints {
     }
 };
 
-// The point of an ellipse at parameter a: (r cos a, r f sin a) turned by the tilt about the centre.
+// The point of an ellipse at parameter a, given as its extended cosine and sine:
+// (r cos a, r f sin a) turned by the tilt about the centre.
 template <class Add>
-void AddEllipsePoint(const Add& add, double cx, double cy, double r, double f, double tilt,
-                     double a) {
-    const double u =
-        static_cast<double>(static_cast<long double>(r) * std::cos(static_cast<long double>(a)));
-    const double v = static_cast<double>(static_cast<long double>(r) * f *
-                                         std::sin(static_cast<long double>(a)));
+void AddEllipsePoint(const Add& add, double cx, double cy, double r, double f,
+                     const TRotation& tilt, const TRotation& a) {
+    const double u = static_cast<double>(static_cast<long double>(r) * a.c);
+    const double v = static_cast<double>(static_cast<long double>(r) * f * a.s);
     add(cx + RotatedX(u, v, 0, 0, tilt), cy + RotatedY(u, v, 0, 0, tilt));
 }
 
-// 73 samples from `start`, each angle the previous one plus `step`.
+// 73 samples from `start`, each angle the previous one plus `step`. The extended sines and
+// cosines are most of the extents' cost; the tilt's are taken once per ellipse.
 template <class Add>
 void AddEllipseSamples(const Add& add, double cx, double cy, double r, double f, double tilt,
                        double start, double step) {
+    const TRotation turn(tilt);
     double a = start;
     for (int i = 0; i <= 72; ++i) {
-        AddEllipsePoint(add, cx, cy, r, f, tilt, a);
+        AddEllipsePoint(add, cx, cy, r, f, turn, TRotation(a));
         a += step;
     }
+}
+
+// The parameters 0, pi/2, pi and 3 pi/2 (as doubles) of a whole ellipse's four points.
+const std::array<TRotation, 4>& QuarterAngles() {
+    static const std::array<TRotation, 4> angles = [] {
+        const double quarter = std::numbers::pi / 2;
+        return std::array<TRotation, 4>{TRotation(0.0), TRotation(quarter),
+                                        TRotation(std::numbers::pi), TRotation(3 * quarter)};
+    }();
+    return angles;
 }
 
 template <class Add> void AddLine(const Add& add, const TEntJwwLine& e) {
@@ -57,10 +69,9 @@ template <class Add> void AddLine(const Add& add, const TEntJwwLine& e) {
 
 template <class Add> void AddArc(const Add& add, const TEntJwwEnko& e) {
     if (e.bZenEnFlg != 0) {
-        const double quarter = std::numbers::pi / 2;
-        for (double a : {0.0, quarter, std::numbers::pi, 3 * quarter})
-            AddEllipsePoint(add, e.start_x, e.start_y, e.dHankei, e.dHenpeiRitsu, e.radKatamukiKaku,
-                            a);
+        const TRotation turn(e.radKatamukiKaku);
+        for (const TRotation& a : QuarterAngles())
+            AddEllipsePoint(add, e.start_x, e.start_y, e.dHankei, e.dHenpeiRitsu, turn, a);
         return;
     }
     AddEllipseSamples(add, e.start_x, e.start_y, e.dHankei, e.dHenpeiRitsu, e.radKatamukiKaku,

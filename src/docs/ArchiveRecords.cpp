@@ -45,22 +45,34 @@ uint32_t ReadLongLength(ByteReader& r, uint16_t word) {
     return r.GetOr0<uint32_t>();
 }
 
-Text DecodeAnsi(ByteReader& r, uint32_t n) {
+void DecodeAnsi(ByteReader& r, uint32_t n, Text& text) {
     const size_t k = std::min<size_t>(n, r.Remaining());
-    Text text = AnsiBytesToText(std::span<const uint8_t>(r.Here(), k));
+    AnsiBytesToText(std::span<const uint8_t>(r.Here(), k), text);
     r.Skip(k);
-    return text;
 }
 
-Text DecodeUtf16(ByteReader& r, uint32_t units) {
+void DecodeUtf16(ByteReader& r, uint32_t units, Text& text) {
     const size_t k = std::min<size_t>(static_cast<size_t>(units) * 2, r.Remaining());
     const std::span<const uint8_t> bytes(r.Here(), k);
     r.Skip(k);
-    if (k % 2 == 0) return Utf16BytesToText(bytes);
+    if (k % 2 == 0) return Utf16BytesToText(bytes, text);
     // A unit cut short by the end of the file keeps its delivered low byte; its high byte is zero.
     Bytes padded(bytes.begin(), bytes.end());
     padded.push_back(0);
-    return Utf16BytesToText(padded);
+    Utf16BytesToText(padded, text);
+}
+
+// ReadMfcString into text, which is emptied first.
+void ReadMfcStringInto(ByteReader& r, bool& mojiEncode, Text& text) {
+    const uint8_t b = r.GetOr0<uint8_t>();
+    if (b != 0xFF) return DecodeAnsi(r, b, text);
+    const uint16_t word = r.GetOr0<uint16_t>();
+    if (word != 0xFFFE) return DecodeAnsi(r, ReadLongLength(r, word), text);
+    mojiEncode = true;
+    const uint8_t c = r.GetOr0<uint8_t>();
+    uint32_t n = c;
+    if (c == 0xFF) n = ReadLongLength(r, r.GetOr0<uint16_t>());
+    DecodeUtf16(r, n, text);
 }
 
 void PutLength(ByteWriter& w, size_t n) {
@@ -80,19 +92,16 @@ void PutLength(ByteWriter& w, size_t n) {
 } // namespace
 
 Text ReadMfcString(ByteReader& r, bool& mojiEncode) {
-    const uint8_t b = r.GetOr0<uint8_t>();
-    if (b != 0xFF) return DecodeAnsi(r, b);
-    const uint16_t word = r.GetOr0<uint16_t>();
-    if (word != 0xFFFE) return DecodeAnsi(r, ReadLongLength(r, word));
-    mojiEncode = true;
-    const uint8_t c = r.GetOr0<uint8_t>();
-    uint32_t n = c;
-    if (c == 0xFF) n = ReadLongLength(r, r.GetOr0<uint16_t>());
-    return DecodeUtf16(r, n);
+    Text text;
+    ReadMfcStringInto(r, mojiEncode, text);
+    return text;
 }
 
 Text ReadMfcStringClean(ByteReader& r, bool& mojiEncode) {
-    return StripControls(ReadMfcString(r, mojiEncode));
+    // Decoded into one buffer per thread; the text kept is the one copy StripControls makes.
+    thread_local Text decoded;
+    ReadMfcStringInto(r, mojiEncode, decoded);
+    return StripControls(decoded);
 }
 
 void WriteMfcString(ByteWriter& w, const Text& text, int32_t fileOutOpt) {
@@ -100,15 +109,18 @@ void WriteMfcString(ByteWriter& w, const Text& text, int32_t fileOutOpt) {
         w.Put<uint8_t>(0xFF);
         w.Put<uint16_t>(0xFFFE);
         PutLength(w, text.size());
-        for (char16_t u : text)
-            w.Put<uint16_t>(static_cast<uint16_t>(u));
+        // The units as they stand: the host is little-endian, as the file is.
+        w.PutBytes(text.data(), text.size() * sizeof(char16_t));
         return;
     }
-    Bytes bytes = TextToAnsiBytes(text);
-    const auto zero = std::find(bytes.begin(), bytes.end(), uint8_t{0});
-    bytes.erase(zero, bytes.end());
-    PutLength(w, bytes.size());
-    w.PutBytes(bytes);
+    // One buffer for the code-page bytes of every string this thread writes.
+    thread_local Bytes bytes;
+    TextToAnsiBytes(text, bytes);
+    const void* zero = bytes.empty() ? nullptr : std::memchr(bytes.data(), 0, bytes.size());
+    const size_t n =
+        zero ? static_cast<size_t>(static_cast<const uint8_t*>(zero) - bytes.data()) : bytes.size();
+    PutLength(w, n);
+    w.PutBytes(bytes.data(), n);
 }
 
 // ---- class tags
@@ -294,13 +306,21 @@ void WriteEntAttr(ByteWriter& w, int32_t ver, TEntJwwAttr att, int32_t kind) {
     if (att.nGLayer > 15) att.nGLayer = 0;
     if (att.nPenWidth > 30000) att.nPenWidth = 0;
 
-    w.Put(att.lGroup);
-    w.Put(att.nPenStyle);
-    w.Put(att.nPenColor);
-    if (ver >= kVerPenWidth) w.Put(att.nPenWidth);
-    w.Put(att.nLayer);
-    w.Put(att.nGLayer);
-    w.Put(att.sFlg);
+    // Laid out here and written in one piece: 15 bytes, or 13 without the pen width.
+    uint8_t raw[15];
+    size_t n = 0;
+    const auto put = [&](auto v) {
+        std::memcpy(raw + n, &v, sizeof v);
+        n += sizeof v;
+    };
+    put(att.lGroup);
+    put(att.nPenStyle);
+    put(att.nPenColor);
+    if (ver >= kVerPenWidth) put(att.nPenWidth);
+    put(att.nLayer);
+    put(att.nGLayer);
+    put(att.sFlg);
+    w.PutBytes(raw, n);
 }
 
 void CopyEntAttr(const TEntJwwAttr& source, TEntJwwAttr& destination) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <new>
 #include <unordered_map>
 
 #include "core/Files.h"
@@ -22,6 +23,28 @@ double ClampTextSize(double v) {
     if (v > 1e10) v = 1e10;
     return v;
 }
+
+// True when StripLineCodes would give the text back unchanged: no control characters, no "^m"
+// and no backslash-n.
+bool LineCodesFree(const Text& s) {
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i];
+        if (c < 0x20) return false;
+        if ((c == u'^' || c == u'\\') && i + 1 < s.size() && s[i + 1] == (c == u'^' ? u'm' : u'n'))
+            return false;
+    }
+    return true;
+}
+
+// StripLineCodes(s), without a copy when it would change nothing: s itself, or the cleaned text
+// in `scratch`.
+const Text& Cleaned(const Text& s, Text& scratch) {
+    if (LineCodesFree(s)) return s;
+    scratch = StripLineCodes(s);
+    return scratch;
+}
+
+constexpr int32_t kTextOptions = FileOutOptTextVar | FileOutOptTempPrefix | FileOutOptImageName;
 
 // The text of a text entity as written: cleaned, then the output options in their fixed order.
 Text TextForOutput(const Text& str, int32_t opt) {
@@ -159,8 +182,13 @@ public:
                 Object(EntTypeTen, [&] { WriteEntTen(w_, ver_, l.ten[at]); });
                 break;
             case EntTypeMoji:
-                Object(EntTypeMoji,
-                       [&] { WriteMoji(l.moji[at], TextForOutput(l.moji[at].str, opt_)); });
+                Object(EntTypeMoji, [&] {
+                    const TEntJwwMoji& m = l.moji[at];
+                    if (opt_ & kTextOptions)
+                        WriteMoji(m, TextForOutput(m.str, opt_));
+                    else
+                        WriteMoji(m, Cleaned(m.str, text_));
+                });
                 break;
             case EntTypeSunpo:
                 WriteSunpo(l.sunpo[at]);
@@ -183,7 +211,7 @@ public:
         w_.Put(numbers_.Of(d.nNumber));
         w_.Put(d.bRefferd);
         w_.Put(d.dtime);
-        WriteMfcString(w_, StripLineCodes(d.strName), opt_);
+        WriteMfcString(w_, Cleaned(d.strName, text_), opt_);
         WriteMfcCount(w_, static_cast<int32_t>(CountObjects(members)));
         tags_.CountObject();
         WriteObjects(members);
@@ -207,7 +235,7 @@ private:
 
     void WriteMoji(const TEntJwwMoji& m, const Text& str) {
         WriteEntMojiFixed(w_, ver_, m, ClampTextSize(m.dSizeX), ClampTextSize(m.dSizeY));
-        WriteMfcString(w_, StripLineCodes(m.strFontName), opt_);
+        WriteMfcString(w_, Cleaned(m.strFontName, font_), opt_);
         WriteMfcString(w_, str, opt_);
     }
 
@@ -215,7 +243,10 @@ private:
         Object(EntTypeSunpo, [&] {
             WriteEntAttr(w_, ver_, s.att, EntTypeSunpo);
             WriteEntLine(w_, ver_, s.Sen);
-            WriteMoji(s.Moji, DimTextForOutput(s.Moji.str, opt_));
+            if (opt_ & FileOutOptTextVar)
+                WriteMoji(s.Moji, DimTextForOutput(s.Moji.str, opt_));
+            else
+                WriteMoji(s.Moji, Cleaned(s.Moji.str, text_));
             if (ver_ >= kVerSxf) {
                 w_.Put(s.bSxfMode);
                 WriteEntLine(w_, ver_, s.Ho1);
@@ -240,7 +271,57 @@ private:
     int32_t opt_;
     const TBlockNumbers& numbers_;
     TArchiveTagWriter tags_;
+    Text text_, font_; // cleaned texts, when cleaning changes them
 };
+
+// At least the bytes that the lists' objects take when written: the fixed parts at their
+// largest, a tag each, and a string at its largest (10 bytes of marker and length, then 2 bytes
+// per unit in either encoding). Only a guess for the buffer: a low one costs a reallocation.
+size_t StringBound(const Text& s) {
+    return 10 + 2 * s.size();
+}
+
+size_t OutputBound(const TConstLists& l) {
+    constexpr size_t kTag = 16, kAttr = 15, kLine = kAttr + 32, kPoint = kAttr + 40;
+    constexpr size_t kText = kAttr + 68;
+    size_t n = 6;
+    for (int32_t i = 0; i < l.noCount; ++i) {
+        const TEntJwwNo& e = l.no[static_cast<size_t>(i)];
+        if (e.EntNo < 0 || e.EntNo >= l.CountOf(e.EntType)) continue;
+        const size_t at = static_cast<size_t>(e.EntNo);
+        n += kTag;
+        switch (e.EntType) {
+        case EntTypeLine:
+            n += kLine;
+            break;
+        case EntTypeEnko:
+            n += kAttr + 60;
+            break;
+        case EntTypeTen:
+            n += kPoint;
+            break;
+        case EntTypeMoji:
+            n += kText + StringBound(l.moji[at].strFontName) + StringBound(l.moji[at].str);
+            break;
+        case EntTypeSunpo: {
+            // The dimension with its SXF parts, and those parts again as objects of their own.
+            const TEntJwwMoji& m = l.sunpo[at].Moji;
+            n += kAttr + kLine + kText + StringBound(m.strFontName) + StringBound(m.str) + 2 +
+                 2 * (2 * kLine + 4 * kPoint) + 6 * kTag;
+            break;
+        }
+        case EntTypeSolid:
+            n += kAttr + 68;
+            break;
+        case EntTypeBlock:
+            n += kAttr + 44;
+            break;
+        default:
+            break;
+        }
+    }
+    return n;
+}
 
 TConstLists ListsOf(const TEntJwwBlockDef& d) {
     return TConstLists{d.mNo,    d.N,       d.mLine,  d.mLineN, d.mEnko,  d.mEnkoN,
@@ -264,6 +345,19 @@ bool TArchiveBody::WriteSections(ByteWriter& w, TArchiveCounts hd, int32_t ver) 
         if (!EntBlockDef[i].ref_flag) continue;
         if (!ListsOf(EntBlockDef[i]).Consistent()) return false;
         ++written;
+    }
+
+    // Room for the whole stream at once: growing the buffer step by step would copy it again and
+    // again. Room that is not written is never touched.
+    size_t bound = w.Size() + OutputBound(top) + 6;
+    for (size_t i = 0; i < defCount; ++i)
+        if (EntBlockDef[i].ref_flag)
+            bound +=
+                43 + StringBound(EntBlockDef[i].strName) + OutputBound(ListsOf(EntBlockDef[i]));
+    try {
+        w.Reserve(bound);
+    } catch (const std::bad_alloc&) {
+        // Without the room the buffer grows as it goes.
     }
 
     const TBlockNumbers numbers(EntBlockDef, defCount);

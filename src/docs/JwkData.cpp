@@ -32,6 +32,7 @@ constexpr int32_t kHeaderValues = 9;
 constexpr double kScaleFloor = 1e-14;
 constexpr double kDispScaleFloor = 1e-10;
 constexpr double kSinglePointWidening = 10.0;
+constexpr size_t kSharedTextRoom = size_t{1} << 20;
 
 const std::vector<TEntJwcMojiType>& FixedTextTypes() {
     static const std::vector<TEntJwcMojiType> rows{
@@ -137,7 +138,8 @@ bool TJwkData::ReadHeader(ByteReader& r) {
 
 bool TJwkData::FileCheck(const Text& fileName) {
     Bytes bytes;
-    if (!ReadFileBytes(fileName, bytes) || bytes.size() < kSignatureSize) return false;
+    if (!ReadFileHead(fileName, kSignatureSize, bytes) || bytes.size() < kSignatureSize)
+        return false;
     return AnsiBytesToText(std::span<const uint8_t>(bytes.data(), kSignatureSize)) == kSignature;
 }
 
@@ -203,12 +205,26 @@ bool TJwkData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
             if (delivered == 0) throw EIoError(kFileIoError);
             const std::span<const uint8_t> pool(r.Here(), delivered);
             r.Skip(delivered);
+            // Every text takes the bytes from its offset up to the next zero, and any number of
+            // texts may point at the same bytes. Together they take no more than the pool holds
+            // plus kSharedTextRoom (room for texts that share their strings): from the text that
+            // would pass that on, the texts stay empty, so that a small file cannot make every
+            // text a copy of the whole pool.
+            size_t left = delivered + kSharedTextRoom;
             const int32_t n = JwcWalkCount(Enthd.mojiCount, EntMoji.size());
             for (int32_t i = 0; i < n; ++i) {
                 TEntJwcMoji2& m = EntMoji[static_cast<size_t>(i)];
                 // An offset outside the pool, or into its missing tail, gives an empty text.
                 if (m.p < 0 || static_cast<size_t>(m.p) >= delivered) continue;
-                m.s = StripControls(AnsiBytesToText(pool.subspan(static_cast<size_t>(m.p))));
+                const std::span<const uint8_t> rest = pool.subspan(static_cast<size_t>(m.p));
+                const size_t look = std::min(rest.size(), left + 1);
+                const size_t len = static_cast<size_t>(
+                    std::find(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(look),
+                              uint8_t{0}) -
+                    rest.begin());
+                if (len > left) break;
+                left -= len;
+                m.s = StripControls(AnsiBytesToText(rest.first(len)));
             }
         }
         ok = true;

@@ -64,8 +64,9 @@ Text ReadSignature(ByteReader& r) {
 } // namespace
 
 bool TJwsData::FileCheck(const Text& fileName) {
+    // Only the signature and the version are looked at.
     Bytes bytes;
-    if (!ReadFileBytes(fileName, bytes)) return false;
+    if (!ReadFileHead(fileName, kSignatureSize + kFillerSize + 4, bytes)) return false;
     ByteReader r(bytes);
     if (ReadSignature(r) != u"JwsData") return false;
     r.Skip(kFillerSize);
@@ -141,6 +142,8 @@ bool TJwsData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState) 
         } catch (const std::bad_alloc&) {
         }
     }
+    // The file's bytes are not needed for the tree: they go first.
+    Bytes().swap(bytes);
     MakeBlockTree();
     return result;
 }

@@ -50,6 +50,11 @@ public:
     // myMinWx .. myMaxWy.
     void GetMinMaxZahyo();
 
+    // Closes a building bracket: trims every array to its count; when the document holds an
+    // entity or a definition, computes the extents and stores them in Mx1 .. My2; rebuilds the
+    // block-insertion tree. False when trimming failed.
+    bool AddEntPost();
+
 private:
     // Reads and checks the 452-byte header; raises EIoError.
     void ReadHeader(ByteReader& r);

@@ -135,7 +135,8 @@ double WrapDegrees(double a) {
 
 TJwcArcPoints JwcArcExtentPoints(const TEntJwcArc2& a) {
     TJwcArcPoints out;
-    const double tilt = static_cast<double>(Ext(a.tt) * kDegToRad);
+    // The tilt's extended cosine and sine, taken once for the up to six points.
+    const TRotation tilt(static_cast<double>(Ext(a.tt) * kDegToRad));
     const auto add = [&](double degrees) {
         const Ext t = Ext(degrees) * kDegToRad;
         const double u = static_cast<double>(Ext(a.r) * std::cos(t));

@@ -119,28 +119,44 @@ const Tables& GetTables() {
 } // namespace
 
 Text Cp932ToText(std::span<const uint8_t> bytes) {
-    const Tables& t = GetTables();
     Text text;
-    text.reserve(bytes.size());
+    Cp932ToText(bytes, text);
+    return text;
+}
+
+void Cp932ToText(std::span<const uint8_t> bytes, Text& text) {
+    const Tables& t = GetTables();
+    // Every byte gives at most one unit: the text is sized for all of them, then cut.
+    text.resize(bytes.size());
+    char16_t* out = text.data();
+    size_t n = 0;
     size_t i = 0;
     while (i < bytes.size()) {
         const uint8_t b = bytes[i];
         if (IsLeadByte(b) && i + 1 < bytes.size() && IsTrailByte(bytes[i + 1])) {
             const char16_t u = t.pair[b * 256 + bytes[i + 1]];
-            text.push_back(u != 0 ? u : Cp932Replacement);
+            out[n++] = u != 0 ? u : Cp932Replacement;
             i += 2;
         } else {
-            text.push_back(t.singleHeld[b] ? t.single[b] : Cp932Replacement);
+            out[n++] = t.singleHeld[b] ? t.single[b] : Cp932Replacement;
             i += 1;
         }
     }
-    return text;
+    text.resize(n);
 }
 
 Bytes TextToCp932(const Text& text) {
-    const Tables& t = GetTables();
     Bytes bytes;
-    bytes.reserve(text.size());
+    TextToCp932(text, bytes);
+    return bytes;
+}
+
+void TextToCp932(const Text& text, Bytes& bytes) {
+    const Tables& t = GetTables();
+    // Every unit gives at most two bytes: the buffer is sized for all of them, then cut.
+    bytes.resize(2 * text.size());
+    uint8_t* out = bytes.data();
+    size_t n = 0;
     size_t i = 0;
     while (i < text.size()) {
         const char16_t u = text[i];
@@ -148,16 +164,16 @@ Bytes TextToCp932(const Text& text) {
                             text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
         const uint16_t code = t.encode[u];
         if (isPair || code == kNoEncoding) {
-            bytes.push_back('?');
+            out[n++] = '?';
         } else if (code > 0xFF) {
-            bytes.push_back(static_cast<uint8_t>(code >> 8));
-            bytes.push_back(static_cast<uint8_t>(code & 0xFF));
+            out[n++] = static_cast<uint8_t>(code >> 8);
+            out[n++] = static_cast<uint8_t>(code & 0xFF);
         } else {
-            bytes.push_back(static_cast<uint8_t>(code));
+            out[n++] = static_cast<uint8_t>(code);
         }
         i += isPair ? 2 : 1;
     }
-    return bytes;
+    bytes.resize(n);
 }
 
 } // namespace tarnuk

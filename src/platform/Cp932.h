@@ -21,6 +21,10 @@ namespace tarnuk {
 inline constexpr char16_t Cp932Replacement = u'\u30FB';
 
 Text Cp932ToText(std::span<const uint8_t> bytes);
+// Cp932ToText into out, which is emptied first (its capacity is kept).
+void Cp932ToText(std::span<const uint8_t> bytes, Text& out);
 Bytes TextToCp932(const Text& text);
+// TextToCp932 into out, which is emptied first (its capacity is kept).
+void TextToCp932(const Text& text, Bytes& out);
 
 } // namespace tarnuk

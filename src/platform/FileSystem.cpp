@@ -86,6 +86,37 @@ bool ReadFileBytes(const Text& name, Bytes& out) {
     return ok;
 }
 
+bool ReadFileHead(const Text& name, size_t maxBytes, Bytes& out) {
+    out.clear();
+    const std::string path = ToPath(name).string();
+    if (path.empty()) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    bool ok = true;
+    try {
+        out.resize(maxBytes);
+        size_t done = 0;
+        while (done < out.size()) {
+            const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) ok = false;
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        out.resize(done);
+    } catch (...) {
+        ok = false;
+    }
+    ::close(fd);
+    if (!ok) out.clear();
+    return ok;
+}
+
 namespace {
 
 bool WriteAll(int fd, const uint8_t* data, size_t size) {

@@ -32,6 +32,10 @@ Text FromPath(const std::filesystem::path& path);
 // Reads a whole regular file into memory. False when it cannot be opened or read.
 bool ReadFileBytes(const Text& name, Bytes& out);
 
+// Reads the first maxBytes bytes of a regular file (all of a shorter one), opened as
+// ReadFileBytes opens it. False when it cannot be opened or read.
+bool ReadFileHead(const Text& name, size_t maxBytes, Bytes& out);
+
 // Writes data as the file `name`: first to a new temporary file in the same folder, which then
 // replaces the target. False when anything fails; then no partial file is left and an earlier file
 // of that name is untouched.

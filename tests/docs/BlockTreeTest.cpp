@@ -143,7 +143,7 @@ TEST(BlockTree, CyclesAreNotExpandedAgain) {
     EXPECT_EQ(doc.EntBlockNum, 2);
 }
 
-TEST(BlockTree, ExponentialNestingStopsAtTheCaps) {
+TEST(BlockTree, ExponentialNestingStopsAtTheBudgetButMarksEveryDefinition) {
     TJwsData doc;
     std::vector<TEntJwwBlockDef> defs;
     for (uint32_t i = 0; i < 40; ++i)
@@ -152,36 +152,77 @@ TEST(BlockTree, ExponentialNestingStopsAtTheCaps) {
     SetDefs(doc, std::move(defs));
     SetTop(doc, {InsertAt(0, 0, 0)});
     doc.MakeBlockTree();
+    // 2^40 instances: the tree stops growing on the way.
     EXPECT_GT(doc.EntBlockTreeN, 1000);
-    EXPECT_LE(doc.EntBlockTreeN, 1'000'000);
+    EXPECT_LT(doc.EntBlockTreeN, 1 << 18);
     EXPECT_EQ(static_cast<size_t>(doc.EntBlockTreeN), doc.EntBlockTree.size());
-    // The marks and numbers agree with the tree that was built.
-    std::vector<bool> reached(40);
-    for (const auto& node : doc.EntBlockTree)
-        reached[node.defno] = true;
-    int32_t marked = 0;
-    for (size_t i = 0; i < 40; ++i) {
-        EXPECT_EQ(doc.EntBlockDef[i].ref_flag, reached[i]) << i;
-        if (reached[i]) {
-            EXPECT_EQ(doc.EntBlockDef[i].ref_no, marked++);
-        }
+    EXPECT_LT(doc.EntBlockTree.back().level, 39);
+    // The marks and numbers follow the chains of insertions, not the cut tree: every definition
+    // is reached, so a writer keeps them all.
+    for (uint32_t i = 0; i < 40; ++i) {
+        EXPECT_TRUE(doc.EntBlockDef[i].ref_flag) << i;
+        EXPECT_EQ(doc.EntBlockDef[i].ref_no, static_cast<int32_t>(i));
     }
-    EXPECT_EQ(doc.EntBlockNum, marked);
+    EXPECT_EQ(doc.EntBlockNum, 40);
     // Breadth-first order: levels never decrease.
     for (int32_t i = 1; i < doc.EntBlockTreeN; ++i)
         ASSERT_GE(doc.EntBlockTree[i].level, doc.EntBlockTree[i - 1].level);
 }
 
-TEST(BlockTree, DeepChainsStopAtTheDepthCap) {
+TEST(BlockTree, DeepChainsAreExpandedWhole) {
     TJwsData doc;
     std::vector<TEntJwwBlockDef> defs;
     for (uint32_t i = 0; i < 500; ++i)
-        defs.push_back(Def(i, u"d", {InsertAt(i + 1, 0, 0)}));
+        defs.push_back(Def(i, u"d", {InsertAt(i + 1, 0, 1)}));
     SetDefs(doc, std::move(defs));
     SetTop(doc, {InsertAt(0, 0, 0)});
     doc.MakeBlockTree();
-    EXPECT_LT(doc.EntBlockTreeN, 500);
-    EXPECT_GT(doc.EntBlockTreeN, 10);
+    // One node per definition, and one for the insertion of the missing number 500.
+    ASSERT_EQ(doc.EntBlockTreeN, 501);
+    for (int32_t k = 0; k < 500; ++k) {
+        EXPECT_EQ(doc.EntBlockTree[k].defno, k);
+        EXPECT_EQ(doc.EntBlockTree[k].level, k);
+        EXPECT_EQ(doc.EntBlockTree[k].parent, k - 1);
+        EXPECT_EQ(doc.EntBlockTree[k].y, k);
+    }
+    EXPECT_EQ(doc.EntBlockTree[500].defno, -1);
+    EXPECT_EQ(doc.EntBlockNum, 500);
+}
+
+// A chain of nested definitions deeper than any fixed depth is written and read back whole,
+// every insertion naming the definition it named before.
+TEST(BlockTree, DeepChainsAreWrittenWhole) {
+    InitJwwDefaults();
+    testing::TempDir dir;
+    TJwsData doc;
+    doc.DataDefaultSet();
+    std::vector<TEntJwwBlockDef> defs;
+    for (uint32_t i = 0; i < 100; ++i) {
+        TEntJwwBlockDef d = Def(10 + i, u"d");
+        if (i + 1 < 100) {
+            d.mBlock = {InsertAt(11 + i, 0, 1)};
+            d.mBlockN = d.N = 1;
+            d.mNo = {{EntTypeBlock, 0}};
+        }
+        defs.push_back(std::move(d));
+    }
+    SetDefs(doc, std::move(defs));
+    SetTop(doc, {InsertAt(10, 0, 0)});
+    doc.EntNo = {{EntTypeBlock, 0}};
+    doc.Enthd.n1 = 1;
+    doc.MakeBlockTree();
+    const Text name = dir.Name("deep.jws");
+    ASSERT_TRUE(doc.FileOut(name, 600));
+
+    TJwsData back;
+    ASSERT_TRUE(back.FileIn(name));
+    ASSERT_EQ(back.EntBlockDefN, 100);
+    for (uint32_t i = 0; i + 1 < 100; ++i) {
+        EXPECT_EQ(back.EntBlockDef[i].nNumber, i);
+        ASSERT_EQ(back.EntBlockDef[i].mBlockN, 1);
+        EXPECT_EQ(back.EntBlockDef[i].mBlock[0].nNumber, i + 1);
+    }
+    EXPECT_EQ(back.EntBlockTreeN, 100);
 }
 
 } // namespace

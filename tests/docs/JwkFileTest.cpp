@@ -351,19 +351,22 @@ TEST_F(JwkFile, CountsAndPoolSizesTheFileCannotHoldFailBeforeAllocating) {
 TEST_F(JwkFile, PoolOffsetsOutsideThePoolGiveEmptyTexts) {
     const Text name = dir.Write("p.jwk", JwkBytes()
                                              .Block1(kId)
-                                             .Block2("0,0,0,5,0,0,1,6,1")
+                                             .Block2("0,0,0,7,0,0,1,6,1")
                                              .Moji(0, 0, 1, 0, 0)
                                              .Moji(0, 0, 1, 0, 4)
                                              .Moji(0, 0, 1, 0, -1)
                                              .Moji(0, 0, 1, 0, 6)
                                              .Moji(0, 0, 1, 0, 2000000000)
+                                             .Moji(0, 0, 1, 0, 0)
+                                             .Moji(0, 0, 1, 0, 1)
                                              .Raw(std::string_view("a\tb\0cd", 6))
                                              .Take());
     TJwkData d;
     ASSERT_TRUE(d.FileIn(name));
-    // The second text runs to the end of the pool, which has no zero byte after it.
-    const Text expected[] = {u"ab", u"cd", u"", u"", u""};
-    for (size_t i = 0; i < 5; ++i)
+    // The second text runs to the end of the pool, which has no zero byte after it. Texts may
+    // share their bytes: the last two take the first text's string and its tail.
+    const Text expected[] = {u"ab", u"cd", u"", u"", u"", u"ab", u"b"};
+    for (size_t i = 0; i < 7; ++i)
         EXPECT_EQ(d.EntMoji[i].s, expected[i]) << i;
 }
 
