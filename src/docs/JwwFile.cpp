@@ -1,0 +1,240 @@
+// Reading and writing .jww files: the header, the archive object section, and from version 700
+// the image tail, which embeds the image files that the drawing's texts refer to.
+
+#include <limits>
+#include <new>
+
+#include "core/Files.h"
+#include "core/IoError.h"
+#include "core/NumberText.h"
+#include "core/SharedState.h"
+#include "core/TextUtil.h"
+#include "docs/ArchiveRecords.h"
+#include "docs/JwwData.h"
+#include "platform/FileSystem.h"
+
+namespace tarnuk {
+
+namespace {
+
+constexpr int32_t kVerImageTail = 700;
+
+// The file-name part of a name from a file: the text after its last backslash, slash or colon.
+Text FileNamePart(const Text& name) {
+    const size_t cut = name.find_last_of(u"\\/:");
+    return cut == Text::npos ? name : name.substr(cut + 1);
+}
+
+// A name part that, joined to a folder, names a file inside it, and exactly that file (a lone
+// surrogate would name another).
+bool IsPlainFileName(const Text& part) {
+    return !part.empty() && part != u"." && part != u".." && !HasUnnameableUnits(part);
+}
+
+Text DrawTime(int32_t seconds) {
+    // Both divisions truncate toward zero.
+    const int32_t m = seconds / 60;
+    const int32_t h = m / 60;
+    Text minutes = IntToText(m % 60);
+    if (minutes.size() == 1) minutes = u"0" + minutes;
+    return IntToText(h) + u" : " + minutes;
+}
+
+void SetMemoTexts(const Text& memo) {
+    const size_t p = memo.find(u"\r\n");
+    if (p == Text::npos) {
+        MemoLine1 = memo;
+        MemoLine2.clear();
+        MemoText = memo;
+        return;
+    }
+    MemoLine1 = memo.substr(0, p);
+    MemoLine2 = memo.substr(p + 2);
+    MemoText = MemoLine1 + u"\u3000" + MemoLine2;
+}
+
+} // namespace
+
+bool TJwwData::FileCheck(const Text& fileName) {
+    Bytes bytes;
+    if (!ReadFileHead(fileName, 12, bytes)) return false;
+    ByteReader r(bytes);
+    uint8_t sig[8] = {};
+    r.GetBytes(sig, sizeof sig);
+    if (AnsiBytesToText(std::span<const uint8_t>(sig, sizeof sig)) != u"JwwData.") return false;
+    int32_t ver = 0;
+    if (r.Get(ver) != 4) return false;
+    return ver >= 220 && ver <= 700;
+}
+
+bool TJwwData::FileHeaderIn(const Text& fileName) {
+    DataInit();
+    Bytes bytes;
+    if (!ReadFileBytes(fileName, bytes)) return false;
+    ByteReader r(bytes);
+    try {
+        ReadHeader(r);
+    } catch (const EIoError&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+bool TJwwData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState) {
+    DataInit();
+    bool result = false;
+    Bytes bytes;
+    if (ReadFileBytes(fileName, bytes)) {
+        ByteReader r(bytes);
+        try {
+            ReadHeader(r);
+        } catch (const EIoError&) {
+            return false;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        if (setState) {
+            // Set from the header; kept when the rest of the read fails.
+            CurFileName = fileName;
+            DrawTimeText = DrawTime(Enthd.lnDrawTime);
+            SetMemoTexts(Enthd.strMemo);
+            DocPrintScale = Enthd.dPrtBairitsu;
+        }
+        try {
+            ReadSections(r, Counts(), tagBudget);
+            // A preview reads no tail.
+            result = setState && Enthd.jwVer >= kVerImageTail ? ReadImageTail(r) : true;
+        } catch (const EIoError&) {
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    Bytes().swap(bytes);
+    MakeBlockTree();
+    return result;
+}
+
+bool TJwwData::FileIn(const Text& fileName) {
+    return ReadFile(fileName, -1, true);
+}
+
+bool TJwwData::FilePrevIn(const Text& fileName, int32_t zMaxN) {
+    return ReadFile(fileName, zMaxN < 0 ? 0 : zMaxN, false);
+}
+
+bool TJwwData::ReadImageTail(ByteReader& r) {
+    BindImageInit();
+    if (!BindImageExp && !BindImageExr) return true;
+    // A file that ends where the count is due holds no images; one that ends inside it fails.
+    if (r.AtEnd()) return true;
+    int32_t count = 0;
+    if (r.Get(count) != 4) return false;
+    if (count <= 0) return true;
+    // Each entry takes at least a one-byte name length and a four-byte size.
+    if (static_cast<uint64_t>(count) > r.Remaining() / 5) return false;
+    BindImage.assign(static_cast<size_t>(count), TBindImageType{});
+    BindImageN = count;
+    for (TBindImageType& entry : BindImage) {
+        const Text name = ReadMfcStringClean(r, MojiEncode);
+        entry.Fname = FileNamePart(name);
+        int32_t size = 0;
+        if (r.Get(size) != 4) return false;
+        entry.Fsize = size;
+        // An empty name or a size of 0 has no bytes; a negative size reads nothing.
+        if (name.empty() || size <= 0) continue;
+        // The bytes of an image the file cannot hold are never written out in part.
+        if (static_cast<uint64_t>(size) > r.Remaining()) return false;
+        const uint8_t* at = r.Here();
+        r.Skip(static_cast<size_t>(size));
+        if (!BindImageExp || !IsPlainFileName(entry.Fname)) continue;
+        // A failed image leaves no partial file and keeps an earlier one; reading goes on.
+        const Bytes image(at, at + size);
+        WriteFileReplacing(BindImageFolder + entry.Fname, image);
+    }
+    return true;
+}
+
+// ---- writing
+
+bool TJwwData::WriteImageTail(ByteWriter& w) {
+    for (TBindImageType& entry : BindImage)
+        entry.exf = false;
+
+    // Mark the entries that a text "^@BM%temp%name,..." names, at top level and inside every
+    // definition (also those not written). The first entry whose name, upper-cased, begins with
+    // the text's name is the one: photo.jpg marks photo.jpg or photo.jpg.gz.
+    static const Text kPrefix = u"^@BM%temp%";
+    const auto mark = [&](const TEntJwwMoji& e) {
+        const Text& s = e.str;
+        if (s.size() <= kPrefix.size() || s.compare(0, kPrefix.size(), kPrefix) != 0) return;
+        const size_t comma = s.find(u',');
+        if (comma == Text::npos) return;
+        const Text name = UpperText(s.substr(kPrefix.size(), comma - kPrefix.size()));
+        if (name.empty()) return;
+        for (TBindImageType& entry : BindImage) {
+            if (UpperText(entry.Fname).starts_with(name)) {
+                entry.exf = true;
+                return;
+            }
+        }
+    };
+    const auto markList = [&](const std::vector<TEntJwwNo>& no, int32_t n,
+                              const std::vector<TEntJwwMoji>& texts, int32_t textN) {
+        const size_t used = n > 0 ? std::min<size_t>(static_cast<size_t>(n), no.size()) : 0;
+        const size_t textsUsed =
+            textN > 0 ? std::min<size_t>(static_cast<size_t>(textN), texts.size()) : 0;
+        for (size_t i = 0; i < used; ++i)
+            if (no[i].EntType == EntTypeMoji && no[i].EntNo >= 0 &&
+                static_cast<size_t>(no[i].EntNo) < textsUsed)
+                mark(texts[static_cast<size_t>(no[i].EntNo)]);
+    };
+    markList(EntNo, Enthd.n1, EntMoji, EntMojiN);
+    const size_t defs =
+        EntBlockDefN > 0 ? std::min<size_t>(static_cast<size_t>(EntBlockDefN), EntBlockDef.size())
+                         : 0;
+    for (size_t i = 0; i < defs; ++i)
+        markList(EntBlockDef[i].mNo, EntBlockDef[i].N, EntBlockDef[i].mMoji, EntBlockDef[i].mMojiN);
+
+    int32_t count = 0;
+    for (TBindImageType& entry : BindImage) {
+        if (!entry.exf) continue;
+        if (FileThere(BindImageFolder + entry.Fname))
+            ++count;
+        else
+            entry.exf = false;
+    }
+    if (!BindImageExp && !BindImageExr) {
+        for (TBindImageType& entry : BindImage)
+            entry.exf = false;
+        count = 0;
+    }
+    w.Put(count);
+    for (const TBindImageType& entry : BindImage) {
+        if (!entry.exf) continue;
+        // An image that cannot be read whole, or does not fit the 32-bit size, fails the write:
+        // a reader expects exactly the counted entries with their sizes and bytes.
+        Bytes image;
+        if (!ReadFileBytes(BindImageFolder + entry.Fname, image)) return false;
+        if (image.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return false;
+        WriteMfcString(w, entry.Fname, FileOutOpt);
+        w.Put(static_cast<int32_t>(image.size()));
+        w.PutBytes(image);
+    }
+    return true;
+}
+
+bool TJwwData::FileOut(const Text& fileName, int32_t ver) {
+    try {
+        ByteWriter w;
+        w.Reserve(16384);
+        if (!WriteHeader(w, ver)) return false;
+        if (!WriteSections(w, Counts(), ver)) return false;
+        if (ver >= kVerImageTail && !WriteImageTail(w)) return false;
+        return WriteFileReplacing(fileName, w.Data());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+} // namespace tarnuk
