@@ -2,6 +2,7 @@
 
 #include "core/Geometry.h"
 #include "core/NumberText.h"
+#include "core/PaperSize.h"
 #include "core/SharedState.h"
 
 namespace tarnuk {
@@ -235,6 +236,10 @@ void TJwwData::DataDefaultSet() {
 }
 
 // ---- extents
+
+void TJwwData::GetPaperSize(double& px, double& py) const {
+    tarnuk::GetPaperSize(Enthd.nZumen, px, py);
+}
 
 void TJwwData::GetMinMaxZahyo() {
     // The box starts at the first entity (index 0 of its array) of the first kind that has any.

@@ -141,6 +141,8 @@ public:
     // The box starts at the first entity of the first kind that has any (lines, arcs, points,
     // texts, dimensions, solids, insertions); without one it grows from the values it held.
     void GetMinMaxZahyo();
+    // Width and height in millimetres of the paper of Enthd.nZumen.
+    void GetPaperSize(double& px, double& py) const;
 
 private:
     void ClearTables();

@@ -272,3 +272,18 @@ TEST_F(JwwDataTest, ASkippedFirstTextStartsNothing) {
 
 } // namespace
 } // namespace tarnuk
+
+namespace tarnuk {
+namespace {
+
+TEST(JwwPaper, PaperSizeOfTheHeaderCode) {
+    TJwwData d;
+    d.Enthd.nZumen = 12;
+    double px = 0, py = 0;
+    d.GetPaperSize(px, py);
+    EXPECT_EQ(px, 10000);
+    EXPECT_EQ(py, 7073);
+}
+
+} // namespace
+} // namespace tarnuk
