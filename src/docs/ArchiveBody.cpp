@@ -18,33 +18,44 @@ void TArchiveBody::BindImageInit() {
     BindImageN = 0;
 }
 
+namespace {
+
+// Empties an array and gives its memory back: a document emptied between the files of a batch
+// keeps nothing of the last large file.
+template <class T>
+void Release(std::vector<T>& array) {
+    std::vector<T>().swap(array);
+}
+
+} // namespace
+
 void TArchiveBody::InitBody() {
     FileOutOpt = 0;
-    EntLgrp.clear();
-    EntMoj.clear();
-    EntNo.clear();
-    EntLine.clear();
+    Release(EntLgrp);
+    Release(EntMoj);
+    Release(EntNo);
+    Release(EntLine);
     EntLineN = 0;
-    EntEnko.clear();
+    Release(EntEnko);
     EntEnkoN = 0;
-    EntTen.clear();
+    Release(EntTen);
     EntTenN = 0;
-    EntMoji.clear();
+    Release(EntMoji);
     EntMojiN = 0;
-    EntSunpo.clear();
+    Release(EntSunpo);
     EntSunpoN = 0;
-    EntSolid.clear();
+    Release(EntSolid);
     EntSolidN = 0;
-    EntBlock.clear();
+    Release(EntBlock);
     EntBlockN = 0;
-    EntBlockDef.clear();
+    Release(EntBlockDef);
     EntBlockDefN = 0;
-    EntBlockTree.clear();
+    Release(EntBlockTree);
     EntBlockTreeN = 0;
     EntBlockNum = 0;
     BindImageInit();
     FontNameN = 0;
-    FontNames.clear();
+    Release(FontNames);
     MojiEncode = false;
 }
 

@@ -228,6 +228,27 @@ namespace {
 
 // Reads the attribute fields over att: 15 bytes from 351, else 13 bytes without the pen width.
 void GetAttr(ByteReader& r, int32_t ver, TEntJwwAttr& att) {
+    const bool width = ver >= kVerPenWidth;
+    const size_t size = width ? 15 : 13;
+    if (r.Remaining() >= size) {
+        // All of the block is there: its fields are taken from the bytes in one piece.
+        const uint8_t* p = r.Here();
+        std::memcpy(&att.lGroup, p, 4);
+        att.nPenStyle = p[4];
+        std::memcpy(&att.nPenColor, p + 5, 2);
+        size_t at = 7;
+        if (width) {
+            std::memcpy(&att.nPenWidth, p + at, 2);
+            at += 2;
+        } else {
+            att.nPenWidth = 0;
+        }
+        std::memcpy(&att.nLayer, p + at, 2);
+        std::memcpy(&att.nGLayer, p + at + 2, 2);
+        std::memcpy(&att.sFlg, p + at + 4, 2);
+        r.Skip(size);
+        return;
+    }
     r.Get(att.lGroup);
     r.Get(att.nPenStyle);
     r.Get(att.nPenColor);

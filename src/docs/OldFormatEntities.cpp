@@ -1,5 +1,6 @@
 #include "docs/OldFormatEntities.h"
 
+#include <array>
 #include <cmath>
 
 #include "core/Geometry.h"
@@ -133,32 +134,54 @@ double WrapDegrees(double a) {
     return r;
 }
 
+namespace {
+
+// The extended cosine and sine of an angle in degrees, turned into radians as extended.
+struct TDegreeTurn {
+    Ext c;
+    Ext s;
+};
+
+TDegreeTurn TurnOfDegrees(double degrees) {
+    const Ext t = Ext(degrees) * kDegToRad;
+    return {std::cos(t), std::sin(t)};
+}
+
+// The turns of 0, 90, 180 and 270 degrees, which most arcs reach.
+const std::array<TDegreeTurn, 4>& QuarterTurns() {
+    static const std::array<TDegreeTurn, 4> turns = {TurnOfDegrees(0.0), TurnOfDegrees(90.0),
+                                                     TurnOfDegrees(180.0), TurnOfDegrees(270.0)};
+    return turns;
+}
+
+} // namespace
+
 TJwcArcPoints JwcArcExtentPoints(const TEntJwcArc2& a) {
     TJwcArcPoints out;
     // The tilt's extended cosine and sine, taken once for the up to six points.
     const TRotation tilt(static_cast<double>(Ext(a.tt) * kDegToRad));
-    const auto add = [&](double degrees) {
-        const Ext t = Ext(degrees) * kDegToRad;
-        const double u = static_cast<double>(Ext(a.r) * std::cos(t));
-        const double v = static_cast<double>(Ext(a.r) * a.h * std::sin(t));
+    const auto add = [&](const TDegreeTurn& turn) {
+        const double u = static_cast<double>(Ext(a.r) * turn.c);
+        const double v = static_cast<double>(Ext(a.r) * a.h * turn.s);
         const auto k = static_cast<size_t>(out.n++);
         out.x[k] = static_cast<double>(Ext(a.x) + RotatedX(u, v, 0.0, 0.0, tilt));
         out.y[k] = static_cast<double>(Ext(a.y) + RotatedY(u, v, 0.0, 0.0, tilt));
     };
+    const std::array<TDegreeTurn, 4>& quarters = QuarterTurns();
     const double s = WrapDegrees(a.st);
     const double c = WrapDegrees(double(a.et) - s);
     if (std::fabs(c) < kFullCircleTolerance || std::fabs(c - 360.0) < kFullCircleTolerance) {
-        for (double q : {0.0, 90.0, 180.0, 270.0})
+        for (const TDegreeTurn& q : quarters)
             add(q);
         return out;
     }
-    add(a.st);
-    add(a.et);
-    if (360.0 - s <= c) add(0.0);
-    for (double q : {90.0, 180.0, 270.0}) {
-        double d = q - s;
+    add(TurnOfDegrees(a.st));
+    add(TurnOfDegrees(a.et));
+    if (360.0 - s <= c) add(quarters[0]);
+    for (size_t k = 1; k < 4; ++k) {
+        double d = 90.0 * static_cast<double>(k) - s;
         if (d < 0) d += 360.0;
-        if (d <= c) add(q);
+        if (d <= c) add(quarters[k]);
     }
     return out;
 }

@@ -1,0 +1,73 @@
+#pragma once
+
+// What the benchmarks share: a scratch folder, documents generated with the library's own
+// writers, the copy that every figure is compared with, and the per-file road of the batch as
+// the window runs it.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Text.h"
+
+namespace tarnuk {
+
+class TJwsData;
+class TJwkData;
+class TJwTrans;
+
+namespace bench {
+
+// The scratch folder of this run (created on first use, removed by RemoveScratch).
+const std::filesystem::path& Scratch();
+void RemoveScratch();
+Text ScratchName(const std::string& file);
+
+// Sets the record families' defaults once, as the window does before its first batch.
+void InitLibrary();
+
+// Fills doc with a symbol document of `entities` top-level entities of all seven kinds (per
+// hundred: 45 lines, 10 arcs and circles, 10 points and marker points, 20 texts with Japanese
+// strings, 5 dimensions with and without SXF parts, 10 solids and solid arcs, 1 block insertion)
+// and `defs` block definitions with members of every kind and nested insertions three levels
+// deep. The block tree is built.
+void FillJwsDocument(TJwsData& doc, int64_t entities, int32_t defs, uint32_t seed);
+
+// Writes such a document as version 600: its strings in the system code page, or UTF-16.
+// Returns the file's size.
+uint64_t WriteJwsFile(const Text& name, int64_t entities, int32_t defs, bool utf16, uint32_t seed);
+
+// Builds an old symbol document of `records` records (lines, arcs, points, texts with Japanese
+// strings) through AddEntPre, the AddEnt operations and AddEntPost, and writes it. Returns the
+// file's size.
+uint64_t WriteJwkFile(const Text& name, int64_t records, uint32_t seed);
+
+// Reads the file and writes its bytes as a new file, with plain system calls: the yardstick.
+void CopyFileBytes(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The three objects the window keeps for the whole session.
+struct TRoad {
+    TRoad();
+    ~TRoad();
+    std::unique_ptr<TJwsData> JWS;
+    std::unique_ptr<TJwkData> JWK;
+    std::unique_ptr<TJwTrans> JWT;
+};
+
+// One file as the batch takes it: the output name in the destination folder (free name), then
+// the file's road by its extension, both documents emptied. True when it was converted.
+bool BatchOneFile(TRoad& road, const Text& src, const Text& destFolder);
+
+// The road of one source to a given output name, as TForm1::RunProc1 takes it
+// (ConvertSymbolFile).
+bool RunProc1(TRoad& road, const Text& src, const Text& dst);
+
+// Peak memory: VmHWM and VmRSS of this process in bytes, and a reset of VmHWM to VmRSS.
+uint64_t PeakRss();
+uint64_t CurrentRss();
+bool ResetPeakRss();
+
+} // namespace bench
+} // namespace tarnuk
