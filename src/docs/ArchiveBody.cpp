@@ -106,22 +106,23 @@ struct TEntityLists {
     std::vector<TEntJwwBlock>& block;
     int32_t& blockN;
 
-    // The arrays grow by 500 or 1000 entries at a time while reading; cutting them gives the
-    // spare room back, which every block definition would otherwise keep.
-    void CutToCounts() {
-        CutTo(line, lineN);
-        CutTo(enko, enkoN);
-        CutTo(ten, tenN);
-        CutTo(moji, mojiN);
-        CutTo(sunpo, sunpoN);
-        CutTo(solid, solidN);
-        CutTo(block, blockN);
+    // Cuts every array to its count. giveBack also returns the spare capacity, which many small
+    // block definitions would otherwise keep; the large top-level arrays keep theirs, as giving
+    // it back would copy them while the whole file is still in memory.
+    void CutToCounts(bool giveBack) {
+        CutTo(line, lineN, giveBack);
+        CutTo(enko, enkoN, giveBack);
+        CutTo(ten, tenN, giveBack);
+        CutTo(moji, mojiN, giveBack);
+        CutTo(sunpo, sunpoN, giveBack);
+        CutTo(solid, solidN, giveBack);
+        CutTo(block, blockN, giveBack);
     }
 
     template <class T>
-    static void CutTo(std::vector<T>& array, int32_t count) {
+    static void CutTo(std::vector<T>& array, int32_t count, bool giveBack) {
         array.resize(static_cast<size_t>(count));
-        array.shrink_to_fit();
+        if (giveBack) array.shrink_to_fit();
     }
 };
 
@@ -277,7 +278,7 @@ void TArchiveBody::ReadSections(ByteReader& r, TArchiveCounts hd, int64_t tagBud
                      EntTen,    EntTenN,  EntMoji,   EntMojiN, EntSunpo,
                      EntSunpoN, EntSolid, EntSolidN, EntBlock, EntBlockN};
     reader.ReadObjects(top, hd.n1, false);
-    top.CutToCounts();
+    top.CutToCounts(false);
 
     const uint32_t defCount = ReadCount(r);
     if (defCount == 0 || !reader.BudgetLeft()) return;
@@ -299,7 +300,7 @@ void TArchiveBody::ReadSections(ByteReader& r, TArchiveCounts hd, int64_t tagBud
                            d.mTen,    d.mTenN,  d.mMoji,   d.mMojiN, d.mSunpo,
                            d.mSunpoN, d.mSolid, d.mSolidN, d.mBlock, d.mBlockN};
         reader.ReadObjects(lists, d.N, true);
-        lists.CutToCounts();
+        lists.CutToCounts(true);
     }
 }
 
