@@ -133,9 +133,34 @@ public:
     // name. Changes only jwID and the exf marks of the image list.
     bool FileOut(const Text& fileName, int32_t ver);
 
-    // The bound-image file operations (BindImageExplode, BindImagePack, ...) are still the shared
-    // body's: the drawing's unpacking and packing of gzip images are not here yet. FileIn writes
-    // the tail's images into BindImageFolder as they stand in the file.
+    // The bound-image files (defined in JwwImages.cpp; they hide the symbol document's versions).
+    // FileIn writes the tail's images into BindImageFolder as they stand in the file. An entry
+    // names a file in BindImageFolder, joined by plain concatenation; it is packed when its name
+    // ends in ".gz" (any case), and its plain name is the name without that extension. An entry
+    // whose name or plain name is not a bare file name (a delimiter "\", "/" or ":" in it, or
+    // "", ".", "..") is skipped, as is a missing file; failures are swallowed per entry. The
+    // packed test of a name holding characters invalid in paths throws EFileError
+    // (core/Files.h) out of every operation but BindImageDeleteFile, the entries before it
+    // handled. None of them changes the list but BindImagePack.
+    //
+    // Unpacks every packed entry's gzip file into its plain name beside it, replacing a file
+    // there. Damaged or non-gzip data, or an image larger than BindImageUnpackLimit, writes
+    // nothing and keeps an earlier plain file. The entries keep their ".gz" names.
+    void BindImageExplode();
+    // Packs every plain entry's file into name + ".gz" (replacing a file there) and gives the
+    // entry that name; the plain file stays. A failed packing writes nothing and keeps the name.
+    void BindImagePack();
+    // Copies each entry's plain file into the folder dst ("/" appended unless dst ends in a
+    // delimiter), replacing a file there; for a packed entry its unpacked file, if there.
+    void BindImageCopy(const Text& dst);
+    // Delete each entry's file; only the packed ones; each entry's plain file.
+    void BindImageDeleteFile();
+    void BindImageDeleteGzFile();
+    void BindImageDeleteNonGzFile();
+    // The largest image, in bytes, that BindImageExplode unpacks: a packed file that unpacks to
+    // more is taken as damaged (a gzip bomb would otherwise fill memory and disk). 1 GiB is far
+    // beyond any image a drawing carries (the image tail itself holds below 2 GiB per file).
+    int64_t BindImageUnpackLimit = int64_t{1} << 30;
 
     // The extents of the figure, into the library-wide ExtMinX .. ExtMaxY and myMinWx .. myMaxWy.
     // The box starts at the first entity of the first kind that has any (lines, arcs, points,
@@ -143,6 +168,16 @@ public:
     void GetMinMaxZahyo();
     // Width and height in millimetres of the paper of Enthd.nZumen.
     void GetPaperSize(double& px, double& py) const;
+
+    // Copies the drawing's pens into GAtt: ColorSource 1 the screen set, 2 the print set, any
+    // other value none; for a positive ColorSource also sets BackScheme (and GAtt's scheme) to
+    // black or white after colour 0 when that is clearly dark or light. Does nothing without pens
+    // (EntCol empty) or without GAtt.
+    void FileColorSet();
+    // Copies the drawing's line types into GAtt's line-type slots with the screen (LtypeSource 1)
+    // or print (2) pitches; any other LtypeSource, no line types (EntLtp1 empty) or no GAtt:
+    // nothing.
+    void FileLtypeSet();
 
 private:
     void ClearTables();
