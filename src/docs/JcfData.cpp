@@ -1,0 +1,235 @@
+#include "docs/JcfData.h"
+
+#include "core/Geometry.h"
+#include "core/IoError.h"
+#include "core/SharedState.h"
+#include "docs/ArchiveRecords.h"
+#include "platform/FileSystem.h"
+
+namespace tarnuk {
+
+TJcfData::TJcfData() {
+    DataInit();
+}
+
+TJcfData::~TJcfData() {
+    DataFree();
+}
+
+void TJcfData::DataInit() {
+    InitBody();
+    Enthd = TEntJcfHeader{};
+}
+
+void TJcfData::DataFree() {
+    FreeBlockDefs();
+    DataInit();
+}
+
+void TJcfData::DataDefaultSet() {
+    Enthd.jwVer = 600;
+    Enthd.BasePoint_x = 0;
+    Enthd.BasePoint_y = 0;
+    SetDefaultTables();
+}
+
+// ---- reading
+
+namespace {
+
+// Base point (two doubles) and the sixteen scales, then the entity count at byte 144.
+constexpr size_t kHeadSize = 144;
+// The head and the shortest entity count: what a file must hold at least.
+constexpr size_t kMinFileSize = 148;
+// Enough for the head, a long entity count, a class tag and a schema word.
+constexpr size_t kCheckSize = 160;
+constexpr int32_t kMinVersion = 220;
+constexpr int32_t kMaxVersion = 700;
+
+// Reads, at byte 144, the entity count and the schema word of the first class record. A file
+// without top-level entities has its first class record in the definition section, behind the
+// definition count; a file with neither entities nor definitions has none, and `hasRecord` is
+// false. False when the file ends before what it announces.
+bool ReadCountAndVersion(ByteReader& r, uint32_t& n1, bool& hasRecord, uint16_t& ver) {
+    hasRecord = false;
+    if (!ReadMfcCount(r, n1)) return false;
+    if (n1 == 0) {
+        uint32_t defs = 0;
+        if (!ReadMfcCount(r, defs)) return false;
+        if (defs == 0) return true;
+    }
+    uint16_t tag = 0;
+    if (r.Get(tag) != 2 || r.Get(ver) != 2) return false;
+    hasRecord = true;
+    return true;
+}
+
+} // namespace
+
+bool TJcfData::FileCheck(const Text& fileName) {
+    Bytes bytes;
+    if (!ReadFileHead(fileName, kCheckSize, bytes)) return false;
+    if (bytes.size() < kMinFileSize) return false;
+    ByteReader r(bytes);
+    double base = 0;
+    r.Get(base);
+    r.Get(base);
+    int scales = 0;
+    for (int g = 0; g < 16; ++g) {
+        double s = 0;
+        r.Get(s);
+        if (s > 0) ++scales; // a NaN is not greater than 0
+    }
+    if (scales < 16) return false;
+    uint32_t n1 = 0;
+    bool hasRecord = false;
+    uint16_t ver = 0;
+    if (!ReadCountAndVersion(r, n1, hasRecord, ver)) return false;
+    return !hasRecord || (ver >= kMinVersion && ver <= kMaxVersion);
+}
+
+bool TJcfData::ReadHeader(ByteReader& r) {
+    if (r.Remaining() < kMinFileSize) return false;
+    EntLgrp.assign(16, TEntJwwLayerGroup{});
+    r.Get(Enthd.BasePoint_x);
+    r.Get(Enthd.BasePoint_y);
+    int scales = 0;
+    for (TEntJwwLayerGroup& g : EntLgrp) {
+        r.Get(g.adScale);
+        g.anGLay = 2;
+        g.anWriteLay = 0;
+        g.anGLayProtect = 0;
+        g.aStrGLayName.clear();
+        if (g.adScale > 0) ++scales;
+    }
+    Enthd.n1 = 0;
+    if (scales < 16) return true;
+    uint32_t n1 = 0;
+    bool hasRecord = false;
+    uint16_t ver = 0;
+    if (!ReadCountAndVersion(r, n1, hasRecord, ver)) return false;
+    // Only taken here: the section reader checks it against what the file holds.
+    Enthd.n1 = static_cast<int32_t>(n1 > 0x7FFFFFFFu ? 0x7FFFFFFFu : n1);
+    Enthd.jwVer = hasRecord ? ver : 0;
+    return true;
+}
+
+bool TJcfData::FileHeaderIn(const Text& fileName) {
+    DataInit();
+    Bytes bytes;
+    if (!ReadFileHead(fileName, kCheckSize, bytes)) return false;
+    ByteReader r(bytes);
+    return ReadHeader(r);
+}
+
+bool TJcfData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState) {
+    DataInit();
+    bool result = false;
+    Bytes bytes;
+    if (ReadFileBytes(fileName, bytes)) {
+        ByteReader head(bytes);
+        if (!ReadHeader(head)) return false;
+        if (setState) {
+            CurFileName = fileName;
+            DrawTimeText.clear();
+            MemoLine1.clear();
+            MemoLine2.clear();
+            MemoText.clear();
+            DocPrintScale = 1.0;
+        }
+        // A head whose scales are not all greater than 0 gives no entity count; nothing after it
+        // is read (the bytes at 144 are the entity count, not a definition section).
+        bool scalesOk = true;
+        for (const TEntJwwLayerGroup& g : EntLgrp)
+            if (!(g.adScale > 0)) scalesOk = false;
+        if (!scalesOk) {
+            result = true;
+        } else {
+            // The section reader takes the entity count again, from byte 144.
+            ByteReader r(bytes);
+            r.Skip(kHeadSize);
+            try {
+                ReadSections(r, Counts(), tagBudget);
+                result = true;
+            } catch (const EIoError&) {
+            } catch (const std::bad_alloc&) {
+            }
+            // An entity count that the file cannot hold is refused before the creation-order
+            // list is sized; the count from the head must not then announce entries it lacks.
+            if (static_cast<size_t>(Enthd.n1) > EntNo.size())
+                Enthd.n1 = static_cast<int32_t>(EntNo.size());
+        }
+    }
+    // The file's bytes are not needed for the tree: they go first.
+    Bytes().swap(bytes);
+    try {
+        MakeBlockTree();
+        if (int64_t{Enthd.n1} + Enthd.n2 > 0) {
+            GetMinMaxZahyo();
+            Enthd.Mx1 = ExtMinX;
+            Enthd.My1 = ExtMinY;
+            Enthd.Mx2 = ExtMaxX;
+            Enthd.My2 = ExtMaxY;
+        }
+    } catch (const std::bad_alloc&) {
+        result = false;
+    }
+    return result;
+}
+
+bool TJcfData::FileIn(const Text& fileName) {
+    return ReadFile(fileName, -1, true);
+}
+
+bool TJcfData::FilePrevIn(const Text& fileName, int32_t zMaxN) {
+    return ReadFile(fileName, zMaxN < 0 ? 0 : zMaxN, false);
+}
+
+// ---- writing
+
+bool TJcfData::FileOut(const Text& fileName, int32_t ver) {
+    // 300 was never a file version of its own: it goes out as 351.
+    if (ver <= 230) ver = 230;
+    if (ver == 300) ver = 351;
+    // The head holds the scales of all 16 groups; a table without them has none to write.
+    if (EntLgrp.size() < 16) return false;
+    try {
+        ByteWriter w;
+        w.Reserve(4096);
+        w.Put(Enthd.BasePoint_x);
+        w.Put(Enthd.BasePoint_y);
+        for (size_t g = 0; g < 16; ++g)
+            w.Put(EntLgrp[g].adScale);
+        if (!WriteSections(w, Counts(), ver)) return false;
+        if (!WriteFileReplacing(fileName, w.Data())) return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// ---- extents and the building bracket
+
+void TJcfData::GetMinMaxZahyo() {
+    ExtentsStart(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, Enthd.BasePoint_x, Enthd.BasePoint_y, 1.0);
+    GrowExtents();
+}
+
+bool TJcfData::AddEntPost() {
+    bool ok = TrimToCounts(Counts());
+    if (int64_t{Enthd.n1} + Enthd.n2 > 0) {
+        GetMinMaxZahyo();
+        Enthd.Mx1 = ExtMinX;
+        Enthd.My1 = ExtMinY;
+        Enthd.Mx2 = ExtMaxX;
+        Enthd.My2 = ExtMaxY;
+    }
+    try {
+        MakeBlockTree();
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    return ok;
+}
+
+} // namespace tarnuk

@@ -1,0 +1,69 @@
+#pragma once
+
+// The .jcf document: the symbol document's body behind a bare head of base point and sixteen
+// layer-group scales. The file has no identification text and no version field; its version is
+// the schema number of its class records.
+
+#include <cstdint>
+
+#include "docs/ArchiveDocument.h"
+#include "platform/Text.h"
+
+namespace tarnuk {
+
+struct TEntJcfHeader {
+    int32_t jwVer = 0; // schema number of the first class record read; 600 by default
+    double BasePoint_x = 0, BasePoint_y = 0;
+    double Mx1 = 0, My1 = 0, Mx2 = 0, My2 = 0; // extents after a read or a building batch
+    int32_t n1 = 0;                            // entries of EntNo in use
+    int32_t n2 = 0;                            // block definitions
+
+    bool operator==(const TEntJcfHeader&) const = default;
+};
+
+class TJcfData : public TArchiveDocument<TEntJcfHeader> {
+public:
+    TJcfData();
+    ~TJcfData() override;
+
+    TJcfData(const TJcfData&) = delete;
+    TJcfData& operator=(const TJcfData&) = delete;
+
+    void DataInit();
+    void DataFree();
+    // Version 600, base point (0, 0), 16 groups at scale 1.0 and the 10 text types; the entities,
+    // counts and extents stay.
+    void DataDefaultSet();
+
+    // True when the file holds the 148-byte head, all 16 scales are greater than 0 and the first
+    // class record carries a version of 220..700 (a file without any class record passes). The
+    // document is not touched.
+    bool FileCheck(const Text& fileName);
+    // Empties the document and reads only the head.
+    bool FileHeaderIn(const Text& fileName);
+    // Empties the document and reads the whole file; true when the whole stream was read. The
+    // version read is used as it stands, also outside 220..700.
+    bool FileIn(const Text& fileName);
+    // As FileIn, but reads at most zMaxN object tags and leaves the library-wide state alone.
+    bool FilePrevIn(const Text& fileName, int32_t zMaxN);
+    // Writes the document as version ver (230 at least; 300 goes out as 351). True when the whole
+    // file was written; a failure leaves no file and keeps an earlier file of that name.
+    bool FileOut(const Text& fileName, int32_t ver);
+
+    // The extents of the figure from its base point, into the library-wide ExtMinX .. ExtMaxY and
+    // myMinWx .. myMaxWy.
+    void GetMinMaxZahyo();
+
+    // Closes a building bracket: trims every array to its count; when the document holds an
+    // entity or a definition, computes the extents and stores them in Mx1 .. My2; rebuilds the
+    // block-insertion tree. False when trimming failed.
+    bool AddEntPost();
+
+private:
+    // Reads the head from byte 0: base point, scales and, when every scale is greater than 0,
+    // the entity count and the version. False when the head is cut short.
+    bool ReadHeader(ByteReader& r);
+    bool ReadFile(const Text& fileName, int64_t tagBudget, bool setState);
+};
+
+} // namespace tarnuk
