@@ -1,0 +1,430 @@
+// Writes the seed corpora of the fuzz targets with the library's own writers:
+//
+//   tarnuk_fuzz_corpus <folder>      (normally fuzz/corpus)
+//
+// .jws documents of every version with every entity kind, UTF-16 strings, dimensions with SXF
+// parts and nested block definitions go to the three .jws targets' folders; .jwk documents
+// built with the adding operations go to the two .jwk targets' folders. The documents are kept
+// small: the fuzzer mutates them, it does not need bulk.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/JwcTypes.h"
+#include "core/JwwTypes.h"
+#include "docs/JwkData.h"
+#include "docs/JwsData.h"
+#include "platform/FileSystem.h"
+
+using namespace tarnuk;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kJwsTargets[] = {"jws_file_in", "jws_file_prev_in", "jws_road"};
+const char* const kJwkTargets[] = {"jwk_file_in", "jwk_road"};
+
+// ---- .jws documents
+
+TEntJwwAttr Attr(uint8_t style, uint16_t color, uint16_t layer = 0, uint16_t group = 0,
+                 uint16_t width = 0) {
+    TEntJwwAttr a;
+    a.nPenStyle = style;
+    a.nPenColor = color;
+    a.nPenWidth = width;
+    a.nLayer = layer;
+    a.nGLayer = group;
+    return a;
+}
+
+// The arrays and the creation-order list of the document itself or of one definition.
+struct TLists {
+    std::vector<TEntJwwNo>& no;
+    int32_t& noN;
+    std::vector<TEntJwwLine>& line;
+    int32_t& lineN;
+    std::vector<TEntJwwEnko>& enko;
+    int32_t& enkoN;
+    std::vector<TEntJwwTen>& ten;
+    int32_t& tenN;
+    std::vector<TEntJwwMoji>& moji;
+    int32_t& mojiN;
+    std::vector<TEntJwwSunpo>& sunpo;
+    int32_t& sunpoN;
+    std::vector<TEntJwwSolid>& solid;
+    int32_t& solidN;
+    std::vector<TEntJwwBlock>& block;
+    int32_t& blockN;
+
+    template <class T>
+    void Add(int32_t kind, std::vector<T>& array, int32_t& count, const T& e) {
+        array.push_back(e);
+        no.push_back({kind, count++});
+        ++noN;
+    }
+    void Line(const TEntJwwLine& e) { Add(EntTypeLine, line, lineN, e); }
+    void Enko(const TEntJwwEnko& e) { Add(EntTypeEnko, enko, enkoN, e); }
+    void Ten(const TEntJwwTen& e) { Add(EntTypeTen, ten, tenN, e); }
+    void Moji(const TEntJwwMoji& e) { Add(EntTypeMoji, moji, mojiN, e); }
+    void Sunpo(const TEntJwwSunpo& e) { Add(EntTypeSunpo, sunpo, sunpoN, e); }
+    void Solid(const TEntJwwSolid& e) { Add(EntTypeSolid, solid, solidN, e); }
+    void Block(const TEntJwwBlock& e) { Add(EntTypeBlock, block, blockN, e); }
+};
+
+TLists TopLevel(TJwsData& d) {
+    return TLists{d.EntNo,    d.Enthd.n1,  d.EntLine,  d.EntLineN, d.EntEnko,  d.EntEnkoN,
+                  d.EntTen,   d.EntTenN,   d.EntMoji,  d.EntMojiN, d.EntSunpo, d.EntSunpoN,
+                  d.EntSolid, d.EntSolidN, d.EntBlock, d.EntBlockN};
+}
+
+TLists Members(TEntJwwBlockDef& b) {
+    return TLists{b.mNo,   b.N,      b.mLine,  b.mLineN,  b.mEnko,  b.mEnkoN,  b.mTen,   b.mTenN,
+                  b.mMoji, b.mMojiN, b.mSunpo, b.mSunpoN, b.mSolid, b.mSolidN, b.mBlock, b.mBlockN};
+}
+
+TEntJwwLine MakeLine(double x1, double y1, double x2, double y2, TEntJwwAttr a = Attr(1, 1)) {
+    TEntJwwLine e;
+    e.att = a;
+    e.start_x = x1;
+    e.start_y = y1;
+    e.end_x = x2;
+    e.end_y = y2;
+    return e;
+}
+
+TEntJwwEnko MakeArc(double x, double y, double r, double start, double sweep, double tilt,
+                    double flat, uint32_t whole, TEntJwwAttr a = Attr(1, 2)) {
+    TEntJwwEnko e;
+    e.att = a;
+    e.start_x = x;
+    e.start_y = y;
+    e.dHankei = r;
+    e.radKaishiKaku = start;
+    e.radEnkoKaku = sweep;
+    e.radKatamukiKaku = tilt;
+    e.dHenpeiRitsu = flat;
+    e.bZenEnFlg = whole;
+    return e;
+}
+
+TEntJwwTen MakePoint(double x, double y, uint8_t style = 1, uint32_t code = 0,
+                     uint32_t kariten = 0) {
+    TEntJwwTen e;
+    e.att = Attr(style, 3);
+    e.start_x = x;
+    e.start_y = y;
+    e.bKariten = kariten;
+    e.nCode = code;
+    e.radKaitenKaku = style == 100 ? 0.5 : 0.0;
+    e.dBairitsu = style == 100 ? 2.0 : 1.0;
+    return e;
+}
+
+TEntJwwMoji MakeText(double x, double y, const Text& str, const Text& font = u"ＭＳ ゴシック",
+                     uint32_t type = 1, double angle = 0) {
+    TEntJwwMoji e;
+    e.att = Attr(1, 4);
+    e.start_x = x;
+    e.start_y = y;
+    e.end_x = x + 2.5 * static_cast<double>(str.size());
+    e.end_y = y;
+    e.nMojiShu = type;
+    e.dSizeX = 2.5;
+    e.dSizeY = 2.5;
+    e.dKankaku = 0.5;
+    e.degKakudo = angle;
+    e.strFontName = font;
+    e.str = str;
+    return e;
+}
+
+TEntJwwSunpo MakeDimension(double x1, double x2, double y, uint16_t sxf) {
+    TEntJwwSunpo e;
+    e.att = Attr(1, 5);
+    e.Sen = MakeLine(x1, y, x2, y, Attr(1, 5));
+    e.Moji = MakeText((x1 + x2) / 2, y + 1, u"100");
+    e.bSxfMode = sxf;
+    if (sxf != 0) {
+        e.Ho1 = MakeLine(x1, y - 5, x1, y + 1, Attr(1, 5));
+        e.Ho2 = MakeLine(x2, y - 5, x2, y + 1, Attr(1, 5));
+        e.Te1 = MakePoint(x1, y);
+        e.Te2 = MakePoint(x2, y, 100, 7);
+        e.Kt1 = MakePoint(x1, y - 5);
+        e.Kt2 = MakePoint(x2, y - 5);
+    }
+    return e;
+}
+
+TEntJwwSolid MakeSolid(uint8_t style, uint16_t color, double v0, double v1, double v2, double v3,
+                       double v4, double v5, double v6, double v7, uint32_t fill = 0) {
+    TEntJwwSolid e;
+    e.att = Attr(style, color);
+    e.start_x = v0;
+    e.start_y = v1;
+    e.end_x = v2;
+    e.end_y = v3;
+    e.DPoint2_x = v4;
+    e.DPoint2_y = v5;
+    e.DPoint3_x = v6;
+    e.DPoint3_y = v7;
+    e.Color = fill;
+    return e;
+}
+
+TEntJwwBlock MakeInsert(uint32_t number, double x, double y, double sx = 1, double sy = 1,
+                        double rot = 0) {
+    TEntJwwBlock e;
+    e.att = Attr(1, 1);
+    e.DPKijunTen_x = x;
+    e.DPKijunTen_y = y;
+    e.dBairitsuX = sx;
+    e.dBairitsuY = sy;
+    e.radKaitenKaku = rot;
+    e.nNumber = number;
+    return e;
+}
+
+TEntJwwBlockDef& AddDefinition(TJwsData& d, uint32_t number, const Text& name) {
+    TEntJwwBlockDef b;
+    b.att = Attr(1, 1);
+    b.nNumber = number;
+    b.dtime = 1000 + number;
+    b.strName = name;
+    d.EntBlockDef.push_back(std::move(b));
+    d.EntBlockDefN = static_cast<int32_t>(d.EntBlockDef.size());
+    d.Enthd.n2 = d.EntBlockDefN;
+    return d.EntBlockDef.back();
+}
+
+void Begin(TJwsData& d, int32_t version) {
+    d.DataFree();
+    d.DataDefaultSet();
+    d.Enthd.jwVer = version;
+    d.Enthd.BasePoint_x = 10;
+    d.Enthd.BasePoint_y = 5;
+    d.EntLgrp[1].adScale = 50.0;
+    d.EntLgrp[3].adScale = 0.5;
+}
+
+// A figure with every kind of entity, in several of its forms, and nested block definitions:
+// "outer" holds entities and two insertions of "inner"; "unused" is reached by nothing.
+void FillEverything(TJwsData& d, bool utf16) {
+    TLists top = TopLevel(d);
+    top.Line(MakeLine(0, 0, 100, 0));
+    top.Line(MakeLine(0, 0, 0, 50, Attr(40, 120, 2, 1, 25)));
+    top.Line(MakeLine(-5, -5, 5, 5, Attr(15, 9, 15, 15, 30000)));
+    top.Enko(MakeArc(50, 25, 10, 0, 6.283185307179586, 0, 1, 1));
+    top.Enko(MakeArc(20, 20, 5, 0.5, 2.0, 0, 1, 0, Attr(2, 103, 1)));
+    top.Enko(MakeArc(70, 10, 8, 0, 3.0, 0.7853981633974483, 0.5, 0));
+    top.Ten(MakePoint(1, 2));
+    top.Ten(MakePoint(3, 4, 100, 12));
+    top.Ten(MakePoint(5, 6, 1, 0, 1));
+    top.Moji(MakeText(0, 60, u"Tarnuk"));
+    top.Moji(MakeText(0, 70, utf16 ? u"Ω≠€ 😀 ﾃｽﾄ" : u"日本語の文字ﾃｽﾄ", u"@ＭＳ 明朝", 3, 90));
+    top.Moji(MakeText(0, 80, u"^@BM%temp%pic.bmp,20,10", u"ＭＳ ゴシック", 10002));
+    top.Moji(MakeText(0, 90, u"%%date"));
+    top.Sunpo(MakeDimension(0, 100, -10, 0));
+    top.Sunpo(MakeDimension(0, 50, -20, 1));
+    top.Solid(MakeSolid(1, 1, 0, 0, 10, 0, 10, 10, 0, 10));
+    top.Solid(MakeSolid(1, 10, 20, 0, 30, 0, 30, 10, 20, 10, 0x0080FF));
+    top.Solid(MakeSolid(101, 2, 40, 40, 5, 1, 0, 0, 6.283185307179586, 100));
+    top.Solid(MakeSolid(105, 3, 60, 40, 5, 1, 0, 0, 1.5, 3));
+    top.Block(MakeInsert(7, 200, 0));
+    top.Block(MakeInsert(7, 300, 0, 2, 0.5, 1.0));
+
+    TEntJwwBlockDef& outer = AddDefinition(d, 7, utf16 ? u"外側 ✓" : u"外側");
+    {
+        TLists m = Members(outer);
+        m.Line(MakeLine(0, 0, 10, 10));
+        m.Moji(MakeText(0, 12, u"outer"));
+        m.Ten(MakePoint(1, 1));
+        m.Block(MakeInsert(3, 5, 5, 1, 1, 0.5));
+        m.Block(MakeInsert(3, -5, 5));
+        m.Solid(MakeSolid(1, 1, 0, 0, 1, 0, 1, 1, 0, 1));
+    }
+    TEntJwwBlockDef& inner = AddDefinition(d, 3, u"inner");
+    {
+        TLists m = Members(inner);
+        m.Enko(MakeArc(0, 0, 2, 0, 6.283185307179586, 0, 1, 1));
+        m.Ten(MakePoint(0, 0, 100, 3));
+        m.Sunpo(MakeDimension(0, 4, -2, 1));
+        m.Moji(MakeText(0, 3, u"内側"));
+    }
+    TEntJwwBlockDef& unused = AddDefinition(d, 9, u"unused");
+    Members(unused).Line(MakeLine(0, 0, 1, 1));
+}
+
+// A chain of definitions, each holding two turned insertions of the next.
+void FillNesting(TJwsData& d, int32_t depth) {
+    TopLevel(d).Block(MakeInsert(100, 0, 0, 1, 1, 0.25));
+    for (int32_t k = 0; k < depth; ++k) {
+        TEntJwwBlockDef& b = AddDefinition(d, static_cast<uint32_t>(100 + k),
+                                           u"level" + Text(1, static_cast<char16_t>(u'0' + k)));
+        TLists m = Members(b);
+        m.Line(MakeLine(0, 0, 1, 0));
+        if (k + 1 < depth) {
+            m.Block(MakeInsert(static_cast<uint32_t>(101 + k), 2, 0, 0.5, 0.5, 0.5));
+            m.Block(MakeInsert(static_cast<uint32_t>(101 + k), -2, 0, 0.5, 0.5, -0.5));
+        }
+    }
+}
+
+// Strings in the long length forms (255 bytes and more) and a large entity count form.
+void FillLongStrings(TJwsData& d) {
+    TLists top = TopLevel(d);
+    top.Moji(MakeText(0, 0, Text(300, u'x')));
+    top.Moji(MakeText(0, 10, Text(200, u'字')));
+    top.Line(MakeLine(0, 0, 1, 1));
+}
+
+fs::path Seed(const fs::path& root, const char* target, const std::string& name) {
+    return root / target / name;
+}
+
+void WriteJws(TJwsData& d, const fs::path& root, const std::string& name, int32_t version,
+              int32_t opt) {
+    d.MakeBlockTree();
+    d.SetFileOutOption(opt);
+    const fs::path first = Seed(root, kJwsTargets[0], name);
+    if (!d.FileOut(FromPath(first), version)) {
+        std::fprintf(stderr, "cannot write %s\n", first.c_str());
+        std::exit(1);
+    }
+    TJwsData check;
+    if (!check.FileIn(FromPath(first))) {
+        std::fprintf(stderr, "%s does not read back\n", first.c_str());
+        std::exit(1);
+    }
+    for (size_t t = 1; t < std::size(kJwsTargets); ++t)
+        fs::copy_file(first, Seed(root, kJwsTargets[t], name),
+                      fs::copy_options::overwrite_existing);
+}
+
+void MakeJwsSeeds(const fs::path& root) {
+    TJwsData d;
+    for (int32_t version : {230, 300, 350, 351, 420, 600, 700}) {
+        for (bool utf16 : {false, true}) {
+            Begin(d, version);
+            FillEverything(d, utf16);
+            WriteJws(d, root, "v" + std::to_string(version) + (utf16 ? "-utf16" : "") + ".jws",
+                     version, utf16 ? 32 : 0);
+        }
+    }
+    // A document of 420 written as 351: its SXF dimensions go out as seven objects each.
+    Begin(d, 420);
+    FillEverything(d, false);
+    WriteJws(d, root, "v420-as-351.jws", 351, 0);
+
+    Begin(d, 600);
+    WriteJws(d, root, "empty.jws", 600, 0);
+
+    Begin(d, 600);
+    FillNesting(d, 6);
+    WriteJws(d, root, "nesting.jws", 600, 0);
+
+    Begin(d, 351);
+    FillLongStrings(d);
+    WriteJws(d, root, "long-strings.jws", 351, 0);
+    Begin(d, 700);
+    FillLongStrings(d);
+    WriteJws(d, root, "long-strings-utf16.jws", 700, 32);
+}
+
+// ---- .jwk documents
+
+void WriteJwk(TJwkData& k, const fs::path& root, const std::string& name) {
+    const fs::path first = Seed(root, kJwkTargets[0], name);
+    if (!k.FileOut(FromPath(first))) {
+        std::fprintf(stderr, "cannot write %s\n", first.c_str());
+        std::exit(1);
+    }
+    TJwkData check;
+    if (!check.FileIn(FromPath(first))) {
+        std::fprintf(stderr, "%s does not read back\n", first.c_str());
+        std::exit(1);
+    }
+    for (size_t t = 1; t < std::size(kJwkTargets); ++t)
+        fs::copy_file(first, Seed(root, kJwkTargets[t], name),
+                      fs::copy_options::overwrite_existing);
+}
+
+void BeginJwk(TJwkData& k, float scale, const Text& comment1, const Text& comment2) {
+    k.DataFree();
+    k.DataInit();
+    k.DataDefaultSet();
+    k.Enthd.scale = scale;
+    k.Enthd.comment1 = comment1;
+    k.Enthd.comment2 = comment2;
+    k.AddEntPre();
+}
+
+// Every kind with its forms: line types and colours, the flag bits, circles, arcs and tilted
+// ellipses, points, texts of several types with image references.
+void FillJwk(TJwkData& k, double s) {
+    k.AddEntLine(0, 0, 1, 1, 0, 0, 0, 100 * s, 0);
+    k.AddEntLine(1, 2, 3, 12, 0x01, 0, 0, 0, 50 * s);
+    k.AddEntLine(15, 15, 6, 18, 0x02 | 0x04 | 0x10, -5 * s, -5 * s, 5 * s, 5 * s);
+    k.AddEntLine(0, 0, 2, 2, 0x08 | 0x20, 10 * s, 10 * s, 10.0000001 * s, 20 * s);
+    k.AddEntLine(0, 0, 1, 1, 0, 3 * s, 3 * s, 3 * s, 3 * s);
+    k.AddEntArc(0, 0, 1, 1, 0, 50 * s, 25 * s, 10 * s, 1, 0, 360, 0);
+    k.AddEntArc(0, 1, 2, 2, 0x01, 20 * s, 20 * s, 5 * s, 1, 30, 120, 0);
+    k.AddEntArc(2, 3, 4, 5, 0x02 | 0x10, 70 * s, 10 * s, 8 * s, 0.5, 300, 45, 30);
+    k.AddEntArc(0, 0, 1, 1, 0, 0, 0, 1e-7 * s, 1, 0, 90, 0);
+    k.AddEntTen(0, 0, 1, 0, 1 * s, 2 * s);
+    k.AddEntTen(1, 1, 7, 0x01 | 0x02 | 0x10, 3 * s, 4 * s);
+    k.AddEntMoji(0, 0, 1, 0, 0, 60 * s, 15 * s, 60 * s, u"Tarnuk");
+    k.AddEntMoji(3, 4, 5, 0x002 | 0x020 | 0x200, 0, 70 * s, 0, 90 * s, u"日本語の文字ﾃｽﾄ");
+    k.AddEntMoji(0, 0, 10, 0x004 | 0x100, 0, 80 * s, 30 * s, 80 * s, u"^@BM%temp%pic.bmp,20,10");
+    k.AddEntMoji(0, 0, 2, 0, 5 * s, 5 * s, 5 * s, 5 * s, u"");
+    k.AddEntPost();
+}
+
+void MakeJwkSeeds(const fs::path& root) {
+    InitJwcDefaults();
+    TJwkData k;
+    BeginJwk(k, 1.0f, u"comment one", u"二行目");
+    FillJwk(k, 1.0);
+    WriteJwk(k, root, "scale1.jwk");
+
+    BeginJwk(k, 50.0f, u"scale 50", u"");
+    FillJwk(k, 50.0);
+    WriteJwk(k, root, "scale50.jwk");
+
+    BeginJwk(k, 0.25f, u"", u"");
+    FillJwk(k, 0.25);
+    WriteJwk(k, root, "scale0.25.jwk");
+
+    BeginJwk(k, 1.0f, u"", u"");
+    k.AddEntPost();
+    WriteJwk(k, root, "empty.jwk");
+
+    BeginJwk(k, 1.0f, u"texts", u"");
+    for (int i = 0; i < 5; ++i)
+        k.AddEntMoji(0, i, i + 1, 0, 0, 10.0 * i, 20, 10.0 * i,
+                     u"文字" + Text(1, static_cast<char16_t>(u'0' + i)));
+    k.AddEntPost();
+    WriteJwk(k, root, "texts.jwk");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    InitJwcDefaults();
+    InitJwwDefaults();
+    const fs::path root = argv[1];
+    for (const char* t : kJwsTargets)
+        fs::create_directories(root / t);
+    for (const char* t : kJwkTargets)
+        fs::create_directories(root / t);
+    MakeJwsSeeds(root);
+    MakeJwkSeeds(root);
+    return 0;
+}
