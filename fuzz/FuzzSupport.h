@@ -37,13 +37,15 @@ inline std::filesystem::path MakeFolder() {
 
 inline void RemoveFolder();
 
+// Held through a pointer that is never destroyed, so that the folder's name is still there when
+// RemoveFolder runs at exit.
 inline const std::filesystem::path& FolderPath() {
-    static const std::filesystem::path folder = [] {
-        std::filesystem::path p = MakeFolder();
+    static const std::filesystem::path* const folder = [] {
+        const auto* p = new std::filesystem::path(MakeFolder());
         std::atexit(RemoveFolder);
         return p;
     }();
-    return folder;
+    return *folder;
 }
 
 inline void RemoveFolder() {
