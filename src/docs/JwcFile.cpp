@@ -40,7 +40,6 @@ constexpr size_t kFileTextTypes = 11; // text types 0..10
 constexpr size_t kLayerNameSize = 8;
 constexpr size_t kGroupNameSize = 16;
 // Texts may share the pool's bytes; together they take no more than the pool plus this.
-constexpr size_t kSharedTextRoom = size_t{1} << 20;
 
 // One value of a header block: a whole number or a single.
 struct BlockField {
@@ -372,31 +371,8 @@ bool TJwcData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
             allowed);
 
         if (withinBudget() && poolSize > 0) {
-            // The pool as far as the file holds it; the rest of it reads as zeros.
-            const size_t delivered = std::min(static_cast<size_t>(poolSize), r.Remaining());
-            if (delivered == 0) throw EIoError(kFileIoError);
-            const std::span<const uint8_t> pool(r.Here(), delivered);
-            r.Skip(delivered);
-            // A text's address less sBufAdr1 is its position in the pool; it runs to the next
-            // zero byte. Texts may share bytes; together they take no more than the pool plus
-            // kSharedTextRoom, so that a small file cannot make every text a copy of the whole
-            // pool: from the text that would pass that on, the texts stay empty.
-            size_t left = delivered + kSharedTextRoom;
-            for (int32_t i = 0, n = JwcWalkCount(mojiN, EntMoji.size()); i < n; ++i) {
-                TEntJwcMoji2& m = EntMoji[static_cast<size_t>(i)];
-                const int64_t at = int64_t{m.p} - h.sBufAdr1;
-                // An address outside the pool, or into its missing tail, gives an empty text.
-                if (at < 0 || static_cast<uint64_t>(at) >= delivered) continue;
-                const std::span<const uint8_t> rest = pool.subspan(static_cast<size_t>(at));
-                const size_t look = std::min(rest.size(), left + 1);
-                const size_t len = static_cast<size_t>(
-                    std::find(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(look),
-                              uint8_t{0}) -
-                    rest.begin());
-                if (len > left) break;
-                left -= len;
-                m.s = StripControls(AnsiBytesToText(rest.first(len)));
-            }
+            // A text's address less sBufAdr1 is its position in the pool.
+            ReadJwcTextPool(r, static_cast<size_t>(poolSize), EntMoji, mojiN, h.sBufAdr1);
         }
 
         ReadRecords(

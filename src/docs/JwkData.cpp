@@ -32,7 +32,6 @@ constexpr int32_t kHeaderValues = 9;
 constexpr double kScaleFloor = 1e-14;
 constexpr double kDispScaleFloor = 1e-10;
 constexpr double kSinglePointWidening = 10.0;
-constexpr size_t kSharedTextRoom = size_t{1} << 20;
 
 const std::vector<TEntJwcMojiType>& FixedTextTypes() {
     static const std::vector<TEntJwcMojiType> rows{
@@ -44,7 +43,8 @@ const std::vector<TEntJwcMojiType>& FixedTextTypes() {
 }
 
 // Empties an array and gives its memory back.
-template <class T> void Release(std::vector<T>& array) {
+template <class T>
+void Release(std::vector<T>& array) {
     std::vector<T>().swap(array);
 }
 
@@ -200,32 +200,7 @@ bool TJwkData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
         ReadRecords(r, EntMoji, Enthd.mojiCount, mojiN, ReadJwcMojiRecord, allowed);
 
         if ((!preview || taken <= zMaxN) && Enthd.strSpace > 0) {
-            // The pool as far as the file holds it; the rest of it reads as zeros.
-            const size_t delivered = std::min(static_cast<size_t>(Enthd.strSpace), r.Remaining());
-            if (delivered == 0) throw EIoError(kFileIoError);
-            const std::span<const uint8_t> pool(r.Here(), delivered);
-            r.Skip(delivered);
-            // Every text takes the bytes from its offset up to the next zero, and any number of
-            // texts may point at the same bytes. Together they take no more than the pool holds
-            // plus kSharedTextRoom (room for texts that share their strings): from the text that
-            // would pass that on, the texts stay empty, so that a small file cannot make every
-            // text a copy of the whole pool.
-            size_t left = delivered + kSharedTextRoom;
-            const int32_t n = JwcWalkCount(Enthd.mojiCount, EntMoji.size());
-            for (int32_t i = 0; i < n; ++i) {
-                TEntJwcMoji2& m = EntMoji[static_cast<size_t>(i)];
-                // An offset outside the pool, or into its missing tail, gives an empty text.
-                if (m.p < 0 || static_cast<size_t>(m.p) >= delivered) continue;
-                const std::span<const uint8_t> rest = pool.subspan(static_cast<size_t>(m.p));
-                const size_t look = std::min(rest.size(), left + 1);
-                const size_t len = static_cast<size_t>(
-                    std::find(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(look),
-                              uint8_t{0}) -
-                    rest.begin());
-                if (len > left) break;
-                left -= len;
-                m.s = StripControls(AnsiBytesToText(rest.first(len)));
-            }
+            ReadJwcTextPool(r, static_cast<size_t>(Enthd.strSpace), EntMoji, Enthd.mojiCount, 0);
         }
         ok = true;
     } catch (const EIoError&) {
@@ -428,7 +403,8 @@ void TJwkData::GetElementTNum(int32_t ty1, int32_t& n1, int32_t& n2, int32_t& n3
 
 // ---- changing every entity
 
-template <class F> void TJwkData::ForEachRecord(F&& f) {
+template <class F>
+void TJwkData::ForEachRecord(F&& f) {
     for (int32_t i = 0, n = WalkLineCount(); i < n; ++i)
         f(EntLine[static_cast<size_t>(i)]);
     for (int32_t i = 0, n = WalkArcCount(); i < n; ++i)

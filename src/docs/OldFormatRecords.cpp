@@ -25,7 +25,8 @@ constexpr size_t kComment2At = 72;
 constexpr size_t kFillerBlanks = 95;
 constexpr int32_t kValueTextSize = 199;
 
-template <class T> float NarrowToSingle(T v) {
+template <class T>
+float NarrowToSingle(T v) {
     if (std::isfinite(v) && std::fabs(v) > static_cast<T>(FLT_MAX)) {
         const float limit = std::fabs(v) >= static_cast<T>(kSingleOverflow)
                                 ? std::numeric_limits<float>::infinity()
@@ -207,6 +208,30 @@ Text PrepareJwcText(const Text& text) {
     Text s = StripControls(text);
     if (s.starts_with(u"^@BM%temp%")) s = u"^@BM" + s.substr(10);
     return s;
+}
+
+void ReadJwcTextPool(ByteReader& r, size_t size, std::vector<TEntJwcMoji2>& texts, int32_t count,
+                     int64_t base) {
+    constexpr size_t kSharedTextRoom = size_t{1} << 20;
+    const size_t delivered = std::min(size, r.Remaining());
+    if (delivered == 0) throw EIoError(kFileIoError);
+    const std::span<const uint8_t> pool(r.Here(), delivered);
+    r.Skip(delivered);
+    size_t left = delivered + kSharedTextRoom;
+    const size_t n = count > 0 ? std::min(static_cast<size_t>(count), texts.size()) : 0;
+    for (size_t i = 0; i < n; ++i) {
+        TEntJwcMoji2& m = texts[i];
+        const int64_t at = int64_t{m.p} - base;
+        if (at < 0 || static_cast<uint64_t>(at) >= delivered) continue;
+        const std::span<const uint8_t> rest = pool.subspan(static_cast<size_t>(at));
+        const size_t look = std::min(rest.size(), left + 1);
+        const size_t len = static_cast<size_t>(
+            std::find(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(look), uint8_t{0}) -
+            rest.begin());
+        if (len > left) break;
+        left -= len;
+        m.s = StripControls(AnsiBytesToText(rest.first(len)));
+    }
 }
 
 } // namespace tarnuk
