@@ -59,6 +59,11 @@ bool HasInvalidPathChars(const Text& path) {
     return HasUnnameableUnits(path);
 }
 
+bool IsBareFileName(const Text& name) {
+    return !name.empty() && name != u"." && name != u".." &&
+           name.find_first_of(u"\\/:") == Text::npos && !HasUnnameableUnits(name);
+}
+
 bool IsValidPath(const Text& path) {
     bool blank = true;
     for (const char16_t u : path)

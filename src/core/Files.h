@@ -26,6 +26,10 @@ bool IsValidPath(const Text& path);
 // hold, and a unit that no file name can carry unchanged.
 bool HasInvalidPathChars(const Text& path);
 
+// True for a bare file name: one that, joined to a folder, names a file inside that folder and
+// exactly that file. Not empty, not "." or "..", no "\", "/" or ":", nothing invalid in paths.
+bool IsBareFileName(const Text& name);
+
 // "/".
 char16_t PathDelimChar();
 

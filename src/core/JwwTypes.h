@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/Text.h"
@@ -140,13 +141,41 @@ struct TEntJwwBlockDef {
 };
 
 // One node of a document's block-insertion tree.
+// A text that many records show and none changes: copies share one instance, so a block tree of
+// millions of instances holds each definition's name once. Reads as the text it holds.
+class TSharedText {
+public:
+    TSharedText() = default;
+    TSharedText(Text text)
+        : text_(text.empty() ? nullptr : std::make_shared<const Text>(std::move(text))) {}
+    TSharedText(const char16_t* text) : TSharedText(Text(text)) {}
+
+    const Text& str() const { return text_ ? *text_ : Empty(); }
+    operator const Text&() const { return str(); }
+    bool empty() const { return !text_; }
+    size_t size() const { return str().size(); }
+
+    friend bool operator==(const TSharedText& a, const TSharedText& b) {
+        return a.text_ == b.text_ || a.str() == b.str();
+    }
+    friend bool operator==(const TSharedText& a, const Text& b) { return a.str() == b; }
+    friend bool operator==(const TSharedText& a, const char16_t* b) { return a.str() == b; }
+
+private:
+    static const Text& Empty() {
+        static const Text empty;
+        return empty;
+    }
+    std::shared_ptr<const Text> text_;
+};
+
 struct TEntJwwBlockTree {
     TEntJwwAttr att;
     int32_t level = 0;
     int32_t parent = -1;
     uint32_t no = 0;
     int32_t defno = -1;
-    Text name;
+    TSharedText name; // the definition's strName
     double x = 0, y = 0;
     // Definition (u, v) to document: X = x + r1*u + r2*v, Y = y + r3*u + r4*v.
     double r1 = 0, r2 = 0, r3 = 0, r4 = 0;

@@ -121,6 +121,19 @@ bool TArchiveBody::AddBlkDef(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t 
             for (size_t i = 0; i < count; ++i)
                 largest = std::max(largest, EntBlockDef[i].nNumber);
             number = largest + 1;
+            // Past the largest number the count would wrap to a number already taken: then the
+            // smallest free number is taken (fewer than 2^31 definitions leave one free).
+            if (largest == std::numeric_limits<uint32_t>::max()) {
+                std::vector<uint32_t> taken(count);
+                for (size_t i = 0; i < count; ++i)
+                    taken[i] = EntBlockDef[i].nNumber;
+                std::sort(taken.begin(), taken.end());
+                number = 0;
+                for (const uint32_t t : taken) {
+                    if (t > number) break;
+                    if (t == number) ++number;
+                }
+            }
         }
 
         TEntJwwBlockDef d;

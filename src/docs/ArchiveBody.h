@@ -52,6 +52,9 @@ public:
     int32_t EntBlockDefN = 0;
     std::vector<TEntJwwBlockTree> EntBlockTree;
     int32_t EntBlockTreeN = 0;
+    // Set by MakeBlockTree when the nesting is too large to lay out (see BlockTreeNodeLimit): the
+    // tree is then empty, and the extents, the counts and block explosion refuse to work on it.
+    bool BlockTreeTooLarge = false;
     int32_t EntBlockNum = 0; // definitions referenced by the tree; the writer's definition count
     Text BindImageFolder;
     std::vector<TBindImageType> BindImage;
@@ -69,9 +72,20 @@ public:
 
     void BindImageInit();
 
+    // Limits of the block-insertion tree, far above any real drawing (whose trees hold thousands
+    // of instances): at most this many nodes, and at most this many entities in the explosion
+    // (the members of every node's definition, summed over the nodes). Only crafted nesting, such
+    // as forty definitions each inserting the next twice, goes past them.
+    static constexpr int64_t BlockTreeNodeLimit = int64_t{1} << 23;
+    static constexpr int64_t BlockTreeEntityLimit = int64_t{1} << 24;
+
     // Rebuilds the block-insertion tree, the referenced marks and output numbers of the
-    // definitions, and EntBlockNum.
-    void MakeBlockTree();
+    // definitions, and EntBlockNum. A node whose definition already stands on its path to the
+    // root is not expanded (a definition that holds itself has no finite tree). Past either
+    // limit the tree stays empty, BlockTreeTooLarge is set and the result is false; the marks,
+    // the output numbers and EntBlockNum are still those of the whole nesting, so a writer
+    // writes every definition the figure reaches.
+    bool MakeBlockTree();
     // The output number of definition number n: the first definition carrying n gives its ref_no
     // when it is referenced and n itself when not; 0 when no definition carries n.
     uint32_t ChangeBlockNo(uint32_t n) const;
@@ -329,7 +343,8 @@ public:
     // its definition's entities in world coordinates, appended in tree order; then removes the
     // tree, every definition and every insertion (their creation-order entries become (0, 0);
     // hd.n1 keeps its value, hd.n2 becomes 0). An empty tree changes nothing. False when memory
-    // ran out part way: the copies so far stay, the blocks and the tree remain.
+    // ran out part way: the copies so far stay, the blocks and the tree remain. False with
+    // nothing changed when the tree was too large to lay out (BlockTreeTooLarge).
     bool BlockExplode(TArchiveCounts hd);
     // Appends one copy of e placed by the block transform (bx, by, b1 .. b4): a definition point
     // (u, v) goes to (b1 u + b2 v + bx, b3 u + b4 v + by). With lf false the copy takes layer
@@ -361,19 +376,20 @@ public:
     // Element counts of the figure (n1 .. n8, ns1 .. ns8) and of the block instances of the tree
     // (the counters ending in a): by layer group lay1 and layer lay2 (-1: any), by pen colour
     // co1, by line type, point code or text type ty1. A count beyond the 32-bit range stays at
-    // its largest value.
-    void GetElementNum(int32_t lay1, int32_t lay2, int32_t& n1, int32_t& n2, int32_t& n3,
+    // its largest value. False, with every count 0, when the block tree was too large to lay out
+    // (BlockTreeTooLarge).
+    bool GetElementNum(int32_t lay1, int32_t lay2, int32_t& n1, int32_t& n2, int32_t& n3,
                        int32_t& n4, int32_t& n5, int32_t& n6, int32_t& n7, int32_t& n8,
                        int32_t& n1a, int32_t& n2a, int32_t& n3a, int32_t& n4a, int32_t& n5a,
                        int32_t& n6a, int32_t& n7a) const;
-    void GetElementCNum(int32_t co1, int32_t& n1, int32_t& n2, int32_t& n3, int32_t& n4,
+    bool GetElementCNum(int32_t co1, int32_t& n1, int32_t& n2, int32_t& n3, int32_t& n4,
                         int32_t& n5, int32_t& n6, int32_t& n7, int32_t& n8, int32_t& n1a,
                         int32_t& n2a, int32_t& n3a, int32_t& n4a, int32_t& n5a, int32_t& n6a,
                         int32_t& n7a, int32_t& ns1, int32_t& ns2, int32_t& ns3, int32_t& ns4,
                         int32_t& ns5, int32_t& ns6, int32_t& ns7, int32_t& ns8, int32_t& ns1a,
                         int32_t& ns2a, int32_t& ns3a, int32_t& ns4a, int32_t& ns5a, int32_t& ns6a,
                         int32_t& ns7a, int32_t& ns8a) const;
-    void GetElementTNum(int32_t ty1, int32_t& n1, int32_t& n2, int32_t& n3, int32_t& n4,
+    bool GetElementTNum(int32_t ty1, int32_t& n1, int32_t& n2, int32_t& n3, int32_t& n4,
                         int32_t& n5, int32_t& n6, int32_t& n7, int32_t& n8, int32_t& n1a,
                         int32_t& n2a, int32_t& n3a, int32_t& n4a, int32_t& n5a, int32_t& n6a,
                         int32_t& n7a, int32_t& ns1, int32_t& ns2, int32_t& ns3, int32_t& ns4,
@@ -381,18 +397,22 @@ public:
                         int32_t& ns2a, int32_t& ns3a, int32_t& ns4a, int32_t& ns5a, int32_t& ns6a,
                         int32_t& ns7a, int32_t& ns8a) const;
 
-    // The bound-image list of the symbol document. Names are joined to BindImageFolder as they
-    // stand. An entry is packed when its name ends in ".gz" (any case); its plain name is the
-    // name without that extension. A missing file is skipped; copy and delete errors are
-    // ignored. The packed test of a name holding characters invalid in paths throws EFileError
-    // (core/Files.h) out of Explode, Pack, Copy, DeleteGzFile and DeleteNonGzFile, the entries
-    // before it handled.
-    // Touches nothing (the symbol document's images are never packed into the file).
-    void BindImageExplode();
-    // Names an unpacked entry name + ".gz" when both its file and that ".gz" file exist.
-    void BindImagePack();
+    // The bound-image list. An entry names a file in BindImageFolder, joined by plain
+    // concatenation; it is packed when its name ends in ".gz" (any case), and its plain name is
+    // the name without that extension. The list comes from files, so an entry whose name or
+    // plain name is not a bare file name (IsBareFileName) is skipped: nothing is read, written or
+    // deleted outside the folder by way of a name. A missing file is skipped; copy and delete
+    // errors are ignored. The packed test of a name holding characters invalid in paths throws
+    // EFileError (core/Files.h) out of Explode, Pack, Copy, DeleteGzFile and DeleteNonGzFile,
+    // the entries before it handled. Only BindImagePack changes the list.
+    //
+    // The symbol document's images are never packed into its file: Explode only looks at the
+    // names, and Pack names an unpacked entry name + ".gz" when both its file and that ".gz"
+    // file exist. The drawing document unpacks and packs for real.
+    virtual void BindImageExplode();
+    virtual void BindImagePack();
     // Copies each entry's plain file into the folder dst (a "/" is appended unless dst ends in a
-    // delimiter), replacing a file there.
+    // delimiter), replacing a file there. An empty dst names no folder: nothing is copied.
     void BindImageCopy(const Text& dst);
     // Deletes each entry's file; only the packed ones; the plain files.
     void BindImageDeleteFile();
@@ -401,6 +421,11 @@ public:
     // (end of explosion and lists)
 
 protected:
+    // Whether an image-list name is packed (ends in ".gz", any case), and its plain name (without
+    // that extension). Both throw EFileError for a name holding characters invalid in paths.
+    static bool IsPackedImageName(const Text& name);
+    static Text PlainImageName(const Text& name);
+
     // Reads the entity list and the block-definition section of an archive stream. `ver` gates
     // the record layouts; `tagBudget` < 0 reads everything, otherwise at most that many tags of
     // the entity list and the member lists together. Raises EIoError for a failure that ends the

@@ -418,19 +418,15 @@ bool TArchiveBody::TrimToCounts(TArchiveCounts hd) {
 }
 
 bool TArchiveBody::AddEntPost(TArchiveCounts hd) {
-    bool ok = TrimToCounts(hd);
-    try {
-        MakeBlockTree();
-    } catch (const std::exception&) {
-        ok = false;
-    }
-    return ok;
+    const bool trimmed = TrimToCounts(hd);
+    return MakeBlockTree() && trimmed;
 }
 
-// The symbol document also stores the extents in its header. They are measured before the tree
-// is rebuilt, so block instances count as the tree stood before the bracket.
+// The symbol document also stores the extents in its header, measured on the rebuilt tree so
+// that the bracket's new block instances count.
 bool TJwsData::AddEntPost() {
-    bool ok = TrimToCounts(Counts());
+    const bool trimmed = TrimToCounts(Counts());
+    if (!MakeBlockTree()) return false;
     if (int64_t{Enthd.n1} + Enthd.n2 > 0) {
         GetMinMaxZahyo();
         Enthd.Mx1 = ExtMinX;
@@ -438,12 +434,7 @@ bool TJwsData::AddEntPost() {
         Enthd.Mx2 = ExtMaxX;
         Enthd.My2 = ExtMaxY;
     }
-    try {
-        MakeBlockTree();
-    } catch (const std::exception&) {
-        ok = false;
-    }
-    return ok;
+    return trimmed;
 }
 
 // ---- the entities

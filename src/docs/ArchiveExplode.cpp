@@ -410,6 +410,8 @@ bool TArchiveBody::BlockExplodeSolid(TArchiveCounts hd, double bx, double by, do
 }
 
 bool TArchiveBody::BlockExplode(TArchiveCounts hd) {
+    // A tree too large to lay out is not there to explode: the definitions stay.
+    if (BlockTreeTooLarge) return false;
     if (EntBlockTreeN <= 0) return true;
 
     // Room for a first thousand copies of each kind; the steps grow further by thousands.

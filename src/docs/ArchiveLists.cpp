@@ -206,11 +206,14 @@ TLists DefinitionLists(const TEntJwwBlockDef& d) {
 // way of testing; its instances then add those counts. `byNode(node)` gives, for one instance,
 // nullptr to test the elements on their own values, or otherwise whether the instance's own
 // values match (then every element counts or none).
+// Nothing is counted (false) when the tree was too large to lay out.
 template <class Test, class ByNode>
-void CountAll(const TArchiveBody& b, const Test& test, const ByNode& byNode, TTally& figure,
+bool CountAll(const TArchiveBody& b, const Test& test, const ByNode& byNode, TTally& figure,
               TTally& instances) {
-    figure = Count(test, FigureLists(b), true);
+    figure = TTally{};
     instances = TTally{};
+    if (b.BlockTreeTooLarge) return false;
+    figure = Count(test, FigureLists(b), true);
     const size_t defCount = Used(b.EntBlockDef, b.EntBlockDefN);
     std::vector<int8_t> done(defCount, 0); // bit 1: own counts, bit 2: all counts
     std::vector<TTally> own(defCount), all(defCount);
@@ -231,11 +234,12 @@ void CountAll(const TArchiveBody& b, const Test& test, const ByNode& byNode, TTa
             instances.Add(all[d]);
         }
     }
+    return true;
 }
 
 } // namespace
 
-void TArchiveBody::GetElementNum(int32_t lay1, int32_t lay2, int32_t& n1, int32_t& n2, int32_t& n3,
+bool TArchiveBody::GetElementNum(int32_t lay1, int32_t lay2, int32_t& n1, int32_t& n2, int32_t& n3,
                                  int32_t& n4, int32_t& n5, int32_t& n6, int32_t& n7, int32_t& n8,
                                  int32_t& n1a, int32_t& n2a, int32_t& n3a, int32_t& n4a,
                                  int32_t& n5a, int32_t& n6a, int32_t& n7a) const {
@@ -247,23 +251,24 @@ void TArchiveBody::GetElementNum(int32_t lay1, int32_t lay2, int32_t& n1, int32_
         return test.Attr(node.att) ? 1 : 0;
     };
     TTally f, a;
-    CountAll(*this, test, byNode, f, a);
+    const bool counted = CountAll(*this, test, byNode, f, a);
     int32_t* plain[] = {&n1, &n2, &n3, &n4, &n5, &n6, &n7, &n8};
     int32_t* inst[] = {&n1a, &n2a, &n3a, &n4a, &n5a, &n6a, &n7a};
     for (size_t i = 0; i < 8; ++i)
         *plain[i] = Saturated(f.n[i]);
     for (size_t i = 0; i < 7; ++i)
         *inst[i] = Saturated(a.n[i]);
+    return counted;
 }
 
 namespace {
 
 template <class Test>
-void CountOwnValues(const TArchiveBody& b, const Test& test, std::array<int32_t*, 8> plain,
+bool CountOwnValues(const TArchiveBody& b, const Test& test, std::array<int32_t*, 8> plain,
                     std::array<int32_t*, 7> inst, std::array<int32_t*, 8> parts,
                     std::array<int32_t*, 8> instParts) {
     TTally f, a;
-    CountAll(
+    const bool counted = CountAll(
         b, test, [](const TEntJwwBlockTree&) { return -1; }, f, a);
     for (size_t i = 0; i < 8; ++i) {
         *plain[i] = Saturated(f.n[i]);
@@ -272,11 +277,12 @@ void CountOwnValues(const TArchiveBody& b, const Test& test, std::array<int32_t*
     }
     for (size_t i = 0; i < 7; ++i)
         *inst[i] = Saturated(a.n[i]);
+    return counted;
 }
 
 } // namespace
 
-void TArchiveBody::GetElementCNum(int32_t co1, int32_t& n1, int32_t& n2, int32_t& n3, int32_t& n4,
+bool TArchiveBody::GetElementCNum(int32_t co1, int32_t& n1, int32_t& n2, int32_t& n3, int32_t& n4,
                                   int32_t& n5, int32_t& n6, int32_t& n7, int32_t& n8, int32_t& n1a,
                                   int32_t& n2a, int32_t& n3a, int32_t& n4a, int32_t& n5a,
                                   int32_t& n6a, int32_t& n7a, int32_t& ns1, int32_t& ns2,
@@ -284,13 +290,13 @@ void TArchiveBody::GetElementCNum(int32_t co1, int32_t& n1, int32_t& n2, int32_t
                                   int32_t& ns7, int32_t& ns8, int32_t& ns1a, int32_t& ns2a,
                                   int32_t& ns3a, int32_t& ns4a, int32_t& ns5a, int32_t& ns6a,
                                   int32_t& ns7a, int32_t& ns8a) const {
-    CountOwnValues(*this, TColorTest{co1}, {&n1, &n2, &n3, &n4, &n5, &n6, &n7, &n8},
+    return CountOwnValues(*this, TColorTest{co1}, {&n1, &n2, &n3, &n4, &n5, &n6, &n7, &n8},
                    {&n1a, &n2a, &n3a, &n4a, &n5a, &n6a, &n7a},
                    {&ns1, &ns2, &ns3, &ns4, &ns5, &ns6, &ns7, &ns8},
                    {&ns1a, &ns2a, &ns3a, &ns4a, &ns5a, &ns6a, &ns7a, &ns8a});
 }
 
-void TArchiveBody::GetElementTNum(int32_t ty1, int32_t& n1, int32_t& n2, int32_t& n3, int32_t& n4,
+bool TArchiveBody::GetElementTNum(int32_t ty1, int32_t& n1, int32_t& n2, int32_t& n3, int32_t& n4,
                                   int32_t& n5, int32_t& n6, int32_t& n7, int32_t& n8, int32_t& n1a,
                                   int32_t& n2a, int32_t& n3a, int32_t& n4a, int32_t& n5a,
                                   int32_t& n6a, int32_t& n7a, int32_t& ns1, int32_t& ns2,
@@ -298,7 +304,7 @@ void TArchiveBody::GetElementTNum(int32_t ty1, int32_t& n1, int32_t& n2, int32_t
                                   int32_t& ns7, int32_t& ns8, int32_t& ns1a, int32_t& ns2a,
                                   int32_t& ns3a, int32_t& ns4a, int32_t& ns5a, int32_t& ns6a,
                                   int32_t& ns7a, int32_t& ns8a) const {
-    CountOwnValues(*this, TTypeTest{ty1}, {&n1, &n2, &n3, &n4, &n5, &n6, &n7, &n8},
+    return CountOwnValues(*this, TTypeTest{ty1}, {&n1, &n2, &n3, &n4, &n5, &n6, &n7, &n8},
                    {&n1a, &n2a, &n3a, &n4a, &n5a, &n6a, &n7a},
                    {&ns1, &ns2, &ns3, &ns4, &ns5, &ns6, &ns7, &ns8},
                    {&ns1a, &ns2a, &ns3a, &ns4a, &ns5a, &ns6a, &ns7a, &ns8a});
@@ -306,19 +312,18 @@ void TArchiveBody::GetElementTNum(int32_t ty1, int32_t& n1, int32_t& n2, int32_t
 
 // ---- bound images
 
+bool TArchiveBody::IsPackedImageName(const Text& name) {
+    return LowerExtOf(LowerText(name)) == u".gz";
+}
+
+Text TArchiveBody::PlainImageName(const Text& name) {
+    return IsPackedImageName(name) ? ReplaceExt(name, Text()) : name;
+}
+
 namespace {
 
-// Throws EFileError for a name with characters invalid in paths.
-bool IsPacked(const TBindImageType& entry) {
-    return LowerExtOf(LowerText(entry.Fname)) == u".gz";
-}
-
-Text PlainName(const TBindImageType& entry) {
-    return IsPacked(entry) ? ReplaceExt(entry.Fname, Text()) : entry.Fname;
-}
-
 void DeleteIfThere(const Text& path) {
-    if (!path.empty() && FileThere(path)) EraseFile(path);
+    if (FileThere(path)) EraseFile(path);
 }
 
 } // namespace
@@ -327,24 +332,26 @@ void TArchiveBody::BindImageExplode() {
     // The symbol document unpacks nothing; only the names are looked at.
     const size_t n = Used(BindImage, BindImageN);
     for (size_t i = 0; i < n; ++i)
-        (void)IsPacked(BindImage[i]);
+        (void)IsPackedImageName(BindImage[i].Fname);
 }
 
 void TArchiveBody::BindImagePack() {
     const size_t n = Used(BindImage, BindImageN);
     for (size_t i = 0; i < n; ++i) {
         TBindImageType& entry = BindImage[i];
-        if (IsPacked(entry)) continue;
+        if (IsPackedImageName(entry.Fname) || !IsBareFileName(entry.Fname)) continue;
         const Text path = BindImageFolder + entry.Fname;
         if (FileThere(path) && FileThere(path + u".gz")) entry.Fname += u".gz";
     }
 }
 
 void TArchiveBody::BindImageCopy(const Text& dst) {
+    if (dst.empty()) return;
     const Text folder = WithTrailingDelim(dst);
     const size_t n = Used(BindImage, BindImageN);
     for (size_t i = 0; i < n; ++i) {
-        const Text plain = PlainName(BindImage[i]);
+        const Text plain = PlainImageName(BindImage[i].Fname);
+        if (!IsBareFileName(BindImage[i].Fname) || !IsBareFileName(plain)) continue;
         const Text src = BindImageFolder + plain;
         if (!FileThere(src)) continue;
         try {
@@ -358,19 +365,24 @@ void TArchiveBody::BindImageCopy(const Text& dst) {
 void TArchiveBody::BindImageDeleteFile() {
     const size_t n = Used(BindImage, BindImageN);
     for (size_t i = 0; i < n; ++i)
-        DeleteIfThere(BindImageFolder + BindImage[i].Fname);
+        if (IsBareFileName(BindImage[i].Fname)) DeleteIfThere(BindImageFolder + BindImage[i].Fname);
 }
 
 void TArchiveBody::BindImageDeleteGzFile() {
     const size_t n = Used(BindImage, BindImageN);
-    for (size_t i = 0; i < n; ++i)
-        if (IsPacked(BindImage[i])) DeleteIfThere(BindImageFolder + BindImage[i].Fname);
+    for (size_t i = 0; i < n; ++i) {
+        const Text& name = BindImage[i].Fname;
+        if (IsPackedImageName(name) && IsBareFileName(name)) DeleteIfThere(BindImageFolder + name);
+    }
 }
 
 void TArchiveBody::BindImageDeleteNonGzFile() {
     const size_t n = Used(BindImage, BindImageN);
-    for (size_t i = 0; i < n; ++i)
-        DeleteIfThere(BindImageFolder + PlainName(BindImage[i]));
+    for (size_t i = 0; i < n; ++i) {
+        const Text plain = PlainImageName(BindImage[i].Fname);
+        if (IsBareFileName(BindImage[i].Fname) && IsBareFileName(plain))
+            DeleteIfThere(BindImageFolder + plain);
+    }
 }
 
 } // namespace tarnuk

@@ -162,8 +162,9 @@ bool TJcfData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState) 
     }
     // The file's bytes are not needed for the tree: they go first.
     Bytes().swap(bytes);
+    // A tree too large to lay out fails the read: nothing may then measure or explode part of it.
+    if (!MakeBlockTree()) return false;
     try {
-        MakeBlockTree();
         if (int64_t{Enthd.n1} + Enthd.n2 > 0) {
             GetMinMaxZahyo();
             Enthd.Mx1 = ExtMinX;
@@ -210,13 +211,16 @@ bool TJcfData::FileOut(const Text& fileName, int32_t ver) {
 
 // ---- extents and the building bracket
 
-void TJcfData::GetMinMaxZahyo() {
+bool TJcfData::GetMinMaxZahyo() {
+    if (BlockTreeTooLarge) return false;
     ExtentsStart(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, Enthd.BasePoint_x, Enthd.BasePoint_y, 1.0);
     GrowExtents();
+    return true;
 }
 
 bool TJcfData::AddEntPost() {
-    bool ok = TrimToCounts(Counts());
+    const bool trimmed = TrimToCounts(Counts());
+    if (!MakeBlockTree()) return false;
     if (int64_t{Enthd.n1} + Enthd.n2 > 0) {
         GetMinMaxZahyo();
         Enthd.Mx1 = ExtMinX;
@@ -224,12 +228,7 @@ bool TJcfData::AddEntPost() {
         Enthd.Mx2 = ExtMaxX;
         Enthd.My2 = ExtMaxY;
     }
-    try {
-        MakeBlockTree();
-    } catch (const std::exception&) {
-        ok = false;
-    }
-    return ok;
+    return trimmed;
 }
 
 } // namespace tarnuk

@@ -52,11 +52,14 @@ public:
 
     // The extents of the figure from its base point, into the library-wide ExtMinX .. ExtMaxY and
     // myMinWx .. myMaxWy.
-    void GetMinMaxZahyo();
+    // False, with nothing changed, when the block tree was too large to lay out
+    // (BlockTreeTooLarge): extents are never taken from part of the instances.
+    bool GetMinMaxZahyo();
 
-    // Closes a building bracket: trims every array to its count; when the document holds an
-    // entity or a definition, computes the extents and stores them in Mx1 .. My2; rebuilds the
-    // block-insertion tree. False when trimming failed.
+    // Closes a building bracket: trims every array to its count, rebuilds the block-insertion
+    // tree and then, when the document holds an entity or a definition, computes the extents
+    // (with the new instances) and stores them in Mx1 .. My2. False when trimming failed or the
+    // tree is too large (then Mx1 .. My2 stay as they were).
     bool AddEntPost();
 
 private:

@@ -144,7 +144,8 @@ bool TJwsData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState) 
     }
     // The file's bytes are not needed for the tree: they go first.
     Bytes().swap(bytes);
-    MakeBlockTree();
+    // A tree too large to lay out fails the read: nothing may then measure or explode part of it.
+    if (!MakeBlockTree()) result = false;
     return result;
 }
 
@@ -190,9 +191,11 @@ bool TJwsData::FileOut(const Text& fileName, int32_t ver) {
     return true;
 }
 
-void TJwsData::GetMinMaxZahyo() {
+bool TJwsData::GetMinMaxZahyo() {
+    if (BlockTreeTooLarge) return false;
     ExtentsStart(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, Enthd.BasePoint_x, Enthd.BasePoint_y, 1.0);
     GrowExtents();
+    return true;
 }
 
 } // namespace tarnuk

@@ -241,7 +241,8 @@ void TJwwData::GetPaperSize(double& px, double& py) const {
     tarnuk::GetPaperSize(Enthd.nZumen, px, py);
 }
 
-void TJwwData::GetMinMaxZahyo() {
+bool TJwwData::GetMinMaxZahyo() {
+    if (BlockTreeTooLarge) return false;
     // The box starts at the first entity (index 0 of its array) of the first kind that has any.
     // A kind with entities ends the choice, also when its first text starts nothing; then, and
     // without any entity, the box grows from whatever the library-wide extents held.
@@ -270,6 +271,7 @@ void TJwwData::GetMinMaxZahyo() {
         start(EntBlock[0].DPKijunTen_x, EntBlock[0].DPKijunTen_y);
     }
     GrowExtents();
+    return true;
 }
 
 } // namespace tarnuk

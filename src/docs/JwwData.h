@@ -133,39 +133,28 @@ public:
     // name. Changes only jwID and the exf marks of the image list.
     bool FileOut(const Text& fileName, int32_t ver);
 
-    // The bound-image files (defined in JwwImages.cpp; they hide the symbol document's versions).
-    // FileIn writes the tail's images into BindImageFolder as they stand in the file. An entry
-    // names a file in BindImageFolder, joined by plain concatenation; it is packed when its name
-    // ends in ".gz" (any case), and its plain name is the name without that extension. An entry
-    // whose name or plain name is not a bare file name (a delimiter "\", "/" or ":" in it, or
-    // "", ".", "..") is skipped, as is a missing file; failures are swallowed per entry. The
-    // packed test of a name holding characters invalid in paths throws EFileError
-    // (core/Files.h) out of every operation but BindImageDeleteFile, the entries before it
-    // handled. None of them changes the list but BindImagePack.
-    //
-    // Unpacks every packed entry's gzip file into its plain name beside it, replacing a file
-    // there. Damaged or non-gzip data, or an image larger than BindImageUnpackLimit, writes
-    // nothing and keeps an earlier plain file. The entries keep their ".gz" names.
-    void BindImageExplode();
+    // The bound-image files, as the symbol document has them (TArchiveBody), but for real:
+    // FileIn writes the tail's images into BindImageFolder as they stand in the file;
+    // BindImageExplode unpacks every packed entry's gzip file into its plain name beside it,
+    // replacing a file there, each distinct name once per call. Damaged or non-gzip data, or
+    // images larger than BindImageUnpackLimit in all, write nothing and keep an earlier plain
+    // file. The entries keep their ".gz" names.
+    void BindImageExplode() override;
     // Packs every plain entry's file into name + ".gz" (replacing a file there) and gives the
     // entry that name; the plain file stays. A failed packing writes nothing and keeps the name.
-    void BindImagePack();
-    // Copies each entry's plain file into the folder dst ("/" appended unless dst ends in a
-    // delimiter), replacing a file there; for a packed entry its unpacked file, if there.
-    void BindImageCopy(const Text& dst);
-    // Delete each entry's file; only the packed ones; each entry's plain file.
-    void BindImageDeleteFile();
-    void BindImageDeleteGzFile();
-    void BindImageDeleteNonGzFile();
-    // The largest image, in bytes, that BindImageExplode unpacks: a packed file that unpacks to
-    // more is taken as damaged (a gzip bomb would otherwise fill memory and disk). 1 GiB is far
-    // beyond any image a drawing carries (the image tail itself holds below 2 GiB per file).
+    void BindImagePack() override;
+    // The most bytes that one BindImageExplode unpacks, all images together: a packed file that
+    // would go past it is taken as damaged (a gzip bomb would otherwise fill memory and disk).
+    // 1 GiB is far beyond the images a drawing carries (the image tail holds below 2 GiB per
+    // file).
     int64_t BindImageUnpackLimit = int64_t{1} << 30;
 
     // The extents of the figure, into the library-wide ExtMinX .. ExtMaxY and myMinWx .. myMaxWy.
     // The box starts at the first entity of the first kind that has any (lines, arcs, points,
     // texts, dimensions, solids, insertions); without one it grows from the values it held.
-    void GetMinMaxZahyo();
+    // False, with nothing changed, when the block tree was too large to lay out
+    // (BlockTreeTooLarge): extents are never taken from part of the instances.
+    bool GetMinMaxZahyo();
     // Width and height in millimetres of the paper of Enthd.nZumen.
     void GetPaperSize(double& px, double& py) const;
 

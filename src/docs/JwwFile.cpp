@@ -25,12 +25,6 @@ Text FileNamePart(const Text& name) {
     return cut == Text::npos ? name : name.substr(cut + 1);
 }
 
-// A name part that, joined to a folder, names a file inside it, and exactly that file (a lone
-// surrogate would name another).
-bool IsPlainFileName(const Text& part) {
-    return !part.empty() && part != u"." && part != u".." && !HasUnnameableUnits(part);
-}
-
 Text DrawTime(int32_t seconds) {
     // Both divisions truncate toward zero.
     const int32_t m = seconds / 60;
@@ -111,7 +105,8 @@ bool TJwwData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState) 
         }
     }
     Bytes().swap(bytes);
-    MakeBlockTree();
+    // A tree too large to lay out fails the read: nothing may then measure or explode part of it.
+    if (!MakeBlockTree()) result = false;
     return result;
 }
 
@@ -147,7 +142,7 @@ bool TJwwData::ReadImageTail(ByteReader& r) {
         if (static_cast<uint64_t>(size) > r.Remaining()) return false;
         const uint8_t* at = r.Here();
         r.Skip(static_cast<size_t>(size));
-        if (!BindImageExp || !IsPlainFileName(entry.Fname)) continue;
+        if (!BindImageExp || !IsBareFileName(entry.Fname)) continue;
         // A failed image leaves no partial file and keeps an earlier one; reading goes on.
         const Bytes image(at, at + size);
         WriteFileReplacing(BindImageFolder + entry.Fname, image);

@@ -1,16 +1,14 @@
-// The drawing's bound image files: unpacking the gzip files of the list beside themselves,
-// packing the plain ones, copying and deleting them.
+// The drawing's bound image files: unpacking the gzip files of the list beside themselves and
+// packing the plain ones. Copying and deleting them is the document core's.
 //
-// Every name is taken from the list, which a drawing file fills, so a name is used only when it is
-// a bare file name: no "\", "/" or ":" (what the image-tail reader cuts a name at), not "", "." or
-// "..", and nothing a file name here cannot hold. Any other entry is skipped, and so is an entry
-// whose plain name is no such name. Nothing is ever read, written or deleted outside
-// BindImageFolder by way of a name.
+// Every name is taken from the list, which a drawing file fills, so a name is used only when it and
+// its plain name are bare file names; any other entry is skipped.
 
 #include <algorithm>
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <unordered_set>
 #include <vector>
 
 #include <zlib.h>
@@ -29,25 +27,6 @@ constexpr size_t kChunk = 64 * 1024;
 
 size_t UsedEntries(const std::vector<TBindImageType>& list, int32_t count) {
     return count > 0 ? std::min(static_cast<size_t>(count), list.size()) : 0;
-}
-
-// Throws EFileError for a name with characters invalid in paths.
-bool IsPacked(const Text& name) {
-    return LowerExtOf(LowerText(name)) == u".gz";
-}
-
-// The name without its last extension for a packed name, the name itself otherwise.
-Text PlainName(const Text& name) {
-    return IsPacked(name) ? ReplaceExt(name, Text()) : name;
-}
-
-bool IsBareFileName(const Text& name) {
-    return !name.empty() && name != u"." && name != u".." &&
-           name.find_first_of(u"\\/:") == Text::npos && !HasUnnameableUnits(name);
-}
-
-void DeleteIfThere(const Text& path) {
-    if (!path.empty() && FileThere(path)) EraseFile(path);
 }
 
 // Unpacks the single gzip member at the start of the source. The header, the CRC-32 and the
@@ -136,23 +115,29 @@ bool Gzip(FileStream& source, int64_t size, Bytes& out) {
 } // namespace
 
 void TJwwData::BindImageExplode() {
+    // Each distinct name is unpacked once: every entry naming it gives the same file. The limit
+    // counts the bytes of the whole call.
+    std::unordered_set<Text> done;
+    int64_t left = BindImageUnpackLimit;
     const size_t n = UsedEntries(BindImage, BindImageN);
     for (size_t i = 0; i < n; ++i) {
         const Text name = BindImage[i].Fname;
-        if (!IsPacked(name) || !IsBareFileName(name)) continue;
+        if (!IsPackedImageName(name) || !IsBareFileName(name)) continue;
         const Text plain = ReplaceExt(name, Text());
         if (!IsBareFileName(plain)) continue;
+        if (!done.insert(name).second) continue;
         const Text path = BindImageFolder + name;
         if (!FileThere(path)) continue;
-        // The image is unpacked in memory (at most BindImageUnpackLimit bytes) and the plain
-        // file written whole or not at all: an unpacking that fails leaves no partial file and
-        // keeps an earlier file of that name.
+        // The image is unpacked in memory and the plain file written whole or not at all: an
+        // unpacking that fails leaves no partial file and keeps an earlier file of that name.
         Bytes image;
         FileStream source;
         if (!source.Open(path, FileStream::Mode::ReadExclusive)) continue;
-        const bool unpacked = Gunzip(source, BindImageUnpackLimit, image);
+        const bool unpacked = Gunzip(source, left, image);
         source.Close();
-        if (unpacked) WriteFileReplacing(BindImageFolder + plain, image);
+        if (!unpacked) continue;
+        left -= static_cast<int64_t>(image.size());
+        WriteFileReplacing(BindImageFolder + plain, image);
     }
 }
 
@@ -161,7 +146,7 @@ void TJwwData::BindImagePack() {
     for (size_t i = 0; i < n; ++i) {
         TBindImageType& entry = BindImage[i];
         const Text name = entry.Fname;
-        if (IsPacked(name) || !IsBareFileName(name)) continue;
+        if (IsPackedImageName(name) || !IsBareFileName(name)) continue;
         const Text path = BindImageFolder + name;
         if (!FileThere(path)) continue;
         const Text gzPath = path + u".gz";
@@ -174,45 +159,6 @@ void TJwwData::BindImagePack() {
         // it was.
         if (done && WriteFileReplacing(gzPath, packed) && FileThere(gzPath))
             entry.Fname = name + u".gz";
-    }
-}
-
-void TJwwData::BindImageCopy(const Text& dst) {
-    const Text folder = WithTrailingDelim(dst);
-    const size_t n = UsedEntries(BindImage, BindImageN);
-    for (size_t i = 0; i < n; ++i) {
-        const Text plain = PlainName(BindImage[i].Fname);
-        if (!IsBareFileName(BindImage[i].Fname) || !IsBareFileName(plain)) continue;
-        const Text src = BindImageFolder + plain;
-        if (!FileThere(src)) continue;
-        try {
-            CopyFileKeepTimes(src, folder + plain);
-        } catch (const EFileError&) {
-            // A file that cannot be copied is left out.
-        }
-    }
-}
-
-void TJwwData::BindImageDeleteFile() {
-    const size_t n = UsedEntries(BindImage, BindImageN);
-    for (size_t i = 0; i < n; ++i)
-        if (IsBareFileName(BindImage[i].Fname)) DeleteIfThere(BindImageFolder + BindImage[i].Fname);
-}
-
-void TJwwData::BindImageDeleteGzFile() {
-    const size_t n = UsedEntries(BindImage, BindImageN);
-    for (size_t i = 0; i < n; ++i) {
-        const Text& name = BindImage[i].Fname;
-        if (IsPacked(name) && IsBareFileName(name)) DeleteIfThere(BindImageFolder + name);
-    }
-}
-
-void TJwwData::BindImageDeleteNonGzFile() {
-    const size_t n = UsedEntries(BindImage, BindImageN);
-    for (size_t i = 0; i < n; ++i) {
-        const Text plain = PlainName(BindImage[i].Fname);
-        if (IsBareFileName(BindImage[i].Fname) && IsBareFileName(plain))
-            DeleteIfThere(BindImageFolder + plain);
     }
 }
 

@@ -143,7 +143,7 @@ TEST(BlockTree, CyclesAreNotExpandedAgain) {
     EXPECT_EQ(doc.EntBlockNum, 2);
 }
 
-TEST(BlockTree, ExponentialNestingStopsAtTheBudgetButMarksEveryDefinition) {
+TEST(BlockTree, ExponentialNestingIsRefusedButMarksEveryDefinition) {
     TJwsData doc;
     std::vector<TEntJwwBlockDef> defs;
     for (uint32_t i = 0; i < 40; ++i)
@@ -151,22 +151,24 @@ TEST(BlockTree, ExponentialNestingStopsAtTheBudgetButMarksEveryDefinition) {
                                   : Def(i, u"last"));
     SetDefs(doc, std::move(defs));
     SetTop(doc, {InsertAt(0, 0, 0)});
-    doc.MakeBlockTree();
-    // 2^40 instances: the tree stops growing on the way.
-    EXPECT_GT(doc.EntBlockTreeN, 1000);
-    EXPECT_LT(doc.EntBlockTreeN, 1 << 18);
-    EXPECT_EQ(static_cast<size_t>(doc.EntBlockTreeN), doc.EntBlockTree.size());
-    EXPECT_LT(doc.EntBlockTree.back().level, 39);
-    // The marks and numbers follow the chains of insertions, not the cut tree: every definition
-    // is reached, so a writer keeps them all.
+    // 2^40 instances: no tree at all rather than part of one.
+    EXPECT_FALSE(doc.MakeBlockTree());
+    EXPECT_TRUE(doc.BlockTreeTooLarge);
+    EXPECT_EQ(doc.EntBlockTreeN, 0);
+    EXPECT_TRUE(doc.EntBlockTree.empty());
+    // The marks and numbers follow the chains of insertions: every definition is reached, so a
+    // writer keeps them all.
     for (uint32_t i = 0; i < 40; ++i) {
         EXPECT_TRUE(doc.EntBlockDef[i].ref_flag) << i;
         EXPECT_EQ(doc.EntBlockDef[i].ref_no, static_cast<int32_t>(i));
     }
     EXPECT_EQ(doc.EntBlockNum, 40);
-    // Breadth-first order: levels never decrease.
-    for (int32_t i = 1; i < doc.EntBlockTreeN; ++i)
-        ASSERT_GE(doc.EntBlockTree[i].level, doc.EntBlockTree[i - 1].level);
+    // A tree that fits again clears the state.
+    doc.EntBlockDef[1].mBlock.clear();
+    doc.EntBlockDef[1].mBlockN = 0;
+    EXPECT_TRUE(doc.MakeBlockTree());
+    EXPECT_FALSE(doc.BlockTreeTooLarge);
+    EXPECT_EQ(doc.EntBlockTreeN, 3);
 }
 
 TEST(BlockTree, DeepChainsAreExpandedWhole) {

@@ -613,19 +613,23 @@ TEST_F(EntityBuilding, PostTrimsAndStoresTheExtents) {
     EXPECT_EQ(ExtMaxX, 30.0);
 }
 
-TEST_F(EntityBuilding, HeaderBoxCountsBlockInstancesAsTheTreeStoodBeforeTheBracket) {
+// The header box is measured on the rebuilt tree: the bracket's own new instance counts at once,
+// and a second bracket changes nothing.
+TEST_F(EntityBuilding, HeaderBoxCountsTheBracketsNewBlockInstances) {
     ASSERT_TRUE(doc.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 1, u"D"));
     ASSERT_TRUE(doc.AddBlkLine(0, 0, 0, 0, 1, 1, 0, 0, 0.0, 0.0, 1.0, 1.0));
     ASSERT_TRUE(doc.AddEntBlock(0, 0, 0, 1, 1, 0, 0, 0, 50.0, 60.0, 1.0, 1.0, 0.0));
-    ASSERT_TRUE(doc.AddEntPost());
-    EXPECT_EQ(doc.EntBlockTreeN, 1);
-    EXPECT_EQ(doc.Enthd.Mx2, 10.0); // the base point widened; the new instance is not counted
-    ASSERT_TRUE(doc.AddEntPre());
-    ASSERT_TRUE(doc.AddEntPost());
-    EXPECT_EQ(doc.Enthd.Mx1, 0.0);
-    EXPECT_EQ(doc.Enthd.My1, 0.0);
-    EXPECT_EQ(doc.Enthd.Mx2, 51.0);
-    EXPECT_EQ(doc.Enthd.My2, 61.0);
+    for (int bracket = 0; bracket < 2; ++bracket) {
+        if (bracket > 0) {
+            ASSERT_TRUE(doc.AddEntPre());
+        }
+        ASSERT_TRUE(doc.AddEntPost());
+        EXPECT_EQ(doc.EntBlockTreeN, 1);
+        EXPECT_EQ(doc.Enthd.Mx1, 0.0) << bracket;
+        EXPECT_EQ(doc.Enthd.My1, 0.0) << bracket;
+        EXPECT_EQ(doc.Enthd.Mx2, 51.0) << bracket;
+        EXPECT_EQ(doc.Enthd.My2, 61.0) << bracket;
+    }
 }
 
 } // namespace

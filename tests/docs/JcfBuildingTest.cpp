@@ -42,10 +42,9 @@ TEST_F(JcfBuilding, AddEntPostTakesTheExtentsIntoTheHeadOnlyWhenThereIsSomething
     EXPECT_EQ(d.Enthd.n2, 1);
     EXPECT_EQ(d.EntBlockTreeN, 1);
     EXPECT_EQ(d.EntBlockNum, 1);
-    // The extents are taken before the tree is rebuilt: the first bracket measures the base
-    // point (0, 0) alone, a box widened by 10; the next one sees the instance's line from
-    // (10, 20) to (10, 22).
-    EXPECT_EQ(d.Enthd.My2, 10);
+    // The extents are taken on the rebuilt tree: the bracket that made the instance sees its
+    // line from (10, 20) to (10, 22) beside the base point (0, 0), and so does the next one.
+    EXPECT_NEAR(d.Enthd.My2, 22, 1e-9);
     ASSERT_TRUE(d.AddEntPost());
     EXPECT_EQ(d.Enthd.Mx1, ExtMinX);
     EXPECT_EQ(d.Enthd.My1, ExtMinY);

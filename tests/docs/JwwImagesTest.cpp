@@ -13,6 +13,8 @@
 
 #include "JwsFixture.h"
 #include "core/Files.h"
+#include "docs/JcfData.h"
+#include "docs/JwsData.h"
 #include "docs/JwwData.h"
 #include "platform/FileSystem.h"
 
@@ -269,6 +271,37 @@ TEST_F(BoundImageFiles, ExplodeRefusesImagesPastTheUnpackLimit) {
     }
 }
 
+// Entries naming one packed file give that file's plain file once; the unpack limit counts the
+// bytes of the whole call, over distinct names.
+TEST_F(BoundImageFiles, ExplodeUnpacksEachNameOnceWithinOneLimitForTheCall) {
+    const Bytes a = Pattern(3000), b = Pattern(2000);
+    struct Case {
+        std::vector<Text> names;
+        int64_t limit;
+        bool aMade, bMade;
+    };
+    const std::vector<Case> cases = {
+        {std::vector<Text>(51, u"a.bmp.gz"), 3000, true, false},
+        {{u"a.bmp.gz", u"b.bmp.gz", u"a.bmp.gz"}, 5000, true, true},
+        // The first image takes the room the second would need.
+        {{u"a.bmp.gz", u"b.bmp.gz"}, 4999, true, false},
+        {{u"b.bmp.gz", u"a.bmp.gz"}, 4999, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases.data());
+        Put("a.bmp.gz", Gz(a));
+        Put("b.bmp.gz", Gz(b));
+        fs::remove(Img() / "a.bmp");
+        fs::remove(Img() / "b.bmp");
+        List(c.names);
+        doc_.BindImageUnpackLimit = c.limit;
+        doc_.BindImageExplode();
+        EXPECT_EQ(Get("a.bmp"), c.aMade ? std::optional<Bytes>(a) : std::nullopt);
+        EXPECT_EQ(Get("b.bmp"), c.bMade ? std::optional<Bytes>(b) : std::nullopt);
+        EXPECT_EQ(Names(), c.names);
+    }
+}
+
 TEST_F(BoundImageFiles, PackWritesOneLevelNineGzipMemberAndTakesItsName) {
     struct Case {
         std::string name;
@@ -389,41 +422,6 @@ TEST_F(BoundImageFiles, DeleteOperationsChooseTheirFiles) {
     }
 }
 
-TEST_F(BoundImageFiles, NamesNeverReachOutsideTheFolder) {
-    // Files outside the folder, or below it, that names with a folder part would reach.
-    dir_.Write("out.png", Text8("outside"));
-    dir_.Write("out.png.gz", Gz(Text8("outside")));
-    fs::create_directories(Img() / "sub");
-    Put("sub/in.png", Text8("below"));
-    Put("sub/in.png.gz", Gz(Text8("below")));
-    Put("C:in.png", Text8("drive"));
-    const fs::path copyTo = dir_.Path() / "copy";
-    fs::create_directories(copyTo);
-    const std::vector<Text> names = {u"../out.png",
-                                     u"../out.png.gz",
-                                     u"sub/in.png",
-                                     u"sub/in.png.gz",
-                                     u"..\\out.png",
-                                     u"sub\\in.png.gz",
-                                     u"C:in.png",
-                                     u"",
-                                     u".",
-                                     u"..",
-                                     u".gz",
-                                     u"..gz",
-                                     u"...gz",
-                                     FromPath(dir_.Path() / "out.png"),
-                                     u"/"};
-    const auto before = Snapshot(dir_.Path());
-    for (const auto& [what, op] : AllOperations()) {
-        SCOPED_TRACE(what);
-        List(names);
-        op(doc_, FromPath(copyTo));
-        EXPECT_EQ(Names(), names);
-        EXPECT_EQ(Snapshot(dir_.Path()), before);
-    }
-}
-
 TEST_F(BoundImageFiles, NameThatNoPathCanHoldEndsTheWalk) {
     Put("a.png", Text8("a"));
     Put("c.png", Text8("c"));
@@ -443,6 +441,113 @@ TEST_F(BoundImageFiles, NameThatNoPathCanHoldEndsTheWalk) {
     List({bad, u"c.png"});
     EXPECT_NO_THROW(doc_.BindImageDeleteFile());
     EXPECT_FALSE(Get("c.png"));
+}
+
+// The bound-image operations of every archive document, called through the document core as a
+// caller holding any of them would: names from a file never reach outside the folder, and a
+// copy goes to the folder named, never to the file system's root.
+template <class Doc> class BoundImageNames : public ::testing::Test {
+protected:
+    BoundImageNames() {
+        fs::create_directories(Img());
+        doc_.BindImageFolder = WithTrailingDelim(FromPath(Img()));
+    }
+    fs::path Img() const { return dir_.Path() / "img"; }
+    void List(const std::vector<Text>& names) {
+        doc_.BindImage.clear();
+        for (const Text& n : names)
+            doc_.BindImage.push_back(TBindImageType{n, 7, true});
+        doc_.BindImageN = static_cast<int32_t>(names.size());
+    }
+    std::vector<Text> Names() const {
+        std::vector<Text> out;
+        for (const TBindImageType& e : doc_.BindImage)
+            out.push_back(e.Fname);
+        return out;
+    }
+
+    TempDir dir_;
+    Doc doc_;
+};
+using ArchiveDocs = ::testing::Types<TJwsData, TJwwData, TJcfData>;
+TYPED_TEST_SUITE(BoundImageNames, ArchiveDocs);
+
+using BodyOperation = void (*)(TArchiveBody&, const Text& copyTo);
+
+const std::vector<std::pair<const char*, BodyOperation>>& BodyOperations() {
+    static const std::vector<std::pair<const char*, BodyOperation>> ops = {
+        {"Explode", [](TArchiveBody& d, const Text&) { d.BindImageExplode(); }},
+        {"Pack", [](TArchiveBody& d, const Text&) { d.BindImagePack(); }},
+        {"Copy", [](TArchiveBody& d, const Text& to) { d.BindImageCopy(to); }},
+        {"DeleteFile", [](TArchiveBody& d, const Text&) { d.BindImageDeleteFile(); }},
+        {"DeleteGzFile", [](TArchiveBody& d, const Text&) { d.BindImageDeleteGzFile(); }},
+        {"DeleteNonGzFile", [](TArchiveBody& d, const Text&) { d.BindImageDeleteNonGzFile(); }},
+    };
+    return ops;
+}
+
+TYPED_TEST(BoundImageNames, NamesNeverReachOutsideTheFolder) {
+    // Files outside the folder, or below it, that names with a folder part would reach.
+    this->dir_.Write("out.png", Text8("outside"));
+    this->dir_.Write("out.png.gz", Gz(Text8("outside")));
+    fs::create_directories(this->Img() / "sub");
+    this->dir_.Write("img/sub/in.png", Text8("below"));
+    this->dir_.Write("img/sub/in.png.gz", Gz(Text8("below")));
+    this->dir_.Write("img/C:in.png", Text8("drive"));
+    const fs::path copyTo = this->dir_.Path() / "copy";
+    fs::create_directories(copyTo);
+    const std::vector<Text> names = {u"../out.png",
+                                     u"../out.png.gz",
+                                     u"sub/in.png",
+                                     u"sub/in.png.gz",
+                                     u"..\\out.png",
+                                     u"sub\\in.png.gz",
+                                     u"C:in.png",
+                                     u"",
+                                     u".",
+                                     u"..",
+                                     u".gz",
+                                     u"..gz",
+                                     u"...gz",
+                                     FromPath(this->dir_.Path() / "out.png"),
+                                     u"/"};
+    const auto before = Snapshot(this->dir_.Path());
+    for (const auto& [what, op] : BodyOperations()) {
+        SCOPED_TRACE(what);
+        this->List(names);
+        op(this->doc_, FromPath(copyTo));
+        EXPECT_EQ(this->Names(), names);
+        EXPECT_EQ(Snapshot(this->dir_.Path()), before);
+    }
+}
+
+TYPED_TEST(BoundImageNames, CopyGoesToTheFolderNamedAndNowhereForAnEmptyOne) {
+    // A name no other test uses, so that a copy into the root would show.
+    const std::string file = "tarnuk-copy-probe-" + std::to_string(::getpid()) + ".png";
+    this->dir_.Write("img/" + file, Text8("image"));
+    const fs::path to = this->dir_.Path() / "to";
+    fs::create_directories(to);
+    struct Case {
+        Text dst;
+        bool copied; // into `to`
+    };
+    const std::vector<Case> cases = {
+        {u"", false},
+        {FromPath(to), true},
+        {FromPath(to) + u"/", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToPath(c.dst).string());
+        fs::remove(to / file);
+        this->List({Text(file.begin(), file.end())});
+        const auto before = Snapshot(this->dir_.Path());
+        static_cast<TArchiveBody&>(this->doc_).BindImageCopy(c.dst);
+        EXPECT_EQ(fs::exists(to / file), c.copied);
+        EXPECT_FALSE(fs::exists(fs::path("/") / file));
+        if (!c.copied) {
+            EXPECT_EQ(Snapshot(this->dir_.Path()), before);
+        }
+    }
 }
 
 } // namespace

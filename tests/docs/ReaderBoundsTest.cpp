@@ -51,21 +51,21 @@ TEST(ReaderBounds, DefinitionArraysAreCutToTheirCountsWithTheirRoom) {
 
 // Eighteen definitions, each holding two insertions of the next, describe 2^18 instances of the
 // last one, which has a name of 1000 characters and four arcs: in 4.6 KB. The tree copied the
-// name into every node and the extents sampled every arc of every instance. The tree now stops
-// within a fixed budget, while the marks still reach every definition, so that the written file
-// keeps them all.
-TEST(ReaderBounds, ExponentialNestingStaysWithinTheTreeBudgetAndLosesNoDefinition) {
+// name into every node. The tree is now whole (2^19 - 1 nodes, within the limits) and holds each
+// name once, and the written file keeps every definition.
+TEST(ReaderBounds, ExponentialNestingIsWholeAndHoldsEachNameOnce) {
     InitJwwDefaults();
     testing::TempDir dir;
     TJwsData d;
     ASSERT_TRUE(d.FileIn(Fixture("jws-exponential-nesting.jws")));
     ASSERT_EQ(d.EntBlockDefN, 19);
-    EXPECT_GT(d.EntBlockTreeN, 1000);
-    EXPECT_LT(d.EntBlockTreeN, 1 << 18);
-    size_t names = 0;
+    ASSERT_EQ(d.EntBlockTreeN, (1 << 19) - 1);
+    const TEntJwwBlockTree& last = d.EntBlockTree.back();
+    EXPECT_EQ(last.name, Text(1000, u'L'));
     for (const TEntJwwBlockTree& node : d.EntBlockTree)
-        names += node.name.size();
-    EXPECT_LE(names, size_t{1} << 24);
+        if (node.defno == last.defno) {
+            ASSERT_EQ(&node.name.str(), &last.name.str());
+        }
     EXPECT_EQ(d.EntBlockNum, 19);
     for (const TEntJwwBlockDef& b : d.EntBlockDef)
         EXPECT_TRUE(b.ref_flag) << b.nNumber;
