@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/BoundedCount.h"
 #include "core/SharedState.h"
 
 namespace tarnuk {
@@ -57,8 +58,7 @@ void ExpandTextVar(Text& text) {
     if (TextVarEnabled != 1) return;
     if (text.size() < 2 || text[0] != u'%' || text[1] != u'%') return;
     // A host may leave the count ahead of the list; never look past the list itself.
-    const size_t n =
-        TextVarCount > 0 ? std::min(static_cast<size_t>(TextVarCount), TextVarList.size()) : 0;
+    const size_t n = BoundedCount(TextVarList, TextVarCount);
     for (size_t i = 0; i < n; ++i) {
         if (TextVarList[i].s1 == text) {
             text = TextVarList[i].s2;

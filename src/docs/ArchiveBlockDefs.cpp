@@ -25,15 +25,9 @@ Text BaseName(const Text& name) {
     return i >= 0 ? TextPart(name, 0, i) : name;
 }
 
-size_t DefinitionCount(const TArchiveBody& doc) {
-    return doc.EntBlockDefN > 0
-               ? std::min<size_t>(static_cast<size_t>(doc.EntBlockDefN), doc.EntBlockDef.size())
-               : 0;
-}
-
 // The index of the first definition whose base name is `base`; -1 when none.
 int32_t FindBase(const TArchiveBody& doc, const Text& base) {
-    for (size_t i = 0; i < DefinitionCount(doc); ++i)
+    for (size_t i = 0; i < doc.BlockDefCount(); ++i)
         if (BaseName(doc.EntBlockDef[i].strName) == base) return static_cast<int32_t>(i);
     return -1;
 }
@@ -44,7 +38,7 @@ int32_t FindBase(const TArchiveBody& doc, const Text& base) {
 // Nesting that a read brought in is walked once per definition, so a cycle already there ends
 // the walk too.
 bool WouldNestItself(const TArchiveBody& doc, int32_t bdn, uint32_t number) {
-    const size_t count = DefinitionCount(doc);
+    const size_t count = doc.BlockDefCount();
     std::unordered_map<uint32_t, size_t> byNumber;
     for (size_t i = 0; i < count; ++i)
         byNumber.emplace(doc.EntBlockDef[i].nNumber, i);
@@ -58,8 +52,7 @@ bool WouldNestItself(const TArchiveBody& doc, int32_t bdn, uint32_t number) {
         open.pop_back();
         if (k == static_cast<size_t>(bdn)) return true;
         const TEntJwwBlockDef& d = doc.EntBlockDef[k];
-        const size_t nested =
-            d.mBlockN > 0 ? std::min<size_t>(static_cast<size_t>(d.mBlockN), d.mBlock.size()) : 0;
+        const size_t nested = BoundedCount(d.mBlock, d.mBlockN);
         for (size_t l = 0; l < nested; ++l) {
             const auto it = byNumber.find(d.mBlock[l].nNumber);
             if (it == byNumber.end() || seen[it->second]) continue;
@@ -85,7 +78,7 @@ int32_t TArchiveBody::GetBlkNo(const Text& ps) const {
 }
 
 int32_t TArchiveBody::GetBlkNumber(int32_t bdn) const {
-    if (bdn < 0 || static_cast<size_t>(bdn) >= DefinitionCount(*this)) return -1;
+    if (bdn < 0 || static_cast<size_t>(bdn) >= BlockDefCount()) return -1;
     return static_cast<int32_t>(EntBlockDef[static_cast<size_t>(bdn)].nNumber);
 }
 
@@ -115,7 +108,7 @@ bool TArchiveBody::AddBlkDef(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t 
         name = GetBlkName(name);
 
         uint32_t number = 0;
-        const size_t count = DefinitionCount(*this);
+        const size_t count = BlockDefCount();
         if (count > 0) {
             uint32_t largest = 0;
             for (size_t i = 0; i < count; ++i)
@@ -165,16 +158,10 @@ bool TArchiveBody::AddBlkDef(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t 
 void TArchiveBody::AddBlkDefPost(int32_t bdn) {
     TEntJwwBlockDef* d = DefinitionAt(*this, bdn);
     if (d == nullptr) return;
-    const TBuildLists l = MemberLists(*d);
+    const TEntityLists l = MemberLists(*d);
     try {
         CutTo(l.no, l.noN);
-        CutTo(l.line, l.lineN);
-        CutTo(l.enko, l.enkoN);
-        CutTo(l.ten, l.tenN);
-        CutTo(l.moji, l.mojiN);
-        CutTo(l.sunpo, l.sunpoN);
-        CutTo(l.solid, l.solidN);
-        CutTo(l.block, l.blockN);
+        l.ForEachArray([](auto& array, int32_t count) { CutTo(array, count); });
     } catch (const std::exception&) {
         // Only a count above the array's length asks for memory here; the arrays stay usable.
     }
@@ -188,7 +175,7 @@ bool TArchiveBody::AddBlkLine(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, i
     TEntJwwBlockDef* d = DefinitionAt(*this, bdn);
     if (d == nullptr) return false;
     return Guarded([&] {
-        return Append(MemberLists(*d), MakeLine(cn, lg, ly, co, tp, wd, fl, px1, py1, px2, py2));
+        return Append(MemberBuildLists(*d), MakeLine(cn, lg, ly, co, tp, wd, fl, px1, py1, px2, py2));
     });
 }
 
@@ -198,7 +185,7 @@ bool TArchiveBody::AddBlkArc(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, in
     TEntJwwBlockDef* d = DefinitionAt(*this, bdn);
     if (d == nullptr) return false;
     return Guarded([&] {
-        return Append(MemberLists(*d),
+        return Append(MemberBuildLists(*d),
                       MakeArc(cn, lg, ly, co, tp, wd, fl, px, py, pr, ph, psa, pda, pka));
     });
 }
@@ -209,7 +196,7 @@ bool TArchiveBody::AddBlkTen(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, in
     TEntJwwBlockDef* d = DefinitionAt(*this, bdn);
     if (d == nullptr) return false;
     return Guarded([&] {
-        return Append(MemberLists(*d), MakeTen(cn, lg, ly, co, tp, wd, fl, px, py, pa, pb));
+        return Append(MemberBuildLists(*d), MakeTen(cn, lg, ly, co, tp, wd, fl, px, py, pa, pb));
     });
 }
 
@@ -220,7 +207,7 @@ bool TArchiveBody::AddBlkMoji(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, i
     TEntJwwBlockDef* d = DefinitionAt(*this, bdn);
     if (d == nullptr) return false;
     return Guarded([&] {
-        return Append(MemberLists(*d), MakeMoji(EntMoj, cn, lg, ly, co, tp, wd, fl, ms, px1, py1,
+        return Append(MemberBuildLists(*d), MakeMoji(EntMoj, cn, lg, ly, co, tp, wd, fl, ms, px1, py1,
                                                 px2, py2, pw, ph, pd, pa, pf, ps));
     });
 }
@@ -249,7 +236,7 @@ bool TArchiveBody::AddBlkSunpo(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, 
     return Guarded([&] {
         const TDimLineArgs line{co, tp, wd, fl, px1, py1, px2, py2};
         const TDimTextArgs text{co2, tp2, wd2, fl2, ms, px3, py3, px4, py4, pw, ph, pd, pa, pf, ps};
-        return Append(MemberLists(*d), MakeSunpo(EntMoj, cn, lg, ly, line, text, nullptr));
+        return Append(MemberBuildLists(*d), MakeSunpo(EntMoj, cn, lg, ly, line, text, nullptr));
     });
 }
 
@@ -264,7 +251,7 @@ bool TArchiveBody::AddBlkSunpo(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, 
         const TDimLineArgs line{co, tp, wd, fl, px1, py1, px2, py2};
         const TDimTextArgs text =
             PlaceDimText(EntMoj, co2, tp2, wd2, fl2, ms, px, py, pw, ph, pd, pa, pf, ps);
-        return Append(MemberLists(*d), MakeSunpo(EntMoj, cn, lg, ly, line, text, nullptr));
+        return Append(MemberBuildLists(*d), MakeSunpo(EntMoj, cn, lg, ly, line, text, nullptr));
     });
 }
 
@@ -291,7 +278,7 @@ bool TArchiveBody::AddBlkSunpo(
                               {ex6, co6, tp6, wd6, fl6, pb6},
                               {ex7, co7, tp7, wd7, fl7, px9, py9, pb7},
                               {ex8, co8, tp8, wd8, fl8, px10, py10, pb8}};
-        return Append(MemberLists(*d), MakeSunpo(EntMoj, cn, lg, ly, line, text, &parts));
+        return Append(MemberBuildLists(*d), MakeSunpo(EntMoj, cn, lg, ly, line, text, &parts));
     });
 }
 
@@ -346,7 +333,7 @@ bool TArchiveBody::AddBlkSolid(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, 
     TEntJwwBlockDef* d = DefinitionAt(*this, bdn);
     if (d == nullptr) return false;
     return Guarded([&] {
-        return Append(MemberLists(*d), MakeSolid(cn, lg, ly, co, tp, wd, fl, fc, px1, py1, px2, py2,
+        return Append(MemberBuildLists(*d), MakeSolid(cn, lg, ly, co, tp, wd, fl, fc, px1, py1, px2, py2,
                                                  px3, py3, px4, py4));
     });
 }
@@ -370,7 +357,7 @@ bool AddBlkSolidArc(TArchiveBody& doc, int32_t bdn, int32_t cn, int32_t lg, int3
     TEntJwwBlockDef* d = DefinitionAt(doc, bdn);
     if (d == nullptr) return false;
     return Guarded(
-        [&] { return Append(MemberLists(*d), MakeSolidArc(cn, lg, ly, co, wd, fl, fc, arc)); });
+        [&] { return Append(MemberBuildLists(*d), MakeSolidArc(cn, lg, ly, co, wd, fl, fc, arc)); });
 }
 
 } // namespace
@@ -413,7 +400,7 @@ bool TArchiveBody::AddBlkBlock(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, 
     return Guarded([&] {
         // A definition that holds itself has no finite figure.
         if (WouldNestItself(*this, bdn, static_cast<uint32_t>(bn))) return false;
-        return Append(MemberLists(*d),
+        return Append(MemberBuildLists(*d),
                       MakeBlock(cn, lg, ly, co, tp, wd, fl, bn, px, py, pbx, pby, pa));
     });
 }

@@ -59,17 +59,10 @@ void TArchiveBody::InitBody() {
 }
 
 void TArchiveBody::FreeBlockDefs() {
-    const size_t n = EntBlockDefN > 0 ? std::min<size_t>(EntBlockDefN, EntBlockDef.size()) : 0;
-    for (size_t i = 0; i < n; ++i) {
-        TEntJwwBlockDef& d = EntBlockDef[i];
-        d.mNo.clear();
-        d.mLine.clear();
-        d.mEnko.clear();
-        d.mTen.clear();
-        d.mMoji.clear();
-        d.mSunpo.clear();
-        d.mSolid.clear();
-        d.mBlock.clear();
+    for (TEntJwwBlockDef& d : BlockDefs()) {
+        const TEntityLists members = MemberLists(d);
+        members.no.clear();
+        members.ForEachArray([](auto& array, int32_t) { array.clear(); });
     }
 }
 
@@ -86,44 +79,15 @@ void TArchiveBody::SetDefaultTables() {
 
 namespace {
 
-// The seven arrays and the creation-order list that one object loop fills: the document's own or
-// those of one block definition.
-struct TEntityLists {
-    std::vector<TEntJwwNo>& no;
-    std::vector<TEntJwwLine>& line;
-    int32_t& lineN;
-    std::vector<TEntJwwEnko>& enko;
-    int32_t& enkoN;
-    std::vector<TEntJwwTen>& ten;
-    int32_t& tenN;
-    std::vector<TEntJwwMoji>& moji;
-    int32_t& mojiN;
-    std::vector<TEntJwwSunpo>& sunpo;
-    int32_t& sunpoN;
-    std::vector<TEntJwwSolid>& solid;
-    int32_t& solidN;
-    std::vector<TEntJwwBlock>& block;
-    int32_t& blockN;
-
-    // Cuts every array to its count. giveBack also returns the spare capacity, which many small
-    // block definitions would otherwise keep; the large top-level arrays keep theirs, as giving
-    // it back would copy them while the whole file is still in memory.
-    void CutToCounts(bool giveBack) {
-        CutTo(line, lineN, giveBack);
-        CutTo(enko, enkoN, giveBack);
-        CutTo(ten, tenN, giveBack);
-        CutTo(moji, mojiN, giveBack);
-        CutTo(sunpo, sunpoN, giveBack);
-        CutTo(solid, solidN, giveBack);
-        CutTo(block, blockN, giveBack);
-    }
-
-    template <class T>
-    static void CutTo(std::vector<T>& array, int32_t count, bool giveBack) {
+// Cuts every array to its count. giveBack also returns the spare capacity, which many small block
+// definitions would otherwise keep; the large top-level arrays keep theirs, as giving it back
+// would copy them while the whole file is still in memory.
+void CutToCounts(const TEntityLists& l, bool giveBack) {
+    l.ForEachArray([&](auto& array, int32_t count) {
         array.resize(static_cast<size_t>(count));
         if (giveBack) array.shrink_to_fit();
-    }
-};
+    });
+}
 
 // Every object needs at least its tag and an attribute block; a count that the rest of the file
 // cannot hold is refused before anything is sized for it.
@@ -168,7 +132,7 @@ public:
     // The object loop: takes `announced` objects into the lists. A failure that ends the read
     // leaves the arrays in whole steps: 1000 entries, 500 for texts and dimensions of a block
     // definition.
-    void ReadObjects(TEntityLists l, int32_t announced, bool inBlockDef) {
+    void ReadObjects(const TEntityLists& l, int32_t announced, bool inBlockDef) {
         try {
             ReadEachObject(l, announced, inBlockDef);
         } catch (...) {
@@ -184,7 +148,7 @@ public:
         }
     }
 
-    void ReadEachObject(TEntityLists l, int32_t announced, bool inBlockDef) {
+    void ReadEachObject(const TEntityLists& l, int32_t announced, bool inBlockDef) {
         int32_t taken = 0;
         int32_t filled = 0;
         while (taken < announced) {
@@ -273,11 +237,9 @@ void TArchiveBody::ReadSections(ByteReader& r, TArchiveCounts hd, int64_t tagBud
     hd.n2 = 0;
     hd.n1 = static_cast<int32_t>(entityCount);
     EntNo.assign(entityCount, TEntJwwNo{});
-    TEntityLists top{EntNo,     EntLine,  EntLineN,  EntEnko,  EntEnkoN,
-                     EntTen,    EntTenN,  EntMoji,   EntMojiN, EntSunpo,
-                     EntSunpoN, EntSolid, EntSolidN, EntBlock, EntBlockN};
+    const TEntityLists top = TopLevel(hd.n1);
     reader.ReadObjects(top, hd.n1, false);
-    top.CutToCounts(false);
+    CutToCounts(top, false);
 
     const uint32_t defCount = ReadCount(r);
     if (defCount == 0 || !reader.BudgetLeft()) return;
@@ -295,11 +257,9 @@ void TArchiveBody::ReadSections(ByteReader& r, TArchiveCounts hd, int64_t tagBud
         d.N = static_cast<int32_t>(members);
         d.mNo.assign(members, TEntJwwNo{});
         reader.CountObject();
-        TEntityLists lists{d.mNo,     d.mLine,  d.mLineN,  d.mEnko,  d.mEnkoN,
-                           d.mTen,    d.mTenN,  d.mMoji,   d.mMojiN, d.mSunpo,
-                           d.mSunpoN, d.mSolid, d.mSolidN, d.mBlock, d.mBlockN};
+        const TEntityLists lists = MemberLists(d);
         reader.ReadObjects(lists, d.N, true);
-        lists.CutToCounts(true);
+        CutToCounts(lists, true);
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/ByteIO.h"
 #include "core/JwwTypes.h"
+#include "docs/EntityLists.h"
 #include "platform/Text.h"
 
 namespace tarnuk {
@@ -66,6 +67,30 @@ public:
     std::vector<Text> FontNames;
     bool MojiEncode = false; // a string read from a file carried the UTF-16 marker
     double myMinWx = 0, myMinWy = 0, myMaxWx = 0, myMaxWy = 0;
+
+    // The top level's entities, their creation order counted by `n1` (the header's).
+    TEntityLists TopLevel(int32_t& n1) {
+        return {EntNo,    n1,        EntLine,  EntLineN, EntEnko,  EntEnkoN,
+                EntTen,   EntTenN,   EntMoji,  EntMojiN, EntSunpo, EntSunpoN,
+                EntSolid, EntSolidN, EntBlock, EntBlockN};
+    }
+    TConstEntityLists TopLevel(const int32_t& n1) const {
+        return {EntNo,    n1,        EntLine,  EntLineN, EntEnko,  EntEnkoN,
+                EntTen,   EntTenN,   EntMoji,  EntMojiN, EntSunpo, EntSunpoN,
+                EntSolid, EntSolidN, EntBlock, EntBlockN};
+    }
+    // The top level's kinds alone, for walks that need no creation order (the body holds no
+    // header count): its Entries() are empty.
+    TConstEntityLists FigureKinds() const {
+        static const int32_t kNoOrder = 0;
+        return TopLevel(kNoOrder);
+    }
+    // The block definitions in use: EntBlockDefN bounded by the array.
+    std::span<TEntJwwBlockDef> BlockDefs() { return {EntBlockDef.data(), BlockDefCount()}; }
+    std::span<const TEntJwwBlockDef> BlockDefs() const {
+        return {EntBlockDef.data(), BlockDefCount()};
+    }
+    size_t BlockDefCount() const { return BoundedCount(EntBlockDef, EntBlockDefN); }
 
     // Keeps 0..63; any other value gives 0.
     void SetFileOutOption(int32_t n);

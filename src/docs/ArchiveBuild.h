@@ -10,37 +10,22 @@
 
 #include "core/JwwTypes.h"
 #include "docs/ArchiveBody.h"
+#include "docs/EntityLists.h"
 #include "platform/Text.h"
 
 namespace tarnuk::building {
 
 // The lists one operation appends to: the document's own (creation order counted by the header's
 // n1, growth step 1000) or those of one block definition (counted by its N, step 500).
-struct TBuildLists {
-    std::vector<TEntJwwNo>& no;
-    int32_t& noN;
-    std::vector<TEntJwwLine>& line;
-    int32_t& lineN;
-    std::vector<TEntJwwEnko>& enko;
-    int32_t& enkoN;
-    std::vector<TEntJwwTen>& ten;
-    int32_t& tenN;
-    std::vector<TEntJwwMoji>& moji;
-    int32_t& mojiN;
-    std::vector<TEntJwwSunpo>& sunpo;
-    int32_t& sunpoN;
-    std::vector<TEntJwwSolid>& solid;
-    int32_t& solidN;
-    std::vector<TEntJwwBlock>& block;
-    int32_t& blockN;
+struct TBuildLists : TEntityLists {
     int32_t step;
 };
 
 inline constexpr int32_t kTopStep = 1000;
 inline constexpr int32_t kMemberStep = 500;
 
-TBuildLists TopLists(TArchiveBody& doc, int32_t& n1);
-TBuildLists MemberLists(TEntJwwBlockDef& def);
+TBuildLists TopBuildLists(TArchiveBody& doc, int32_t& n1);
+TBuildLists MemberBuildLists(TEntJwwBlockDef& def);
 
 // Definition `bdn` of the document; null when `bdn` is not an index of a definition it holds.
 TEntJwwBlockDef* DefinitionAt(TArchiveBody& doc, int32_t bdn);

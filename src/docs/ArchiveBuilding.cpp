@@ -17,16 +17,12 @@ namespace tarnuk {
 
 namespace building {
 
-TBuildLists TopLists(TArchiveBody& d, int32_t& n1) {
-    return TBuildLists{d.EntNo,    n1,          d.EntLine,  d.EntLineN,  d.EntEnko,  d.EntEnkoN,
-                       d.EntTen,   d.EntTenN,   d.EntMoji,  d.EntMojiN,  d.EntSunpo, d.EntSunpoN,
-                       d.EntSolid, d.EntSolidN, d.EntBlock, d.EntBlockN, kTopStep};
+TBuildLists TopBuildLists(TArchiveBody& d, int32_t& n1) {
+    return TBuildLists{d.TopLevel(n1), kTopStep};
 }
 
-TBuildLists MemberLists(TEntJwwBlockDef& d) {
-    return TBuildLists{d.mNo,    d.N,       d.mLine,  d.mLineN,  d.mEnko,    d.mEnkoN,
-                       d.mTen,   d.mTenN,   d.mMoji,  d.mMojiN,  d.mSunpo,   d.mSunpoN,
-                       d.mSolid, d.mSolidN, d.mBlock, d.mBlockN, kMemberStep};
+TBuildLists MemberBuildLists(TEntJwwBlockDef& d) {
+    return TBuildLists{MemberLists(d), kMemberStep};
 }
 
 TEntJwwBlockDef* DefinitionAt(TArchiveBody& doc, int32_t bdn) {
@@ -368,20 +364,15 @@ void CutTo(std::vector<T>& array, int32_t count) {
     array.shrink_to_fit();
 }
 
+// The bracket walks the first n2 definitions (the header's count).
 size_t WalkedDefinitions(const TArchiveBody& doc, int32_t n2) {
-    return n2 > 0 ? std::min<size_t>(static_cast<size_t>(n2), doc.EntBlockDef.size()) : 0;
+    return BoundedCount(doc.EntBlockDef, n2);
 }
 
 template <class F>
-void ForEachList(TBuildLists l, F f) {
+void ForEachList(const TEntityLists& l, F f) {
     f(l.no, l.noN);
-    f(l.line, l.lineN);
-    f(l.enko, l.enkoN);
-    f(l.ten, l.tenN);
-    f(l.moji, l.mojiN);
-    f(l.sunpo, l.sunpoN);
-    f(l.solid, l.solidN);
-    f(l.block, l.blockN);
+    l.ForEachArray(f);
 }
 
 } // namespace
@@ -391,7 +382,7 @@ bool TArchiveBody::AddEntPre(TArchiveCounts hd) {
         auto room = [](auto& array, int32_t count, int32_t extra) {
             SizeTo(array, int64_t{std::max<int32_t>(count, 0)} + extra);
         };
-        ForEachList(TopLists(*this, hd.n1),
+        ForEachList(TopLevel(hd.n1),
                     [&](auto& array, int32_t count) { room(array, count, kTopStep); });
         for (size_t i = 0; i < WalkedDefinitions(*this, hd.n2); ++i)
             ForEachList(MemberLists(EntBlockDef[i]),
@@ -411,7 +402,7 @@ bool TArchiveBody::TrimToCounts(TArchiveCounts hd) {
             ok = false;
         }
     };
-    ForEachList(TopLists(*this, hd.n1), cut);
+    ForEachList(TopLevel(hd.n1), cut);
     for (size_t i = 0; i < WalkedDefinitions(*this, hd.n2); ++i)
         ForEachList(MemberLists(EntBlockDef[i]), cut);
     return ok;
@@ -443,7 +434,7 @@ bool TArchiveBody::AddEntLine(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t
                               int32_t tp, int32_t wd, int32_t fl, double px1, double py1,
                               double px2, double py2) {
     return Guarded([&] {
-        return Append(TopLists(*this, hd.n1),
+        return Append(TopBuildLists(*this, hd.n1),
                       MakeLine(cn, lg, ly, co, tp, wd, fl, px1, py1, px2, py2));
     });
 }
@@ -452,7 +443,7 @@ bool TArchiveBody::AddEntArc(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t 
                              int32_t tp, int32_t wd, int32_t fl, double px, double py, double pr,
                              double ph, double psa, double pda, double pka) {
     return Guarded([&] {
-        return Append(TopLists(*this, hd.n1),
+        return Append(TopBuildLists(*this, hd.n1),
                       MakeArc(cn, lg, ly, co, tp, wd, fl, px, py, pr, ph, psa, pda, pka));
     });
 }
@@ -461,7 +452,7 @@ bool TArchiveBody::AddEntTen(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t 
                              int32_t tp, int32_t wd, int32_t fl, double px, double py, double pa,
                              double pb) {
     return Guarded([&] {
-        return Append(TopLists(*this, hd.n1), MakeTen(cn, lg, ly, co, tp, wd, fl, px, py, pa, pb));
+        return Append(TopBuildLists(*this, hd.n1), MakeTen(cn, lg, ly, co, tp, wd, fl, px, py, pa, pb));
     });
 }
 
@@ -470,7 +461,7 @@ bool TArchiveBody::AddEntMoji(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t
                               double py1, double px2, double py2, double pw, double ph, double pd,
                               double pa, const Text& pf, const Text& ps) {
     return Guarded([&] {
-        return Append(TopLists(*this, hd.n1), MakeMoji(EntMoj, cn, lg, ly, co, tp, wd, fl, ms, px1,
+        return Append(TopBuildLists(*this, hd.n1), MakeMoji(EntMoj, cn, lg, ly, co, tp, wd, fl, ms, px1,
                                                        py1, px2, py2, pw, ph, pd, pa, pf, ps));
     });
 }
@@ -492,7 +483,7 @@ bool TArchiveBody::AddEntSolid(TArchiveCounts hd, int32_t cn, int32_t lg, int32_
                                double py1, double px2, double py2, double px3, double py3,
                                double px4, double py4) {
     return Guarded([&] {
-        return Append(TopLists(*this, hd.n1), MakeSolid(cn, lg, ly, co, tp, wd, fl, fc, px1, py1,
+        return Append(TopBuildLists(*this, hd.n1), MakeSolid(cn, lg, ly, co, tp, wd, fl, fc, px1, py1,
                                                         px2, py2, px3, py3, px4, py4));
     });
 }
@@ -513,7 +504,7 @@ bool TArchiveBody::AddEntSolidA(TArchiveCounts hd, int32_t cn, int32_t lg, int32
                                 int32_t wd, int32_t fl, int32_t fc, double px, double py, double pr,
                                 double ph, double pka) {
     return Guarded([&] {
-        return Append(TopLists(*this, hd.n1),
+        return Append(TopBuildLists(*this, hd.n1),
                       MakeSolidArc(cn, lg, ly, co, wd, fl, fc, SolidArcFull(px, py, pr, ph, pka)));
     });
 }
@@ -522,7 +513,7 @@ bool TArchiveBody::AddEntSolidA(TArchiveCounts hd, int32_t cn, int32_t lg, int32
                                 int32_t wd, int32_t fl, int32_t fc, double px, double py, double pr,
                                 double ph, double pka, double psa, double pda) {
     return Guarded([&] {
-        return Append(TopLists(*this, hd.n1),
+        return Append(TopBuildLists(*this, hd.n1),
                       MakeSolidArc(cn, lg, ly, co, wd, fl, fc,
                                    SolidArcSector(px, py, pr, ph, pka, psa, pda)));
     });
@@ -534,7 +525,7 @@ bool TArchiveBody::AddEntSolidC(TArchiveCounts hd, int32_t cn, int32_t lg, int32
                                 double pda) {
     return Guarded([&] {
         return Append(
-            TopLists(*this, hd.n1),
+            TopBuildLists(*this, hd.n1),
             MakeSolidArc(cn, lg, ly, co, wd, fl, fc, SolidArcC(tp, px, py, pr, ph, pka, psa, pda)));
     });
 }
@@ -544,7 +535,7 @@ bool TArchiveBody::AddEntSolidD(TArchiveCounts hd, int32_t cn, int32_t lg, int32
                                 double py, double pr, double pri, double ph, double pka, double psa,
                                 double pda) {
     return Guarded([&] {
-        return Append(TopLists(*this, hd.n1),
+        return Append(TopBuildLists(*this, hd.n1),
                       MakeSolidArc(cn, lg, ly, co, wd, fl, fc,
                                    SolidArcD(tp, px, py, pr, pri, ph, pka, psa, pda)));
     });
@@ -555,7 +546,7 @@ bool TArchiveBody::AddEntBlock(TArchiveCounts hd, int32_t cn, int32_t lg, int32_
                                double pbx, double pby, double pa) {
     if (bn < 0 || bn >= EntBlockDefN) return false;
     return Guarded([&] {
-        return Append(TopLists(*this, hd.n1),
+        return Append(TopBuildLists(*this, hd.n1),
                       MakeBlock(cn, lg, ly, co, tp, wd, fl, bn, px, py, pbx, pby, pa));
     });
 }

@@ -17,6 +17,10 @@ public:
 
     // Building on this document's counts: the arguments of the TArchiveBody operations of the same
     // names after `hd`.
+    // The top level's entities, counted by the header.
+    TEntityLists Entities() { return TopLevel(Enthd.n1); }
+    TConstEntityLists Entities() const { return TopLevel(Enthd.n1); }
+
     bool AddEntPre() { return TArchiveBody::AddEntPre(Counts()); }
     bool AddEntPost() { return TArchiveBody::AddEntPost(Counts()); }
     template <class... A>

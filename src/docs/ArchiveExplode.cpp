@@ -36,11 +36,6 @@ constexpr uint8_t KeepOwnLayers = 0x40;
 constexpr uint16_t DimValueFollows = 0x02;
 constexpr int32_t GrowStep = 1000;
 
-template <class T>
-size_t Used(const std::vector<T>& array, int32_t count) {
-    return count > 0 ? std::min(static_cast<size_t>(count), array.size()) : 0;
-}
-
 bool StartsWithImageMark(const Text& s) {
     return s.compare(0, 4, u"^@BM") == 0;
 }
@@ -432,8 +427,8 @@ bool TArchiveBody::BlockExplode(TArchiveCounts hd) {
         return false;
     }
 
-    const size_t defCount = Used(EntBlockDef, EntBlockDefN);
-    const size_t nodeCount = Used(EntBlockTree, EntBlockTreeN);
+    const size_t defCount = BlockDefCount();
+    const size_t nodeCount = BoundedCount(EntBlockTree, EntBlockTreeN);
     for (size_t k = 0; k < nodeCount; ++k) {
         // The steps grow only the top-level entity arrays and EntNo, never the tree or the
         // definitions that these references point into.
@@ -444,42 +439,28 @@ bool TArchiveBody::BlockExplode(TArchiveCounts hd) {
         const int32_t l1 = node.att.nGLayer, l2 = node.att.nLayer;
         const double bx = node.x, by = node.y, b1 = node.r1, b2 = node.r2, b3 = node.r3,
                      b4 = node.r4;
-        const size_t members = Used(d.mNo, d.N);
-        for (size_t i = 0; i < members; ++i) {
-            const TEntJwwNo entry = d.mNo[i];
-            if (entry.EntNo < 0) continue;
-            const size_t at = static_cast<size_t>(entry.EntNo);
-            bool ok = true;
-            switch (entry.EntType) {
-            case EntTypeLine:
-                if (at >= Used(d.mLine, d.mLineN)) continue;
-                ok = BlockExplodeLine(hd, bx, by, b1, b2, b3, b4, d.mLine[at], lf, l1, l2);
-                break;
-            case EntTypeEnko:
-                if (at >= Used(d.mEnko, d.mEnkoN)) continue;
-                ok = BlockExplodeEnko(hd, bx, by, b1, b2, b3, b4, d.mEnko[at], lf, l1, l2);
-                break;
-            case EntTypeTen:
-                if (at >= Used(d.mTen, d.mTenN)) continue;
-                ok = BlockExplodeTen(hd, bx, by, b1, b2, b3, b4, d.mTen[at], lf, l1, l2);
-                break;
-            case EntTypeMoji:
-                if (at >= Used(d.mMoji, d.mMojiN)) continue;
-                ok = BlockExplodeMoji(hd, bx, by, b1, b2, b3, b4, d.mMoji[at], lf, l1, l2);
-                break;
-            case EntTypeSunpo:
-                if (at >= Used(d.mSunpo, d.mSunpoN)) continue;
-                ok = BlockExplodeSunpo(hd, bx, by, b1, b2, b3, b4, d.mSunpo[at], lf, l1, l2);
-                break;
-            case EntTypeSolid:
-                if (at >= Used(d.mSolid, d.mSolidN)) continue;
-                ok = BlockExplodeSolid(hd, bx, by, b1, b2, b3, b4, d.mSolid[at], lf, l1, l2);
-                break;
-            default: // empty entries and nested insertions, which are nodes of their own
-                continue;
-            }
-            if (!ok) return false;
-        }
+        // Nested insertions are nodes of their own.
+        const bool copied = MemberLists(d).ForEach(TOverload{
+            [&](const TEntJwwLine& e) {
+                return BlockExplodeLine(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2);
+            },
+            [&](const TEntJwwEnko& e) {
+                return BlockExplodeEnko(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2);
+            },
+            [&](const TEntJwwTen& e) {
+                return BlockExplodeTen(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2);
+            },
+            [&](const TEntJwwMoji& e) {
+                return BlockExplodeMoji(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2);
+            },
+            [&](const TEntJwwSunpo& e) {
+                return BlockExplodeSunpo(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2);
+            },
+            [&](const TEntJwwSolid& e) {
+                return BlockExplodeSolid(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2);
+            },
+            [](const TEntJwwBlock&) { return true; }});
+        if (!copied) return false;
     }
 
     const auto cut = [](auto& array, int32_t count) {
@@ -514,28 +495,25 @@ namespace {
 // Calls f(x, y) for every point of the figure that moves, and g for every length that scales.
 template <class Point, class Length>
 void ForEachTopLevelPoint(TArchiveBody& b, Point&& f, Length&& g) {
-    for (size_t i = 0; i < Used(b.EntLine, b.EntLineN); ++i) {
-        TEntJwwLine& e = b.EntLine[i];
+    int32_t noOrder = 0; // the kinds are walked one by one
+    const TEntityLists l = b.TopLevel(noOrder);
+    for (TEntJwwLine& e : l.Lines()) {
         f(e.start_x, e.start_y);
         f(e.end_x, e.end_y);
     }
-    for (size_t i = 0; i < Used(b.EntEnko, b.EntEnkoN); ++i) {
-        TEntJwwEnko& e = b.EntEnko[i];
+    for (TEntJwwEnko& e : l.Arcs()) {
         f(e.start_x, e.start_y);
         g(e.dHankei);
     }
-    for (size_t i = 0; i < Used(b.EntTen, b.EntTenN); ++i) {
-        TEntJwwTen& e = b.EntTen[i];
+    for (TEntJwwTen& e : l.Points()) {
         f(e.start_x, e.start_y);
         g(e.dBairitsu);
     }
-    for (size_t i = 0; i < Used(b.EntMoji, b.EntMojiN); ++i) {
-        TEntJwwMoji& e = b.EntMoji[i];
+    for (TEntJwwMoji& e : l.Texts()) {
         f(e.start_x, e.start_y);
         f(e.end_x, e.end_y);
     }
-    for (size_t i = 0; i < Used(b.EntSunpo, b.EntSunpoN); ++i) {
-        TEntJwwSunpo& e = b.EntSunpo[i];
+    for (TEntJwwSunpo& e : l.Dimensions()) {
         f(e.Sen.start_x, e.Sen.start_y);
         f(e.Sen.end_x, e.Sen.end_y);
         f(e.Moji.start_x, e.Moji.start_y);
@@ -550,8 +528,7 @@ void ForEachTopLevelPoint(TArchiveBody& b, Point&& f, Length&& g) {
             g(p->dBairitsu);
         }
     }
-    for (size_t i = 0; i < Used(b.EntSolid, b.EntSolidN); ++i) {
-        TEntJwwSolid& e = b.EntSolid[i];
+    for (TEntJwwSolid& e : l.Solids()) {
         if (e.att.nPenStyle < 101) {
             f(e.start_x, e.start_y);
             f(e.end_x, e.end_y);
@@ -564,8 +541,7 @@ void ForEachTopLevelPoint(TArchiveBody& b, Point&& f, Length&& g) {
         g(e.end_x);
         if (e.att.nPenStyle == 105 || e.att.nPenStyle == 106) g(e.DPoint3_y);
     }
-    for (size_t i = 0; i < Used(b.EntBlock, b.EntBlockN); ++i) {
-        TEntJwwBlock& e = b.EntBlock[i];
+    for (TEntJwwBlock& e : l.Blocks()) {
         f(e.DPKijunTen_x, e.DPKijunTen_y);
         g(e.dBairitsuX);
         g(e.dBairitsuY);

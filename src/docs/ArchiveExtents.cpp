@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "core/Geometry.h"
 #include "core/ImageText.h"
@@ -126,45 +127,33 @@ template <class Add> void AddSolid(const Add& add, const TEntJwwSolid& e) {
     AddEllipseSamples(add, cx, cy, r, f, tilt, start, whole ? std::numbers::pi / 36 : sweep / 72);
 }
 
-template <class T> size_t Used(const std::vector<T>& array, int32_t count) {
-    return count > 0 ? std::min(static_cast<size_t>(count), array.size()) : 0;
-}
-
-template <class Add>
-void AddEntities(const Add& add, const std::vector<TEntJwwLine>& line, int32_t lineN,
-                 const std::vector<TEntJwwEnko>& enko, int32_t enkoN,
-                 const std::vector<TEntJwwTen>& ten, int32_t tenN,
-                 const std::vector<TEntJwwMoji>& moji, int32_t mojiN,
-                 const std::vector<TEntJwwSunpo>& sunpo, int32_t sunpoN,
-                 const std::vector<TEntJwwSolid>& solid, int32_t solidN) {
-    for (size_t i = 0; i < Used(line, lineN); ++i)
-        AddLine(add, line[i]);
-    for (size_t i = 0; i < Used(enko, enkoN); ++i)
-        AddArc(add, enko[i]);
-    for (size_t i = 0; i < Used(ten, tenN); ++i)
-        add(ten[i].start_x, ten[i].start_y);
-    for (size_t i = 0; i < Used(moji, mojiN); ++i)
-        AddText(add, moji[i]);
-    for (size_t i = 0; i < Used(sunpo, sunpoN); ++i)
-        AddSunpo(add, sunpo[i]);
-    for (size_t i = 0; i < Used(solid, solidN); ++i)
-        AddSolid(add, solid[i]);
+template <class Add> void AddEntities(const Add& add, const TConstEntityLists& l) {
+    for (const TEntJwwLine& e : l.Lines())
+        AddLine(add, e);
+    for (const TEntJwwEnko& e : l.Arcs())
+        AddArc(add, e);
+    for (const TEntJwwTen& e : l.Points())
+        add(e.start_x, e.start_y);
+    for (const TEntJwwMoji& e : l.Texts())
+        AddText(add, e);
+    for (const TEntJwwSunpo& e : l.Dimensions())
+        AddSunpo(add, e);
+    for (const TEntJwwSolid& e : l.Solids())
+        AddSolid(add, e);
 }
 
 } // namespace
 
 void TArchiveBody::GrowExtents() {
-    AddEntities(TTopLevelPoints{}, EntLine, EntLineN, EntEnko, EntEnkoN, EntTen, EntTenN, EntMoji,
-                EntMojiN, EntSunpo, EntSunpoN, EntSolid, EntSolidN);
-    const size_t defCount = Used(EntBlockDef, EntBlockDefN);
-    for (size_t k = 0; k < Used(EntBlockTree, EntBlockTreeN); ++k) {
+    AddEntities(TTopLevelPoints{}, FigureKinds());
+    const size_t defCount = BlockDefCount();
+    for (size_t k = 0; k < BoundedCount(EntBlockTree, EntBlockTreeN); ++k) {
         const TEntJwwBlockTree& node = EntBlockTree[k];
         // A group with no table entry counts at scale 1.
         DrawScale = node.att.nGLayer < EntLgrp.size() ? EntLgrp[node.att.nGLayer].adScale : 1.0;
         if (node.defno < 0 || static_cast<size_t>(node.defno) >= defCount) continue;
         const TEntJwwBlockDef& d = EntBlockDef[static_cast<size_t>(node.defno)];
-        AddEntities(TMappedPoints{node}, d.mLine, d.mLineN, d.mEnko, d.mEnkoN, d.mTen, d.mTenN,
-                    d.mMoji, d.mMojiN, d.mSunpo, d.mSunpoN, d.mSolid, d.mSolidN);
+        AddEntities(TMappedPoints{node}, MemberLists(d));
     }
     // A box that is a single point is widened; one flat in one direction only is not.
     if (SamePoint(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY)) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <utility>
 #include <vector>
 
 #include "core/Files.h"
@@ -13,11 +14,6 @@
 namespace tarnuk {
 
 namespace {
-
-template <class T>
-size_t Used(const std::vector<T>& array, int32_t count) {
-    return count > 0 ? std::min(static_cast<size_t>(count), array.size()) : 0;
-}
 
 // The name under which a font is looked up and stored: at most three leading "@" (the mark of
 // a vertical-writing font) removed.
@@ -32,7 +28,7 @@ Text FontKey(const Text& s) {
 
 int32_t TArchiveBody::GetFontNamesIndex(const Text& s) const {
     const Text key = FontKey(s);
-    const size_t n = Used(FontNames, FontNameN);
+    const size_t n = BoundedCount(FontNames, FontNameN);
     for (size_t i = 0; i < n; ++i)
         if (FontNames[i] == key) return static_cast<int32_t>(i);
     return -1;
@@ -47,18 +43,15 @@ void TArchiveBody::GetFontNames() {
         if (FontNameN % 100 == 0) FontNames.resize(FontNames.size() + 100);
         FontNames[static_cast<size_t>(FontNameN - 1)] = FontKey(name);
     };
-    const auto takeAll = [&](const std::vector<TEntJwwMoji>& moji, int32_t mojiN,
-                             const std::vector<TEntJwwSunpo>& sunpo, int32_t sunpoN) {
-        for (size_t i = 0; i < Used(moji, mojiN); ++i)
-            take(moji[i].strFontName);
-        for (size_t i = 0; i < Used(sunpo, sunpoN); ++i)
-            take(sunpo[i].Moji.strFontName);
+    const auto takeAll = [&](const TConstEntityLists& l) {
+        for (const TEntJwwMoji& e : l.Texts())
+            take(e.strFontName);
+        for (const TEntJwwSunpo& e : l.Dimensions())
+            take(e.Moji.strFontName);
     };
-    takeAll(EntMoji, EntMojiN, EntSunpo, EntSunpoN);
-    for (size_t k = 0; k < Used(EntBlockDef, EntBlockDefN); ++k) {
-        const TEntJwwBlockDef& d = EntBlockDef[k];
-        takeAll(d.mMoji, d.mMojiN, d.mSunpo, d.mSunpoN);
-    }
+    takeAll(FigureKinds());
+    for (const TEntJwwBlockDef& d : std::as_const(*this).BlockDefs())
+        takeAll(MemberLists(d));
     FontNames.resize(static_cast<size_t>(FontNameN));
 }
 
@@ -140,39 +133,18 @@ struct TAnyTest {
     bool DimPoint(const TEntJwwTen&) const { return true; }
 };
 
-// One owner's entity arrays: the figure's or a definition's.
-struct TLists {
-    const std::vector<TEntJwwLine>& line;
-    int32_t lineN;
-    const std::vector<TEntJwwEnko>& enko;
-    int32_t enkoN;
-    const std::vector<TEntJwwTen>& ten;
-    int32_t tenN;
-    const std::vector<TEntJwwMoji>& moji;
-    int32_t mojiN;
-    const std::vector<TEntJwwSunpo>& sunpo;
-    int32_t sunpoN;
-    const std::vector<TEntJwwSolid>& solid;
-    int32_t solidN;
-    const std::vector<TEntJwwBlock>& block;
-    int32_t blockN;
-};
-
 template <class Test>
-TTally Count(const Test& t, const TLists& l, bool withBlocks) {
+TTally Count(const Test& t, const TConstEntityLists& l, bool withBlocks) {
     TTally c;
-    for (size_t i = 0; i < Used(l.line, l.lineN); ++i)
-        c.n[0] += t.Attr(l.line[i].att);
-    for (size_t i = 0; i < Used(l.enko, l.enkoN); ++i)
-        c.n[1] += t.Attr(l.enko[i].att);
-    for (size_t i = 0; i < Used(l.ten, l.tenN); ++i) {
-        const TEntJwwTen& e = l.ten[i];
+    for (const TEntJwwLine& e : l.Lines())
+        c.n[0] += t.Attr(e.att);
+    for (const TEntJwwEnko& e : l.Arcs())
+        c.n[1] += t.Attr(e.att);
+    for (const TEntJwwTen& e : l.Points())
         c.n[e.bKariten == 1 ? 3 : 2] += t.Point(e);
-    }
-    for (size_t i = 0; i < Used(l.moji, l.mojiN); ++i)
-        c.n[4] += t.Text_(l.moji[i]);
-    for (size_t i = 0; i < Used(l.sunpo, l.sunpoN); ++i) {
-        const TEntJwwSunpo& e = l.sunpo[i];
+    for (const TEntJwwMoji& e : l.Texts())
+        c.n[4] += t.Text_(e);
+    for (const TEntJwwSunpo& e : l.Dimensions()) {
         c.n[5] += t.Attr(e.att);
         c.s[0] += t.DimText(e.Moji);
         c.s[1] += t.DimLine(e.Sen);
@@ -184,22 +156,12 @@ TTally Count(const Test& t, const TLists& l, bool withBlocks) {
         c.s[6] += t.DimPoint(e.Kt1);
         c.s[7] += t.DimPoint(e.Kt2);
     }
-    for (size_t i = 0; i < Used(l.solid, l.solidN); ++i)
-        c.n[6] += t.Attr(l.solid[i].att);
+    for (const TEntJwwSolid& e : l.Solids())
+        c.n[6] += t.Attr(e.att);
     if (withBlocks)
-        for (size_t i = 0; i < Used(l.block, l.blockN); ++i)
-            c.n[7] += t.Attr(l.block[i].att);
+        for (const TEntJwwBlock& e : l.Blocks())
+            c.n[7] += t.Attr(e.att);
     return c;
-}
-
-TLists FigureLists(const TArchiveBody& b) {
-    return {b.EntLine,  b.EntLineN, b.EntEnko,   b.EntEnkoN, b.EntTen,    b.EntTenN,  b.EntMoji,
-            b.EntMojiN, b.EntSunpo, b.EntSunpoN, b.EntSolid, b.EntSolidN, b.EntBlock, b.EntBlockN};
-}
-
-TLists DefinitionLists(const TEntJwwBlockDef& d) {
-    return {d.mLine,  d.mLineN, d.mEnko,   d.mEnkoN, d.mTen,    d.mTenN,  d.mMoji,
-            d.mMojiN, d.mSunpo, d.mSunpoN, d.mSolid, d.mSolidN, d.mBlock, d.mBlockN};
 }
 
 // The figure's counts and those of the tree's instances. Each definition is counted once per
@@ -213,23 +175,23 @@ bool CountAll(const TArchiveBody& b, const Test& test, const ByNode& byNode, TTa
     figure = TTally{};
     instances = TTally{};
     if (b.BlockTreeTooLarge) return false;
-    figure = Count(test, FigureLists(b), true);
-    const size_t defCount = Used(b.EntBlockDef, b.EntBlockDefN);
+    figure = Count(test, b.FigureKinds(), true);
+    const size_t defCount = b.BlockDefCount();
     std::vector<int8_t> done(defCount, 0); // bit 1: own counts, bit 2: all counts
     std::vector<TTally> own(defCount), all(defCount);
-    for (size_t k = 0; k < Used(b.EntBlockTree, b.EntBlockTreeN); ++k) {
+    for (size_t k = 0; k < BoundedCount(b.EntBlockTree, b.EntBlockTreeN); ++k) {
         const TEntJwwBlockTree& node = b.EntBlockTree[k];
         if (node.defno < 0 || static_cast<size_t>(node.defno) >= defCount) continue;
         const size_t d = static_cast<size_t>(node.defno);
         const int32_t decision = byNode(node); // -1: own values, 0: none, 1: all
         if (decision == 0) continue;
         if (decision < 0) {
-            if (!(done[d] & 1)) own[d] = Count(test, DefinitionLists(b.EntBlockDef[d]), false);
+            if (!(done[d] & 1)) own[d] = Count(test, MemberLists(b.EntBlockDef[d]), false);
             done[d] |= 1;
             instances.Add(own[d]);
         } else {
             if (!(done[d] & 2))
-                all[d] = Count(TAnyTest{}, DefinitionLists(b.EntBlockDef[d]), false);
+                all[d] = Count(TAnyTest{}, MemberLists(b.EntBlockDef[d]), false);
             done[d] |= 2;
             instances.Add(all[d]);
         }
@@ -330,13 +292,13 @@ void DeleteIfThere(const Text& path) {
 
 void TArchiveBody::BindImageExplode() {
     // The symbol document unpacks nothing; only the names are looked at.
-    const size_t n = Used(BindImage, BindImageN);
+    const size_t n = BoundedCount(BindImage, BindImageN);
     for (size_t i = 0; i < n; ++i)
         (void)IsPackedImageName(BindImage[i].Fname);
 }
 
 void TArchiveBody::BindImagePack() {
-    const size_t n = Used(BindImage, BindImageN);
+    const size_t n = BoundedCount(BindImage, BindImageN);
     for (size_t i = 0; i < n; ++i) {
         TBindImageType& entry = BindImage[i];
         if (IsPackedImageName(entry.Fname) || !IsBareFileName(entry.Fname)) continue;
@@ -348,7 +310,7 @@ void TArchiveBody::BindImagePack() {
 void TArchiveBody::BindImageCopy(const Text& dst) {
     if (dst.empty()) return;
     const Text folder = WithTrailingDelim(dst);
-    const size_t n = Used(BindImage, BindImageN);
+    const size_t n = BoundedCount(BindImage, BindImageN);
     for (size_t i = 0; i < n; ++i) {
         const Text plain = PlainImageName(BindImage[i].Fname);
         if (!IsBareFileName(BindImage[i].Fname) || !IsBareFileName(plain)) continue;
@@ -363,13 +325,13 @@ void TArchiveBody::BindImageCopy(const Text& dst) {
 }
 
 void TArchiveBody::BindImageDeleteFile() {
-    const size_t n = Used(BindImage, BindImageN);
+    const size_t n = BoundedCount(BindImage, BindImageN);
     for (size_t i = 0; i < n; ++i)
         if (IsBareFileName(BindImage[i].Fname)) DeleteIfThere(BindImageFolder + BindImage[i].Fname);
 }
 
 void TArchiveBody::BindImageDeleteGzFile() {
-    const size_t n = Used(BindImage, BindImageN);
+    const size_t n = BoundedCount(BindImage, BindImageN);
     for (size_t i = 0; i < n; ++i) {
         const Text& name = BindImage[i].Fname;
         if (IsPackedImageName(name) && IsBareFileName(name)) DeleteIfThere(BindImageFolder + name);
@@ -377,7 +339,7 @@ void TArchiveBody::BindImageDeleteGzFile() {
 }
 
 void TArchiveBody::BindImageDeleteNonGzFile() {
-    const size_t n = Used(BindImage, BindImageN);
+    const size_t n = BoundedCount(BindImage, BindImageN);
     for (size_t i = 0; i < n; ++i) {
         const Text plain = PlainImageName(BindImage[i].Fname);
         if (IsBareFileName(BindImage[i].Fname) && IsBareFileName(plain))

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <new>
 #include <unordered_map>
+#include <utility>
 
 #include "core/Files.h"
 #include "core/TextUtil.h"
@@ -84,73 +85,6 @@ private:
     std::unordered_map<uint32_t, uint32_t> map_;
 };
 
-struct TConstLists {
-    const std::vector<TEntJwwNo>& no;
-    int32_t noCount;
-    const std::vector<TEntJwwLine>& line;
-    int32_t lineN;
-    const std::vector<TEntJwwEnko>& enko;
-    int32_t enkoN;
-    const std::vector<TEntJwwTen>& ten;
-    int32_t tenN;
-    const std::vector<TEntJwwMoji>& moji;
-    int32_t mojiN;
-    const std::vector<TEntJwwSunpo>& sunpo;
-    int32_t sunpoN;
-    const std::vector<TEntJwwSolid>& solid;
-    int32_t solidN;
-    const std::vector<TEntJwwBlock>& block;
-    int32_t blockN;
-
-    int32_t CountOf(int32_t kind) const {
-        switch (kind) {
-        case EntTypeLine:
-            return lineN;
-        case EntTypeEnko:
-            return enkoN;
-        case EntTypeTen:
-            return tenN;
-        case EntTypeMoji:
-            return mojiN;
-        case EntTypeSunpo:
-            return sunpoN;
-        case EntTypeSolid:
-            return solidN;
-        case EntTypeBlock:
-            return blockN;
-        default:
-            return 0;
-        }
-    }
-    size_t SizeOf(int32_t kind) const {
-        switch (kind) {
-        case EntTypeLine:
-            return line.size();
-        case EntTypeEnko:
-            return enko.size();
-        case EntTypeTen:
-            return ten.size();
-        case EntTypeMoji:
-            return moji.size();
-        case EntTypeSunpo:
-            return sunpo.size();
-        case EntTypeSolid:
-            return solid.size();
-        case EntTypeBlock:
-            return block.size();
-        default:
-            return 0;
-        }
-    }
-    // Every count must be backed by its array.
-    bool Consistent() const {
-        if (noCount < 0 || static_cast<size_t>(noCount) > no.size()) return false;
-        for (int32_t k = EntTypeLine; k <= EntTypeBlock; ++k)
-            if (CountOf(k) > 0 && static_cast<size_t>(CountOf(k)) > SizeOf(k)) return false;
-        return true;
-    }
-};
-
 class TSectionWriter {
 public:
     TSectionWriter(ByteWriter& w, int32_t ver, int32_t docVer, int32_t opt,
@@ -158,54 +92,38 @@ public:
         : w_(w), ver_(ver), splitSxf_(ver < kVerSxf && docVer >= kVerSxf), opt_(opt),
           numbers_(numbers), tags_(ver) {}
 
-    // Objects of a list: 1 per valid entry, 7 for a dimension that is split.
-    int64_t CountObjects(const TConstLists& l) const {
+    // Objects of a list: 1 per entry that names a record, 7 for a dimension that is split.
+    int64_t CountObjects(const TConstEntityLists& l) const {
         int64_t n = 0;
-        for (int32_t i = 0; i < l.noCount; ++i)
-            n += ObjectsOf(l, l.no[static_cast<size_t>(i)]);
+        l.ForEach(TOverload{[&](const TEntJwwSunpo& s) { n += Split(s) ? 7 : 1; },
+                            [&](const auto&) { ++n; }});
         return n;
     }
 
-    void WriteObjects(const TConstLists& l) {
-        for (int32_t i = 0; i < l.noCount; ++i) {
-            const TEntJwwNo& e = l.no[static_cast<size_t>(i)];
-            if (ObjectsOf(l, e) == 0) continue;
-            const size_t at = static_cast<size_t>(e.EntNo);
-            switch (e.EntType) {
-            case EntTypeLine:
-                Object(EntTypeLine, [&] { WriteEntLine(w_, ver_, l.line[at]); });
-                break;
-            case EntTypeEnko:
-                Object(EntTypeEnko, [&] { WriteEntEnko(w_, ver_, l.enko[at]); });
-                break;
-            case EntTypeTen:
-                Object(EntTypeTen, [&] { WriteEntTen(w_, ver_, l.ten[at]); });
-                break;
-            case EntTypeMoji:
+    void WriteObjects(const TConstEntityLists& l) {
+        l.ForEach(TOverload{
+            [&](const TEntJwwLine& e) { Object(EntTypeLine, [&] { WriteEntLine(w_, ver_, e); }); },
+            [&](const TEntJwwEnko& e) { Object(EntTypeEnko, [&] { WriteEntEnko(w_, ver_, e); }); },
+            [&](const TEntJwwTen& e) { Object(EntTypeTen, [&] { WriteEntTen(w_, ver_, e); }); },
+            [&](const TEntJwwMoji& m) {
                 Object(EntTypeMoji, [&] {
-                    const TEntJwwMoji& m = l.moji[at];
                     if (opt_ & kTextOptions)
                         WriteMoji(m, TextForOutput(m.str, opt_));
                     else
                         WriteMoji(m, Cleaned(m.str, text_));
                 });
-                break;
-            case EntTypeSunpo:
-                WriteSunpo(l.sunpo[at]);
-                break;
-            case EntTypeSolid:
-                Object(EntTypeSolid, [&] { WriteEntSolid(w_, ver_, l.solid[at]); });
-                break;
-            case EntTypeBlock:
-                Object(EntTypeBlock, [&] {
-                    WriteEntBlock(w_, ver_, l.block[at], numbers_.Of(l.block[at].nNumber));
-                });
-                break;
-            }
-        }
+            },
+            [&](const TEntJwwSunpo& e) { WriteSunpo(e); },
+            [&](const TEntJwwSolid& e) {
+                Object(EntTypeSolid, [&] { WriteEntSolid(w_, ver_, e); });
+            },
+            [&](const TEntJwwBlock& e) {
+                Object(EntTypeBlock,
+                       [&] { WriteEntBlock(w_, ver_, e, numbers_.Of(e.nNumber)); });
+            }});
     }
 
-    void WriteBlockDef(const TEntJwwBlockDef& d, const TConstLists& members) {
+    void WriteBlockDef(const TEntJwwBlockDef& d, const TConstEntityLists& members) {
         tags_.WriteTag(w_, EntTypeBlockDef);
         WriteEntAttr(w_, ver_, d.att, EntTypeBlockDef);
         w_.Put(numbers_.Of(d.nNumber));
@@ -219,13 +137,6 @@ public:
 
 private:
     bool Split(const TEntJwwSunpo& s) const { return splitSxf_ && s.bSxfMode != 0; }
-
-    int32_t ObjectsOf(const TConstLists& l, const TEntJwwNo& e) const {
-        if (e.EntType < EntTypeLine || e.EntType > EntTypeBlock) return 0;
-        if (e.EntNo < 0 || e.EntNo >= l.CountOf(e.EntType)) return 0;
-        if (e.EntType == EntTypeSunpo && Split(l.sunpo[static_cast<size_t>(e.EntNo)])) return 7;
-        return 1;
-    }
 
     template <class F> void Object(int32_t kind, F body) {
         tags_.WriteTag(w_, kind);
@@ -281,61 +192,34 @@ size_t StringBound(const Text& s) {
     return 10 + 2 * s.size();
 }
 
-size_t OutputBound(const TConstLists& l) {
+size_t OutputBound(const TConstEntityLists& l) {
     constexpr size_t kTag = 16, kAttr = 15, kLine = kAttr + 32, kPoint = kAttr + 40;
     constexpr size_t kText = kAttr + 68;
     size_t n = 6;
-    for (int32_t i = 0; i < l.noCount; ++i) {
-        const TEntJwwNo& e = l.no[static_cast<size_t>(i)];
-        if (e.EntNo < 0 || e.EntNo >= l.CountOf(e.EntType)) continue;
-        const size_t at = static_cast<size_t>(e.EntNo);
-        n += kTag;
-        switch (e.EntType) {
-        case EntTypeLine:
-            n += kLine;
-            break;
-        case EntTypeEnko:
-            n += kAttr + 60;
-            break;
-        case EntTypeTen:
-            n += kPoint;
-            break;
-        case EntTypeMoji:
-            n += kText + StringBound(l.moji[at].strFontName) + StringBound(l.moji[at].str);
-            break;
-        case EntTypeSunpo: {
+    l.ForEach(TOverload{
+        [&](const TEntJwwLine&) { n += kTag + kLine; },
+        [&](const TEntJwwEnko&) { n += kTag + kAttr + 60; },
+        [&](const TEntJwwTen&) { n += kTag + kPoint; },
+        [&](const TEntJwwMoji& m) {
+            n += kTag + kText + StringBound(m.strFontName) + StringBound(m.str);
+        },
+        [&](const TEntJwwSunpo& s) {
             // The dimension with its SXF parts, and those parts again as objects of their own.
-            const TEntJwwMoji& m = l.sunpo[at].Moji;
-            n += kAttr + kLine + kText + StringBound(m.strFontName) + StringBound(m.str) + 2 +
-                 2 * (2 * kLine + 4 * kPoint) + 6 * kTag;
-            break;
-        }
-        case EntTypeSolid:
-            n += kAttr + 68;
-            break;
-        case EntTypeBlock:
-            n += kAttr + 44;
-            break;
-        default:
-            break;
-        }
-    }
+            const TEntJwwMoji& m = s.Moji;
+            n += kTag + kAttr + kLine + kText + StringBound(m.strFontName) + StringBound(m.str) +
+                 2 + 2 * (2 * kLine + 4 * kPoint) + 6 * kTag;
+        },
+        [&](const TEntJwwSolid&) { n += kTag + kAttr + 68; },
+        [&](const TEntJwwBlock&) { n += kTag + kAttr + 44; }});
     return n;
-}
-
-TConstLists ListsOf(const TEntJwwBlockDef& d) {
-    return TConstLists{d.mNo,    d.N,       d.mLine,  d.mLineN, d.mEnko,  d.mEnkoN,
-                       d.mTen,   d.mTenN,   d.mMoji,  d.mMojiN, d.mSunpo, d.mSunpoN,
-                       d.mSolid, d.mSolidN, d.mBlock, d.mBlockN};
 }
 
 } // namespace
 
 bool TArchiveBody::WriteSections(ByteWriter& w, TArchiveCounts hd, int32_t ver) {
-    const TConstLists top{EntNo,    hd.n1,     EntLine,  EntLineN, EntEnko,  EntEnkoN,
-                          EntTen,   EntTenN,   EntMoji,  EntMojiN, EntSunpo, EntSunpoN,
-                          EntSolid, EntSolidN, EntBlock, EntBlockN};
-    if (!top.Consistent()) return false;
+    const TConstEntityLists top = std::as_const(*this).TopLevel(hd.n1);
+    // A list that announces records it lacks is not written.
+    if (!top.Backed()) return false;
     // Never trust the header's definition count beyond the definitions that exist.
     const size_t defCount =
         std::min({static_cast<size_t>(std::max(hd.n2, 0)),
@@ -343,7 +227,7 @@ bool TArchiveBody::WriteSections(ByteWriter& w, TArchiveCounts hd, int32_t ver) 
     size_t written = 0;
     for (size_t i = 0; i < defCount; ++i) {
         if (!EntBlockDef[i].ref_flag) continue;
-        if (!ListsOf(EntBlockDef[i]).Consistent()) return false;
+        if (!MemberLists(std::as_const(EntBlockDef[i])).Backed()) return false;
         ++written;
     }
 
@@ -353,7 +237,7 @@ bool TArchiveBody::WriteSections(ByteWriter& w, TArchiveCounts hd, int32_t ver) 
     for (size_t i = 0; i < defCount; ++i)
         if (EntBlockDef[i].ref_flag)
             bound +=
-                43 + StringBound(EntBlockDef[i].strName) + OutputBound(ListsOf(EntBlockDef[i]));
+                43 + StringBound(EntBlockDef[i].strName) + OutputBound(MemberLists(std::as_const(EntBlockDef[i])));
     try {
         w.Reserve(bound);
     } catch (const std::bad_alloc&) {
@@ -369,7 +253,7 @@ bool TArchiveBody::WriteSections(ByteWriter& w, TArchiveCounts hd, int32_t ver) 
 
     WriteMfcCount(w, static_cast<int32_t>(written));
     for (size_t i = 0; i < defCount; ++i)
-        if (EntBlockDef[i].ref_flag) out.WriteBlockDef(EntBlockDef[i], ListsOf(EntBlockDef[i]));
+        if (EntBlockDef[i].ref_flag) out.WriteBlockDef(EntBlockDef[i], MemberLists(std::as_const(EntBlockDef[i])));
     return true;
 }
 

@@ -21,17 +21,11 @@ namespace tarnuk {
 
 namespace {
 
-template <class T>
-size_t UsedOf(const std::vector<T>& array, int32_t count) {
-    return count > 0 ? std::min(static_cast<size_t>(count), array.size()) : 0;
-}
-
 // What a node of the definition adds to the explosion: its members of every kind.
 int64_t MemberCount(const TEntJwwBlockDef& d) {
-    return static_cast<int64_t>(UsedOf(d.mLine, d.mLineN) + UsedOf(d.mEnko, d.mEnkoN) +
-                                UsedOf(d.mTen, d.mTenN) + UsedOf(d.mMoji, d.mMojiN) +
-                                UsedOf(d.mSunpo, d.mSunpoN) + UsedOf(d.mSolid, d.mSolidN) +
-                                UsedOf(d.mBlock, d.mBlockN));
+    int64_t n = 0;
+    MemberLists(d).ForEachKind([&](auto records) { n += static_cast<int64_t>(records.size()); });
+    return n;
 }
 
 // The nesting as a graph over the definitions: definition i holds insertions of the definitions
@@ -226,13 +220,13 @@ bool TArchiveBody::MakeBlockTree() {
     EntBlockTreeN = 0;
     std::vector<TEntJwwBlockTree>().swap(EntBlockTree);
     BlockTreeTooLarge = false;
-    const size_t defCount = UsedOf(EntBlockDef, EntBlockDefN);
+    const size_t defCount = BoundedCount(EntBlockDef, EntBlockDefN);
     for (size_t i = 0; i < defCount; ++i) {
         EntBlockDef[i].ref_flag = false;
         EntBlockDef[i].ref_no = -1;
     }
     EntBlockNum = 0;
-    const size_t topCount = UsedOf(EntBlock, EntBlockN);
+    const size_t topCount = BoundedCount(EntBlock, EntBlockN);
     if (topCount == 0) return true;
 
     try {
@@ -251,7 +245,7 @@ bool TArchiveBody::MakeBlockTree() {
         nesting.first.push_back(0);
         for (size_t i = 0; i < defCount; ++i) {
             const TEntJwwBlockDef& d = EntBlockDef[i];
-            for (size_t l = 0; l < UsedOf(d.mBlock, d.mBlockN); ++l)
+            for (size_t l = 0; l < BoundedCount(d.mBlock, d.mBlockN); ++l)
                 nesting.target.push_back(defOf(d.mBlock[l].nNumber));
             nesting.first.push_back(nesting.target.size());
         }
@@ -327,7 +321,7 @@ bool TArchiveBody::MakeBlockTree() {
             const int32_t defno = tree[k].defno;
             if (defno < 0) continue;
             const TEntJwwBlockDef& d = EntBlockDef[static_cast<size_t>(defno)];
-            const size_t nested = UsedOf(d.mBlock, d.mBlockN);
+            const size_t nested = BoundedCount(d.mBlock, d.mBlockN);
             if (!expansion.Expanded(k, nested > 0)) continue;
             expansion.Children(k);
             const TEntJwwBlockTree p = tree[k];
@@ -366,7 +360,7 @@ bool TArchiveBody::MakeBlockTree() {
 }
 
 uint32_t TArchiveBody::ChangeBlockNo(uint32_t n) const {
-    const size_t defCount = UsedOf(EntBlockDef, EntBlockDefN);
+    const size_t defCount = BoundedCount(EntBlockDef, EntBlockDefN);
     for (size_t i = 0; i < defCount; ++i) {
         const TEntJwwBlockDef& d = EntBlockDef[i];
         if (d.nNumber == n) return d.ref_flag ? static_cast<uint32_t>(d.ref_no) : n;

@@ -3,6 +3,7 @@
 
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "core/Files.h"
 #include "core/IoError.h"
@@ -174,22 +175,12 @@ bool TJwwData::WriteImageTail(ByteWriter& w) {
             }
         }
     };
-    const auto markList = [&](const std::vector<TEntJwwNo>& no, int32_t n,
-                              const std::vector<TEntJwwMoji>& texts, int32_t textN) {
-        const size_t used = n > 0 ? std::min<size_t>(static_cast<size_t>(n), no.size()) : 0;
-        const size_t textsUsed =
-            textN > 0 ? std::min<size_t>(static_cast<size_t>(textN), texts.size()) : 0;
-        for (size_t i = 0; i < used; ++i)
-            if (no[i].EntType == EntTypeMoji && no[i].EntNo >= 0 &&
-                static_cast<size_t>(no[i].EntNo) < textsUsed)
-                mark(texts[static_cast<size_t>(no[i].EntNo)]);
+    const auto markList = [&](const TConstEntityLists& l) {
+        l.ForEach(TOverload{mark, [](const auto&) {}});
     };
-    markList(EntNo, Enthd.n1, EntMoji, EntMojiN);
-    const size_t defs =
-        EntBlockDefN > 0 ? std::min<size_t>(static_cast<size_t>(EntBlockDefN), EntBlockDef.size())
-                         : 0;
-    for (size_t i = 0; i < defs; ++i)
-        markList(EntBlockDef[i].mNo, EntBlockDef[i].N, EntBlockDef[i].mMoji, EntBlockDef[i].mMojiN);
+    markList(std::as_const(*this).Entities());
+    for (const TEntJwwBlockDef& d : std::as_const(*this).BlockDefs())
+        markList(MemberLists(d));
 
     int32_t count = 0;
     for (TBindImageType& entry : BindImage) {

@@ -25,10 +25,6 @@ namespace {
 // Bytes moved through zlib per step.
 constexpr size_t kChunk = 64 * 1024;
 
-size_t UsedEntries(const std::vector<TBindImageType>& list, int32_t count) {
-    return count > 0 ? std::min(static_cast<size_t>(count), list.size()) : 0;
-}
-
 // Unpacks the single gzip member at the start of the source. The header, the CRC-32 and the
 // length trailer are required; zlib-wrapped or raw deflate data is refused. Bytes after the
 // member are not looked at. False for damaged data, a source that ends inside the member, a read
@@ -119,7 +115,7 @@ void TJwwData::BindImageExplode() {
     // counts the bytes of the whole call.
     std::unordered_set<Text> done;
     int64_t left = BindImageUnpackLimit;
-    const size_t n = UsedEntries(BindImage, BindImageN);
+    const size_t n = BoundedCount(BindImage, BindImageN);
     for (size_t i = 0; i < n; ++i) {
         const Text name = BindImage[i].Fname;
         if (!IsPackedImageName(name) || !IsBareFileName(name)) continue;
@@ -142,7 +138,7 @@ void TJwwData::BindImageExplode() {
 }
 
 void TJwwData::BindImagePack() {
-    const size_t n = UsedEntries(BindImage, BindImageN);
+    const size_t n = BoundedCount(BindImage, BindImageN);
     for (size_t i = 0; i < n; ++i) {
         TBindImageType& entry = BindImage[i];
         const Text name = entry.Fname;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/BoundedCount.h"
 #include "core/IoError.h"
 #include "core/TextUtil.h"
 
@@ -218,7 +219,7 @@ void ReadJwcTextPool(ByteReader& r, size_t size, std::vector<TEntJwcMoji2>& text
     const std::span<const uint8_t> pool(r.Here(), delivered);
     r.Skip(delivered);
     size_t left = delivered + kSharedTextRoom;
-    const size_t n = count > 0 ? std::min(static_cast<size_t>(count), texts.size()) : 0;
+    const size_t n = BoundedCount(texts, count);
     for (size_t i = 0; i < n; ++i) {
         TEntJwcMoji2& m = texts[i];
         const int64_t at = int64_t{m.p} - base;
