@@ -2,7 +2,8 @@
 // .jwk files, a batch of small files, the block-insertion tree, and the peak memory of one
 // conversion. Every step's time is also given as a multiple of copying the same bytes file to
 // file, measured in the same iterations (counter x_copy); at the end the 10 N / N ratios of every
-// step are printed.
+// step are printed. The run/ benchmarks take whole program runs instead (tarnuk_road_run, one
+// process per file and per copy), with the road process's peak memory.
 //
 //   tarnuk_bench [Google Benchmark flags]
 
@@ -502,6 +503,87 @@ void PeakBench(benchmark::State& state, const TFile& f, const std::string& outNa
     state.counters["x_file"] = benchmark::Counter(grown / static_cast<double>(f.bytes));
 }
 
+// ---- whole program runs: the road as a process per file, beside a copy in the same run
+
+struct TChildRun {
+    bool ok = false;
+    double seconds = 0;
+    uint64_t maxRss = 0; // bytes
+};
+
+// Starts tarnuk_road_run (next to this program) with `mode`, `from` and `to`, and waits for it:
+// its elapsed time from the start to the end, and the peak resident size it reports.
+TChildRun RunChild(const std::string& mode, const std::string& from, const std::string& to) {
+    static const std::string exe =
+        (std::filesystem::path(SelfExe()).parent_path() / "tarnuk_road_run").string();
+    const std::string peakFile = (Scratch() / "run-peak.txt").string();
+    std::vector<std::string> args = {exe, mode, from, to, peakFile};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    TChildRun run;
+    const auto t0 = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return run;
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid) return run;
+    run.seconds = Seconds(t0, Clock::now());
+    std::ifstream(peakFile) >> run.maxRss;
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
+}
+
+// Each iteration: one copy program run of the file's bytes (for a .jwk: of the road's output,
+// which its goal compares with), then one road of the file as a program run. Before each, untimed,
+// the outputs are removed and the written data flushed (sync), so that neither run pays for the
+// write-back of the other's output. Counters: the medians' ratio x_copy, the road's peak
+// resident size and that over the file's size.
+void WholeRunBench(benchmark::State& state, const TFile& f, bool copyOutput) {
+    const std::string out = (Scratch() / "run-out.jws").string();
+    const std::string copy = (Scratch() / "run-copy.out").string();
+    std::string copySource = f.path.string();
+    if (copyOutput) {
+        copySource = (Scratch() / "run-road-output.jws").string();
+        std::filesystem::remove(copySource);
+        if (!RunChild("road", f.path.string(), copySource).ok) {
+            state.SkipWithError("a program run failed");
+            return;
+        }
+    }
+    const auto clean = [&] {
+        std::filesystem::remove(out);
+        std::filesystem::remove(copy);
+        ::sync();
+    };
+    TTotals totals;
+    uint64_t peak = 0, copyPeak = 0;
+    for (auto _ : state) {
+        clean();
+        const TChildRun plain = RunChild("copy", copySource, copy);
+        clean();
+        const TChildRun road = RunChild("road", f.path.string(), out);
+        if (!road.ok || !plain.ok) {
+            state.SkipWithError("a program run failed");
+            return;
+        }
+        totals.Add(plain.seconds, 0, road.seconds, 0);
+        peak = std::max(peak, road.maxRss);
+        copyPeak = std::max(copyPeak, plain.maxRss);
+        state.SetIterationTime(road.seconds);
+    }
+    const uint64_t copied = std::filesystem::file_size(copySource);
+    state.SetBytesProcessed(static_cast<int64_t>(f.bytes) * state.iterations());
+    state.counters["copy_ms"] = benchmark::Counter(TTotals::Median(totals.copyWall) * 1e3);
+    state.counters["x_copy"] = benchmark::Counter(TTotals::Ratio(totals.stepWall, totals.copyWall));
+    state.counters["copied_MB"] = benchmark::Counter(static_cast<double>(copied) / 1e6);
+    state.counters["file_MB"] = benchmark::Counter(static_cast<double>(f.bytes) / 1e6);
+    state.counters["peak_MB"] = benchmark::Counter(static_cast<double>(peak) / 1e6);
+    state.counters["x_file"] =
+        benchmark::Counter(static_cast<double>(peak) / static_cast<double>(f.bytes));
+    state.counters["copy_peak_MB"] = benchmark::Counter(static_cast<double>(copyPeak) / 1e6);
+}
+
 // ---- the report: Google Benchmark's console lines, then the 10 N / N ratios
 
 class TRatioReporter : public benchmark::ConsoleReporter {
@@ -591,6 +673,27 @@ void Register() {
         ->Iterations(10)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
+    for (bool utf16 : {false, true})
+        for (int64_t n : {kJwsSmall, kJwsLarge})
+            benchmark::RegisterBenchmark(utf16 ? "run/jws/utf16" : "run/jws/cp932",
+                                         [utf16](benchmark::State& state) {
+                                             WholeRunBench(state, JwsFile(state.range(0), utf16),
+                                                           false);
+                                         })
+                ->Arg(n)
+                ->ArgName("entities")
+                ->Iterations(IterationsFor(n, kJwsLarge))
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+    for (int64_t n : {kJwkSmall, kJwkLarge})
+        benchmark::RegisterBenchmark(
+            "run/jwk",
+            [](benchmark::State& state) { WholeRunBench(state, JwkFile(state.range(0)), true); })
+            ->Arg(n)
+            ->ArgName("records")
+            ->Iterations(IterationsFor(n, kJwkLarge))
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     for (bool utf16 : {false, true})
         benchmark::RegisterBenchmark(utf16 ? "memory/jws/utf16" : "memory/jws/cp932",
                                      [utf16](benchmark::State& state) {

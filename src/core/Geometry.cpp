@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/SineCosine.h"
+
 namespace tarnuk {
 
 namespace {
@@ -53,9 +55,7 @@ void TakeIn(double& minX, double& minY, double& maxX, double& maxY, double X, do
 } // namespace
 
 TRotation::TRotation(double angle) {
-    const Ext a = angle;
-    c = std::cos(a);
-    s = std::sin(a);
+    ExtSinCos(angle, s, c);
 }
 
 double RotatedX(double x, double y, double cx, double cy, const TRotation& r) {
@@ -161,15 +161,21 @@ void ArcEndsAndTangentCross(double cx, double cy, double r, double h, double s, 
     const Ext start = s;
     const Ext end = start + w;
     const Ext quarter = PiL / 2.0L;
-    const double sx = Narrow(radius * std::cos(start));
-    const double sy = Narrow(radiusY * std::sin(start));
-    const double ex = Narrow(radius * std::cos(end));
-    const double ey = Narrow(radiusY * std::sin(end));
+    Ext cs, ss, ce, se;
+    ExtSinCos(start, ss, cs);
+    ExtSinCos(end, se, ce);
+    const double sx = Narrow(radius * cs);
+    const double sy = Narrow(radiusY * ss);
+    const double ex = Narrow(radius * ce);
+    const double ey = Narrow(radiusY * se);
     // A second point on each end's tangent, a quarter turn on from the start, back from the end.
-    const double t1x = Narrow(sx + radius * std::cos(start + quarter));
-    const double t1y = Narrow(sy + radiusY * std::sin(start + quarter));
-    const double t2x = Narrow(ex + radius * std::cos(end - quarter));
-    const double t2y = Narrow(ey + radiusY * std::sin(end - quarter));
+    Ext c1, s1, c2, s2;
+    ExtSinCos(start + quarter, s1, c1);
+    ExtSinCos(end - quarter, s2, c2);
+    const double t1x = Narrow(sx + radius * c1);
+    const double t1y = Narrow(sy + radiusY * s1);
+    const double t2x = Narrow(ex + radius * c2);
+    const double t2y = Narrow(ey + radiusY * s2);
     double kx = 0.0;
     double ky = 0.0;
     if (SegmentIntersection(sx, sy, t1x, t1y, ex, ey, t2x, t2y, kx, ky) == 0) {
@@ -177,8 +183,8 @@ void ArcEndsAndTangentCross(double cx, double cy, double r, double h, double s, 
         ky = 0.0;
     }
     // Tilt about the origin, then move to the centre.
-    const Ext ct = std::cos(Ext(t));
-    const Ext st = std::sin(Ext(t));
+    Ext ct, st;
+    ExtSinCos(t, st, ct);
     const auto placeX = [&](double px, double py) { return Narrow(px * ct - py * st + cx); };
     const auto placeY = [&](double px, double py) { return Narrow(px * st + py * ct + cy); };
     startX = placeX(sx, sy);

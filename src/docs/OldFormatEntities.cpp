@@ -5,6 +5,7 @@
 
 #include "core/Geometry.h"
 #include "core/Numbers.h"
+#include "core/SineCosine.h"
 #include "docs/OldFormatRecords.h"
 
 namespace tarnuk {
@@ -143,8 +144,9 @@ struct TDegreeTurn {
 };
 
 TDegreeTurn TurnOfDegrees(double degrees) {
-    const Ext t = Ext(degrees) * kDegToRad;
-    return {std::cos(t), std::sin(t)};
+    TDegreeTurn turn{};
+    ExtSinCos(Ext(degrees) * kDegToRad, turn.s, turn.c);
+    return turn;
 }
 
 // The turns of 0, 90, 180 and 270 degrees, which most arcs reach.

@@ -1,0 +1,81 @@
+// One file as a program run takes it, for the whole-run figures of tarnuk_bench: the process
+// starts, does one thing and ends, so that its elapsed time and peak memory are what a user
+// meets.
+//
+//   tarnuk_road_run road SOURCE OUTPUT PEAK   the batch's per-file road (read, measure, curve
+//                                             attribute, write), as the window runs it
+//   tarnuk_road_run copy SOURCE OUTPUT PEAK   the yardstick: the same bytes read and written in
+//                                             pieces of 1 MiB with plain system calls
+//
+// At the end the process writes its peak resident size in bytes (VmHWM) to the file PEAK. Not
+// ru_maxrss: Linux carries the starting process's peak over into a child's across exec, so the
+// child of a large process would report the parent's. The exit status is 0 when the file went
+// through.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+#include "BenchSupport.h"
+#include "platform/FileSystem.h"
+
+namespace {
+
+bool WriteAll(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool CopyInPieces(const char* from, const char* to) {
+    constexpr size_t kPiece = 1 << 20;
+    const int in = ::open(from, O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    const int out = ::open(to, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    std::unique_ptr<uint8_t[]> piece(new uint8_t[kPiece]);
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(in, piece.get(), kPiece);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        if (!WriteAll(out, piece.get(), static_cast<size_t>(n))) {
+            ok = false;
+            break;
+        }
+    }
+    ::close(in);
+    return ::close(out) == 0 && ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace tarnuk;
+    if (argc != 5) return 2;
+    bool ok = false;
+    if (std::strcmp(argv[1], "copy") == 0) {
+        ok = CopyInPieces(argv[2], argv[3]);
+    } else if (std::strcmp(argv[1], "road") == 0) {
+        bench::TRoad road;
+        ok = bench::RunProc1(road, FromPath(argv[2]), FromPath(argv[3]));
+    } else {
+        return 2;
+    }
+    std::ofstream(argv[4]) << bench::PeakRss() << '\n';
+    return ok ? 0 : 1;
+}
