@@ -226,30 +226,13 @@ TEntJwwBlock MakeInsertion(TRandom& r, uint32_t number) {
     return e;
 }
 
-// The seven arrays and the creation-order list of the document or of one definition.
-struct TLists {
-    std::vector<TEntJwwNo>& no;
-    std::vector<TEntJwwLine>& line;
-    int32_t& lineN;
-    std::vector<TEntJwwEnko>& enko;
-    int32_t& enkoN;
-    std::vector<TEntJwwTen>& ten;
-    int32_t& tenN;
-    std::vector<TEntJwwMoji>& moji;
-    int32_t& mojiN;
-    std::vector<TEntJwwSunpo>& sunpo;
-    int32_t& sunpoN;
-    std::vector<TEntJwwSolid>& solid;
-    int32_t& solidN;
-    std::vector<TEntJwwBlock>& block;
-    int32_t& blockN;
-
-    template <class T>
-    void Add(std::vector<T>& array, int32_t& count, int32_t kind, T e) {
-        array.push_back(std::move(e));
-        no.push_back({kind, count++});
-    }
-};
+// Appends to one owner's lists (the document's or a definition's) and its creation order.
+template <class T>
+void Add(const TEntityLists& l, std::vector<T>& array, int32_t& count, int32_t kind, T e) {
+    array.push_back(std::move(e));
+    l.no.push_back({kind, count++});
+    ++l.noN;
+}
 
 // Per 20 entities: 8 lines, 2 arcs, 2 points, 4 texts, 1 dimension, 2 solids, 1 insertion (of
 // which only every fifth stays one).
@@ -259,28 +242,28 @@ constexpr std::array<int32_t, 20> kMix = {
     EntTypeEnko, EntTypeLine,  EntTypeTen,  EntTypeSolid, EntTypeMoji,  EntTypeLine,
 };
 
-void AddMixed(TLists l, TRandom& r, int64_t i, int32_t kind, uint32_t blockNumber) {
+void AddMixed(const TEntityLists& l, TRandom& r, int64_t i, int32_t kind, uint32_t blockNumber) {
     switch (kind) {
     case EntTypeLine:
-        l.Add(l.line, l.lineN, kind, MakeLine(r));
+        Add(l, l.line, l.lineN, kind, MakeLine(r));
         break;
     case EntTypeEnko:
-        l.Add(l.enko, l.enkoN, kind, MakeArc(r));
+        Add(l, l.enko, l.enkoN, kind, MakeArc(r));
         break;
     case EntTypeTen:
-        l.Add(l.ten, l.tenN, kind, MakePoint(r));
+        Add(l, l.ten, l.tenN, kind, MakePoint(r));
         break;
     case EntTypeMoji:
-        l.Add(l.moji, l.mojiN, kind, MakeText(r, TextOf(r, i)));
+        Add(l, l.moji, l.mojiN, kind, MakeText(r, TextOf(r, i)));
         break;
     case EntTypeSunpo:
-        l.Add(l.sunpo, l.sunpoN, kind, MakeDimension(r));
+        Add(l, l.sunpo, l.sunpoN, kind, MakeDimension(r));
         break;
     case EntTypeSolid:
-        l.Add(l.solid, l.solidN, kind, MakeSolid(r));
+        Add(l, l.solid, l.solidN, kind, MakeSolid(r));
         break;
     case EntTypeBlock:
-        l.Add(l.block, l.blockN, kind, MakeInsertion(r, blockNumber));
+        Add(l, l.block, l.blockN, kind, MakeInsertion(r, blockNumber));
         break;
     }
 }
@@ -297,9 +280,8 @@ void FillJwsDocument(TJwsData& d, int64_t entities, int32_t defs, uint32_t seed)
     d.EntLine.reserve(n * 8 / 20 + 1);
     d.EntMoji.reserve(n * 4 / 20 + 1);
 
-    TLists top{d.EntNo,     d.EntLine,  d.EntLineN,  d.EntEnko,  d.EntEnkoN,
-               d.EntTen,    d.EntTenN,  d.EntMoji,   d.EntMojiN, d.EntSunpo,
-               d.EntSunpoN, d.EntSolid, d.EntSolidN, d.EntBlock, d.EntBlockN};
+    d.Enthd.n1 = 0;
+    const TEntityLists top = d.Entities();
     for (int64_t i = 0; i < entities; ++i) {
         const int32_t kind = kMix[static_cast<size_t>(i % kMix.size())];
         // One entity in a hundred is an insertion, the other places of the mix take lines;
@@ -323,8 +305,7 @@ void FillJwsDocument(TJwsData& d, int64_t entities, int32_t defs, uint32_t seed)
         b.nNumber = static_cast<uint32_t>(k) + 1;
         b.dtime = static_cast<uint32_t>(k) + 1;
         b.strName = u"部品-" + IntToText(k + 1);
-        TLists m{b.mNo,    b.mLine,  b.mLineN,  b.mEnko,  b.mEnkoN,  b.mTen,   b.mTenN,  b.mMoji,
-                 b.mMojiN, b.mSunpo, b.mSunpoN, b.mSolid, b.mSolidN, b.mBlock, b.mBlockN};
+        const TEntityLists m = MemberLists(b);
         for (int32_t kind : {EntTypeLine, EntTypeLine, EntTypeLine, EntTypeEnko, EntTypeTen,
                              EntTypeMoji, EntTypeSolid, EntTypeLine})
             AddMixed(m, r, k, kind, 0);
