@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
@@ -82,6 +84,23 @@ inline Text WriteInput(const char* name, const uint8_t* data, size_t size) {
 inline void RemoveFile(const char* name) {
     std::error_code ec;
     std::filesystem::remove(detail::FolderPath() / name, ec);
+}
+
+// The path of `name` in the folder of this process.
+inline std::filesystem::path PathOf(const char* name) {
+    return detail::FolderPath() / name;
+}
+
+// The bytes of a file, empty when it cannot be read.
+inline std::vector<uint8_t> FileBytes(const std::filesystem::path& path) {
+    std::vector<uint8_t> bytes;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return bytes;
+    uint8_t buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    std::fclose(f);
+    return bytes;
 }
 
 // A broken promise of the library that is not a crash of its own: reported like one.

@@ -2,10 +2,11 @@
 //
 //   tarnuk_fuzz_corpus <folder>      (normally fuzz/corpus)
 //
-// .jws documents of every version with every entity kind, UTF-16 strings, dimensions with SXF
-// parts and nested block definitions go to the three .jws targets' folders; .jwk documents
-// built with the adding operations go to the two .jwk targets' folders. The documents are kept
-// small: the fuzzer mutates them, it does not need bulk.
+// .jws, .jww and .jcf documents of every version with every entity kind, UTF-16 strings,
+// dimensions with SXF parts and nested block definitions go to the folders of their formats'
+// targets, the drawings with bound images (plain and gzip-packed) to the image target's; .jwk and
+// .jwc documents built with the adding operations go to theirs. The documents are kept small:
+// the fuzzer mutates them, it does not need bulk.
 
 #include <cstdint>
 #include <cstdio>
@@ -15,8 +16,11 @@
 
 #include "core/JwcTypes.h"
 #include "core/JwwTypes.h"
+#include "docs/JcfData.h"
+#include "docs/JwcData.h"
 #include "docs/JwkData.h"
 #include "docs/JwsData.h"
+#include "docs/JwwData.h"
 #include "platform/FileSystem.h"
 
 using namespace tarnuk;
@@ -27,6 +31,9 @@ namespace fs = std::filesystem;
 
 const char* const kJwsTargets[] = {"jws_file_in", "jws_file_prev_in", "jws_road"};
 const char* const kJwkTargets[] = {"jwk_file_in", "jwk_road"};
+const char* const kJwwTargets[] = {"jww_round_trip", "jww_file_prev_in", "jww_images"};
+const char* const kJwcTargets[] = {"jwc_round_trip", "jwc_file_prev_in"};
+const char* const kJcfTargets[] = {"jcf_round_trip", "jcf_file_prev_in"};
 
 // ---- .jws documents
 
@@ -75,7 +82,8 @@ struct TLists {
     void Block(const TEntJwwBlock& e) { Add(EntTypeBlock, block, blockN, e); }
 };
 
-TLists TopLevel(TJwsData& d) {
+template <class Doc>
+TLists TopLevel(Doc& d) {
     return TLists{d.EntNo,    d.Enthd.n1,  d.EntLine,  d.EntLineN, d.EntEnko,  d.EntEnkoN,
                   d.EntTen,   d.EntTenN,   d.EntMoji,  d.EntMojiN, d.EntSunpo, d.EntSunpoN,
                   d.EntSolid, d.EntSolidN, d.EntBlock, d.EntBlockN};
@@ -188,7 +196,8 @@ TEntJwwBlock MakeInsert(uint32_t number, double x, double y, double sx = 1, doub
     return e;
 }
 
-TEntJwwBlockDef& AddDefinition(TJwsData& d, uint32_t number, const Text& name) {
+template <class Doc>
+TEntJwwBlockDef& AddDefinition(Doc& d, uint32_t number, const Text& name) {
     TEntJwwBlockDef b;
     b.att = Attr(1, 1);
     b.nNumber = number;
@@ -200,19 +209,23 @@ TEntJwwBlockDef& AddDefinition(TJwsData& d, uint32_t number, const Text& name) {
     return d.EntBlockDef.back();
 }
 
-void Begin(TJwsData& d, int32_t version) {
+template <class Doc>
+void Begin(Doc& d, int32_t version) {
     d.DataFree();
     d.DataDefaultSet();
     d.Enthd.jwVer = version;
-    d.Enthd.BasePoint_x = 10;
-    d.Enthd.BasePoint_y = 5;
+    if constexpr (requires { d.Enthd.BasePoint_x; }) {
+        d.Enthd.BasePoint_x = 10;
+        d.Enthd.BasePoint_y = 5;
+    }
     d.EntLgrp[1].adScale = 50.0;
     d.EntLgrp[3].adScale = 0.5;
 }
 
 // A figure with every kind of entity, in several of its forms, and nested block definitions:
 // "outer" holds entities and two insertions of "inner"; "unused" is reached by nothing.
-void FillEverything(TJwsData& d, bool utf16) {
+template <class Doc>
+void FillEverything(Doc& d, bool utf16) {
     TLists top = TopLevel(d);
     top.Line(MakeLine(0, 0, 100, 0));
     top.Line(MakeLine(0, 0, 0, 50, Attr(40, 120, 2, 1, 25)));
@@ -259,7 +272,8 @@ void FillEverything(TJwsData& d, bool utf16) {
 }
 
 // A chain of definitions, each holding two turned insertions of the next.
-void FillNesting(TJwsData& d, int32_t depth) {
+template <class Doc>
+void FillNesting(Doc& d, int32_t depth) {
     TopLevel(d).Block(MakeInsert(100, 0, 0, 1, 1, 0.25));
     for (int32_t k = 0; k < depth; ++k) {
         TEntJwwBlockDef& b = AddDefinition(d, static_cast<uint32_t>(100 + k),
@@ -274,7 +288,8 @@ void FillNesting(TJwsData& d, int32_t depth) {
 }
 
 // Strings in the long length forms (255 bytes and more) and a large entity count form.
-void FillLongStrings(TJwsData& d) {
+template <class Doc>
+void FillLongStrings(Doc& d) {
     TLists top = TopLevel(d);
     top.Moji(MakeText(0, 0, Text(300, u'x')));
     top.Moji(MakeText(0, 10, Text(200, u'字')));
@@ -285,23 +300,36 @@ fs::path Seed(const fs::path& root, const char* target, const std::string& name)
     return root / target / name;
 }
 
-void WriteJws(TJwsData& d, const fs::path& root, const std::string& name, int32_t version,
-              int32_t opt) {
+// Copies the seed written for the first of the targets to the others.
+template <size_t N>
+void CopyToTargets(const fs::path& root, const char* const (&targets)[N], const std::string& name) {
+    const fs::path first = Seed(root, targets[0], name);
+    for (size_t t = 1; t < N; ++t)
+        fs::copy_file(first, Seed(root, targets[t], name), fs::copy_options::overwrite_existing);
+}
+
+[[noreturn]] void Die(const char* what, const fs::path& file) {
+    std::fprintf(stderr, "%s %s\n", what, file.c_str());
+    std::exit(1);
+}
+
+// Writes an archive document (.jws, .jww, .jcf) in `version` with option `opt` as seed `name` of
+// the targets, after checking that it reads back.
+template <class Doc, size_t N>
+void WriteArchive(Doc& d, const fs::path& root, const char* const (&targets)[N],
+                  const std::string& name, int32_t version, int32_t opt) {
     d.MakeBlockTree();
     d.SetFileOutOption(opt);
-    const fs::path first = Seed(root, kJwsTargets[0], name);
-    if (!d.FileOut(FromPath(first), version)) {
-        std::fprintf(stderr, "cannot write %s\n", first.c_str());
-        std::exit(1);
-    }
-    TJwsData check;
-    if (!check.FileIn(FromPath(first))) {
-        std::fprintf(stderr, "%s does not read back\n", first.c_str());
-        std::exit(1);
-    }
-    for (size_t t = 1; t < std::size(kJwsTargets); ++t)
-        fs::copy_file(first, Seed(root, kJwsTargets[t], name),
-                      fs::copy_options::overwrite_existing);
+    const fs::path first = Seed(root, targets[0], name);
+    if (!d.FileOut(FromPath(first), version)) Die("cannot write", first);
+    Doc check;
+    if (!check.FileIn(FromPath(first))) Die("does not read back:", first);
+    CopyToTargets(root, targets, name);
+}
+
+void WriteJws(TJwsData& d, const fs::path& root, const std::string& name, int32_t version,
+              int32_t opt) {
+    WriteArchive(d, root, kJwsTargets, name, version, opt);
 }
 
 void MakeJwsSeeds(const fs::path& root) {
@@ -410,6 +438,168 @@ void MakeJwkSeeds(const fs::path& root) {
     WriteJwk(k, root, "texts.jwk");
 }
 
+// ---- .jww and .jcf documents
+
+void BeginJww(TJwwData& d, int32_t version) {
+    Begin(d, version);
+    d.Enthd.strMemo = u"memo\r\nsecond line";
+    d.Enthd.lnDrawTime = 3725;
+}
+
+void MakeJwwSeeds(const fs::path& root) {
+    TJwwData d;
+    for (int32_t version : {220, 230, 300, 351, 420, 600, 700}) {
+        for (bool utf16 : {false, true}) {
+            BeginJww(d, version);
+            FillEverything(d, utf16);
+            WriteArchive(d, root, kJwwTargets,
+                         "v" + std::to_string(version) + (utf16 ? "-utf16" : "") + ".jww", version,
+                         utf16 ? 32 : 0);
+        }
+    }
+    BeginJww(d, 420);
+    FillEverything(d, false);
+    WriteArchive(d, root, kJwwTargets, "v420-as-351.jww", 351, 0);
+    BeginJww(d, 600);
+    WriteArchive(d, root, kJwwTargets, "empty.jww", 600, 0);
+    BeginJww(d, 700);
+    FillNesting(d, 6);
+    WriteArchive(d, root, kJwwTargets, "nesting.jww", 700, 0);
+    BeginJww(d, 700);
+    FillLongStrings(d);
+    WriteArchive(d, root, kJwwTargets, "long-strings-utf16.jww", 700, 32);
+}
+
+// Drawings of version 700 whose image tails carry images, plain and packed with gzip: the files
+// are made in a folder of their own, packed by the document, and embedded by the writer.
+void MakeJwwImageSeeds(const fs::path& root) {
+    const fs::path folder = root / "jww_images" / ".images";
+    fs::create_directories(folder);
+    const auto put = [&](const char* name, const std::string& bytes) {
+        std::FILE* f = std::fopen((folder / name).c_str(), "wb");
+        if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() ||
+            std::fclose(f) != 0)
+            Die("cannot write", folder / name);
+    };
+    put("pic.bmp", std::string("BM") + std::string(60, 'p'));
+    put("photo.jpg", std::string(200, 'j') + "photo");
+    put("plain.png", "\x89PNG\r\n\x1a\n plain");
+
+    TJwwData d;
+    BeginJww(d, 700);
+    FillEverything(d, false);
+    TopLevel(d).Moji(MakeText(0, 100, u"^@BM%temp%photo.jpg,30,20"));
+    TopLevel(d).Moji(MakeText(0, 110, u"^@BM%temp%plain.png,5,5"));
+    d.BindImageFolder = FromPath(folder) + u"/";
+    d.BindImageExr = true;
+    d.BindImage = {{u"pic.bmp", 0, false}, {u"photo.jpg", 0, false}};
+    d.BindImageN = 2;
+    d.BindImagePack();
+    d.BindImage.push_back({u"plain.png", 0, false});
+    d.BindImageN = 3;
+    const fs::path packed = root / "jww_images" / "images.jww";
+    d.MakeBlockTree();
+    if (!d.FileOut(FromPath(packed), 700)) Die("cannot write", packed);
+
+    // Entries without bytes and a name with a folder part.
+    d.BindImage.push_back({u"missing.png", 0, false});
+    d.BindImageN = 4;
+    TopLevel(d).Moji(MakeText(0, 120, u"^@BM%temp%missing.png,1,1"));
+    const fs::path more = root / "jww_images" / "images-missing.jww";
+    d.MakeBlockTree();
+    if (!d.FileOut(FromPath(more), 700)) Die("cannot write", more);
+    fs::remove_all(folder);
+}
+
+void WriteJcf(TJcfData& d, const fs::path& root, const std::string& name, int32_t version,
+              int32_t opt) {
+    WriteArchive(d, root, kJcfTargets, name, version, opt);
+}
+
+void MakeJcfSeeds(const fs::path& root) {
+    TJcfData d;
+    for (int32_t version : {230, 351, 420, 600, 700}) {
+        for (bool utf16 : {false, true}) {
+            Begin(d, version);
+            FillEverything(d, utf16);
+            WriteJcf(d, root, "v" + std::to_string(version) + (utf16 ? "-utf16" : "") + ".jcf",
+                     version, utf16 ? 32 : 0);
+        }
+    }
+    Begin(d, 420);
+    FillEverything(d, false);
+    WriteJcf(d, root, "v420-as-351.jcf", 351, 0);
+    Begin(d, 600);
+    WriteJcf(d, root, "empty.jcf", 600, 0);
+    Begin(d, 600);
+    FillNesting(d, 6);
+    WriteJcf(d, root, "nesting.jcf", 600, 0);
+    Begin(d, 700);
+    FillLongStrings(d);
+    WriteJcf(d, root, "long-strings-utf16.jcf", 700, 32);
+}
+
+// ---- .jwc documents
+
+void WriteJwc(TJwcData& c, const fs::path& root, const std::string& name) {
+    const fs::path first = Seed(root, kJwcTargets[0], name);
+    if (!c.FileOut(FromPath(first))) Die("cannot write", first);
+    TJwcData check;
+    if (!check.FileIn(FromPath(first))) Die("does not read back:", first);
+    CopyToTargets(root, kJwcTargets, name);
+}
+
+void BeginJwc(TJwcData& c, int32_t paper, const Text& comment1, const Text& comment2) {
+    c.DataFree();
+    c.DataDefaultSet();
+    c.Enthd.psize = paper;
+    c.Enthd.comment1 = comment1;
+    c.Enthd.comment2 = comment2;
+    c.AddEntPre();
+}
+
+void FillJwc(TJwcData& c) {
+    c.AddEntLine(0, 0, 1, 1, 0, 0, 0, 100, 0);
+    c.AddEntLine(1, 2, 3, 12, 0x01, 0, 0, 0, 50);
+    c.AddEntLine(15, 15, 6, 18, 0x02 | 0x04 | 0x10, -5, -5, 5, 5);
+    c.AddEntArc(0, 0, 1, 1, 0, 50, 25, 10, 1, 0, 360, 0);
+    c.AddEntArc(2, 3, 4, 5, 0x02 | 0x10, 70, 10, 8, 0.5, 300, 45, 30);
+    c.AddEntTen(0, 0, 1, 0, 1, 2);
+    c.AddEntTen(1, 1, 7, 0x01 | 0x02 | 0x10, 3, 4);
+    c.AddEntMoji(0, 0, 1, 0, 0, 60, 15, 60, u"Tarnuk");
+    c.AddEntMoji(3, 4, 5, 0x002 | 0x020, 0, 70, 0, 90, u"日本語の文字ﾃｽﾄ");
+    c.AddEntMoji(0, 0, 10, 0, 0, 80, 30, 80, u"^@BM%temp%pic.bmp,20,10");
+    c.AddEntMoji(0, 0, 2, 0, 5, 5, 5, 5, u"");
+    c.AddEntVten(0, 0, 10, 10);
+    c.AddEntVten(2, 3, -4, 8);
+    c.EntLay[17].name = u"layer";
+    c.EntLgrp[1].name = u"グループ";
+    c.AddEntPost();
+}
+
+void MakeJwcSeeds(const fs::path& root) {
+    InitJwcDefaults();
+    TJwcData c;
+    BeginJwc(c, 3, u"comment one", u"二行目");
+    FillJwc(c);
+    WriteJwc(c, root, "a3.jwc");
+
+    BeginJwc(c, 14, u"", u"");
+    FillJwc(c);
+    WriteJwc(c, root, "paper14.jwc");
+
+    // Group scales as 16-bit whole numbers: the identification without "f" at index 22.
+    BeginJwc(c, 6, u"whole scales", u"");
+    c.Enthd.jwID = Text(u"jw_cad(c)data") + Text(27, u'.');
+    c.Enthd.scaleF = 0;
+    FillJwc(c);
+    WriteJwc(c, root, "whole-scales.jwc");
+
+    BeginJwc(c, 3, u"", u"");
+    c.AddEntPost();
+    WriteJwc(c, root, "empty.jwc");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -424,7 +614,17 @@ int main(int argc, char** argv) {
         fs::create_directories(root / t);
     for (const char* t : kJwkTargets)
         fs::create_directories(root / t);
+    for (const char* t : kJwwTargets)
+        fs::create_directories(root / t);
+    for (const char* t : kJwcTargets)
+        fs::create_directories(root / t);
+    for (const char* t : kJcfTargets)
+        fs::create_directories(root / t);
     MakeJwsSeeds(root);
     MakeJwkSeeds(root);
+    MakeJwwSeeds(root);
+    MakeJwwImageSeeds(root);
+    MakeJcfSeeds(root);
+    MakeJwcSeeds(root);
     return 0;
 }

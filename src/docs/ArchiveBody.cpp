@@ -1,6 +1,7 @@
 #include "docs/ArchiveBody.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "core/IoError.h"
 #include "docs/ArchiveRecords.h"
@@ -89,11 +90,23 @@ void CutToCounts(const TEntityLists& l, bool giveBack) {
     });
 }
 
-// Every object needs at least its tag and an attribute block; a count that the rest of the file
-// cannot hold is refused before anything is sized for it.
-void CheckCountFits(uint32_t count, const ByteReader& r, int32_t ver) {
+// Every object takes at least its tag and an attribute block: a list is given room for no more
+// objects than the rest of the file can hold, whatever its count says, and grows as objects
+// arrive (a dropped object may take fewer bytes).
+size_t RoomFor(uint32_t count, const ByteReader& r, int32_t ver) {
     const uint64_t minObject = 2 + (ver >= kVerPenWidth ? 15 : 13);
-    if (static_cast<uint64_t>(count) * minObject > r.Remaining()) throw EIoError(kFileIoError);
+    return static_cast<size_t>(std::min<uint64_t>(count, r.Remaining() / minObject));
+}
+
+// A count as the document keeps it. No file holds 2^31 objects (each takes at least 2 bytes).
+int32_t CountValue(uint32_t count) {
+    return static_cast<int32_t>(std::min<uint32_t>(count, INT32_MAX));
+}
+
+template <class T>
+void CapAt(int32_t& count, const std::vector<T>& array) {
+    if (count > 0 && static_cast<size_t>(count) > array.size())
+        count = static_cast<int32_t>(array.size());
 }
 
 uint32_t ReadCount(ByteReader& r) {
@@ -158,6 +171,8 @@ public:
             }
             const int32_t kind = tags_.ReadEntityTag(r_);
             if (kind == 0) continue;
+            // One creation-order entry per object taken, beyond the room made for the count.
+            if (l.no.size() <= static_cast<size_t>(taken)) l.no.emplace_back();
             int32_t index = -1;
             try {
                 switch (kind) {
@@ -229,38 +244,57 @@ private:
 } // namespace
 
 void TArchiveBody::ReadSections(ByteReader& r, TArchiveCounts hd, int64_t tagBudget) {
-    TSectionReader reader(r, hd.jwVer, MojiEncode, tagBudget);
+    // A list that the file ended inside, or whose count the file could never hold, keeps the
+    // entries that were made for it: its count is cut to them.
+    const auto capCounts = [&] {
+        CapAt(hd.n1, EntNo);
+        CapAt(EntBlockDefN, EntBlockDef);
+        CapAt(hd.n2, EntBlockDef);
+        for (TEntJwwBlockDef& d : EntBlockDef)
+            CapAt(d.N, d.mNo);
+    };
+    const auto readLists = [&] {
+        TSectionReader reader(r, hd.jwVer, MojiEncode, tagBudget);
 
-    const uint32_t entityCount = ReadCount(r);
-    CheckCountFits(entityCount, r, hd.jwVer);
-    EntBlockDefN = 0;
-    hd.n2 = 0;
-    hd.n1 = static_cast<int32_t>(entityCount);
-    EntNo.assign(entityCount, TEntJwwNo{});
-    const TEntityLists top = TopLevel(hd.n1);
-    reader.ReadObjects(top, hd.n1, false);
-    CutToCounts(top, false);
+        const uint32_t entityCount = ReadCount(r);
+        EntBlockDefN = 0;
+        hd.n2 = 0;
+        hd.n1 = CountValue(entityCount);
+        EntNo.assign(RoomFor(entityCount, r, hd.jwVer), TEntJwwNo{});
+        const TEntityLists top = TopLevel(hd.n1);
+        reader.ReadObjects(top, hd.n1, false);
+        CutToCounts(top, false);
 
-    const uint32_t defCount = ReadCount(r);
-    if (defCount == 0 || !reader.BudgetLeft()) return;
-    CheckCountFits(defCount, r, hd.jwVer);
-    hd.n2 = EntBlockDefN = static_cast<int32_t>(defCount);
-    EntBlockDef.assign(defCount, TEntJwwBlockDef{});
-    for (uint32_t k = 1; k <= defCount; ++k) {
+        // A budget used up inside the entity list leaves the stream there: what follows is no
+        // definition count, and the read ends as one that reached its budget.
         if (!reader.BudgetLeft()) return;
-        TEntJwwBlockDef& d = EntBlockDef[k - 1];
-        reader.ReadBlockDefTag();
-        ReadBlockDefHead(r, hd.jwVer, d, k, MojiEncode);
-        d.mLineN = d.mEnkoN = d.mTenN = d.mMojiN = d.mSunpoN = d.mSolidN = d.mBlockN = 0;
-        const uint32_t members = ReadCount(r);
-        CheckCountFits(members, r, hd.jwVer);
-        d.N = static_cast<int32_t>(members);
-        d.mNo.assign(members, TEntJwwNo{});
-        reader.CountObject();
-        const TEntityLists lists = MemberLists(d);
-        reader.ReadObjects(lists, d.N, true);
-        CutToCounts(lists, true);
+        const uint32_t defCount = ReadCount(r);
+        if (defCount == 0) return;
+        hd.n2 = EntBlockDefN = CountValue(defCount);
+        EntBlockDef.assign(RoomFor(defCount, r, hd.jwVer), TEntJwwBlockDef{});
+        for (uint32_t k = 1; k <= static_cast<uint32_t>(EntBlockDefN); ++k) {
+            if (!reader.BudgetLeft()) return;
+            if (EntBlockDef.size() < k) EntBlockDef.emplace_back();
+            TEntJwwBlockDef& d = EntBlockDef[k - 1];
+            reader.ReadBlockDefTag();
+            ReadBlockDefHead(r, hd.jwVer, d, k, MojiEncode);
+            d.mLineN = d.mEnkoN = d.mTenN = d.mMojiN = d.mSunpoN = d.mSolidN = d.mBlockN = 0;
+            const uint32_t members = ReadCount(r);
+            d.N = CountValue(members);
+            d.mNo.assign(RoomFor(members, r, hd.jwVer), TEntJwwNo{});
+            reader.CountObject();
+            const TEntityLists lists = MemberLists(d);
+            reader.ReadObjects(lists, d.N, true);
+            CutToCounts(lists, true);
+        }
+    };
+    try {
+        readLists();
+    } catch (...) {
+        capCounts();
+        throw;
     }
+    capCounts();
 }
 
 } // namespace tarnuk

@@ -154,8 +154,8 @@ bool TJcfData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState) 
             } catch (const EIoError&) {
             } catch (const std::bad_alloc&) {
             }
-            // An entity count that the file cannot hold is refused before the creation-order
-            // list is sized; the count from the head must not then announce entries it lacks.
+            // A file that ends inside its entity count leaves no creation-order list: the count
+            // from the head must not then announce entries it lacks.
             if (static_cast<size_t>(Enthd.n1) > EntNo.size())
                 Enthd.n1 = static_cast<int32_t>(EntNo.size());
         }

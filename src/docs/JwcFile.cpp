@@ -161,28 +161,12 @@ uint16_t ScaleWord(float scale) {
     return static_cast<uint16_t>(static_cast<uint64_t>(whole) & 0xFFFFu);
 }
 
-// True when `count` records of `recordSize` bytes could fit into `room` bytes at all.
-bool CouldHold(int64_t count, size_t recordSize, size_t room) {
-    return count <= 0 || static_cast<uint64_t>(count) * recordSize <= room;
-}
-
 float TimesUnit(float v, float unit) {
     return ToSingle(Ext(v) * unit);
 }
 
 float OverUnit(float v, float unit) {
     return ToSingle(Ext(v) / unit);
-}
-
-template <class T, class Read>
-void ReadRecords(ByteReader& r, std::vector<T>& array, int32_t headerCount, int32_t& readCount,
-                 Read read, const std::function<bool()>& allowed) {
-    const int32_t n = JwcWalkCount(headerCount, array.size());
-    for (int32_t i = 0; i < n; ++i) {
-        if (!allowed()) return;
-        if (read(r, array[static_cast<size_t>(i)]) == 0) throw EIoError(kFileIoError);
-        ++readCount;
-    }
 }
 
 // A name field: up to its first zero byte, without control characters; a read that delivers
@@ -322,24 +306,19 @@ bool TJwcData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
         for (TEntJwcLayerGroup& g : EntLgrp)
             r.Get(g.w_lay);
 
-        // A negative count fails. A damaged header must not size the arrays beyond what the
-        // file can hold: a count whose records, or a pool that, could not fit into all the
-        // bytes after the tables, even with nothing else there, fails the read before anything
-        // is allocated.
+        // A negative count fails. Each array gets the header's count of zero records, but no
+        // more than the bytes after the tables could hold: a damaged count sizes nothing beyond
+        // the file.
         const int64_t poolSize = int64_t{h.sBufAdr2} - h.sBufAdr1;
-        const size_t room = r.Remaining();
-        if (h.lineCount < 0 || h.arcCount < 0 || h.mojiCount < 0 || h.tenCount < 0 ||
-            !CouldHold(h.lineCount, kJwcLineRecordSize, room) ||
-            !CouldHold(h.arcCount, kJwcArcRecordSize, room) ||
-            !CouldHold(h.mojiCount, kJwcMojiRecordSize, room) ||
-            !CouldHold(h.tenCount, kJwcTenRecordSize, room) || !CouldHold(poolSize, 1, room))
+        if (h.lineCount < 0 || h.arcCount < 0 || h.mojiCount < 0 || h.tenCount < 0)
             throw EIoError(kFileIoError);
-        EntLine.resize(static_cast<size_t>(h.lineCount));
-        EntArc.resize(static_cast<size_t>(h.arcCount));
-        EntMoji.resize(static_cast<size_t>(h.mojiCount));
-        EntTen.resize(static_cast<size_t>(h.tenCount));
+        const size_t room = r.Remaining();
+        EntLine.resize(JwcRecordRoom(h.lineCount, kJwcLineRecordSize, room));
+        EntArc.resize(JwcRecordRoom(h.arcCount, kJwcArcRecordSize, room));
+        EntMoji.resize(JwcRecordRoom(h.mojiCount, kJwcMojiRecordSize, room));
+        EntTen.resize(JwcRecordRoom(h.tenCount, kJwcTenRecordSize, room));
 
-        ReadRecords(
+        ReadJwcRecords(
             r, EntLine, h.lineCount, lineN,
             [unit](ByteReader& rr, TEntJwcLine& e) {
                 const size_t n = ReadJwcLineRecord(rr, e);
@@ -348,7 +327,7 @@ bool TJwcData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
                 return n;
             },
             allowed);
-        ReadRecords(
+        ReadJwcRecords(
             r, EntArc, h.arcCount, arcN,
             [unit](ByteReader& rr, TEntJwcArc2& e) {
                 const size_t n = ReadJwcArcRecord(rr, e);
@@ -357,7 +336,7 @@ bool TJwcData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
                 return n;
             },
             allowed);
-        ReadRecords(
+        ReadJwcRecords(
             r, EntMoji, h.mojiCount, mojiN,
             [unit](ByteReader& rr, TEntJwcMoji2& e) {
                 const size_t n = ReadJwcMojiRecord(rr, e);
@@ -375,7 +354,7 @@ bool TJwcData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
             ReadJwcTextPool(r, static_cast<size_t>(poolSize), EntMoji, mojiN, h.sBufAdr1);
         }
 
-        ReadRecords(
+        ReadJwcRecords(
             r, EntTen, h.tenCount, tenN,
             [unit](ByteReader& rr, TEntJwcTen& e) {
                 const size_t n = ReadJwcTenRecord(rr, e);

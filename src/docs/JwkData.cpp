@@ -48,22 +48,6 @@ void Release(std::vector<T>& array) {
     std::vector<T>().swap(array);
 }
 
-// True when `count` records of `recordSize` bytes could fit into `room` bytes at all.
-bool CouldHold(int32_t count, size_t recordSize, size_t room) {
-    return count <= 0 || static_cast<uint64_t>(count) * recordSize <= room;
-}
-
-template <class T, class Read>
-void ReadRecords(ByteReader& r, std::vector<T>& array, int32_t headerCount, int32_t& readCount,
-                 Read read, const std::function<bool()>& allowed) {
-    const int32_t n = JwcWalkCount(headerCount, array.size());
-    for (int32_t i = 0; i < n; ++i) {
-        if (!allowed()) return;
-        if (read(r, array[static_cast<size_t>(i)]) == 0) throw EIoError(kFileIoError);
-        ++readCount;
-    }
-}
-
 } // namespace
 
 TJwkData::TJwkData() {
@@ -178,26 +162,19 @@ bool TJwkData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
 
     bool ok = false;
     try {
-        // A damaged header must not size the arrays beyond what the file can hold: a count
-        // whose records could not fit into all the bytes after the header, even with nothing
-        // else there, fails the read before anything is allocated.
-        const size_t room = bytes.size() > kHeaderSize ? bytes.size() - kHeaderSize : 0;
-        if (!CouldHold(Enthd.lineCount, kJwcLineRecordSize, room) ||
-            !CouldHold(Enthd.arcCount, kJwcArcRecordSize, room) ||
-            !CouldHold(Enthd.tenCount, kJwcTenRecordSize, room) ||
-            !CouldHold(Enthd.mojiCount, kJwcMojiRecordSize, room) ||
-            !CouldHold(Enthd.strSpace, 1, room))
-            throw EIoError(kFileIoError);
-        // In this order: an array that cannot be had leaves itself and the later ones empty.
-        EntLine.resize(static_cast<size_t>(std::max(Enthd.lineCount, 0)));
-        EntArc.resize(static_cast<size_t>(std::max(Enthd.arcCount, 0)));
-        EntTen.resize(static_cast<size_t>(std::max(Enthd.tenCount, 0)));
-        EntMoji.resize(static_cast<size_t>(std::max(Enthd.mojiCount, 0)));
+        // Each array gets the header's count of zero records, but no more than the bytes after
+        // the header could hold: a damaged count sizes nothing beyond the file. In this order: an
+        // array that cannot be had leaves itself and the later ones empty.
+        const size_t room = r.Remaining();
+        EntLine.resize(JwcRecordRoom(Enthd.lineCount, kJwcLineRecordSize, room));
+        EntArc.resize(JwcRecordRoom(Enthd.arcCount, kJwcArcRecordSize, room));
+        EntTen.resize(JwcRecordRoom(Enthd.tenCount, kJwcTenRecordSize, room));
+        EntMoji.resize(JwcRecordRoom(Enthd.mojiCount, kJwcMojiRecordSize, room));
 
-        ReadRecords(r, EntLine, Enthd.lineCount, lineN, ReadJwcLineRecord, allowed);
-        ReadRecords(r, EntArc, Enthd.arcCount, arcN, ReadJwcArcRecord, allowed);
-        ReadRecords(r, EntTen, Enthd.tenCount, tenN, ReadJwcTenRecord, allowed);
-        ReadRecords(r, EntMoji, Enthd.mojiCount, mojiN, ReadJwcMojiRecord, allowed);
+        ReadJwcRecords(r, EntLine, Enthd.lineCount, lineN, ReadJwcLineRecord, allowed);
+        ReadJwcRecords(r, EntArc, Enthd.arcCount, arcN, ReadJwcArcRecord, allowed);
+        ReadJwcRecords(r, EntTen, Enthd.tenCount, tenN, ReadJwcTenRecord, allowed);
+        ReadJwcRecords(r, EntMoji, Enthd.mojiCount, mojiN, ReadJwcMojiRecord, allowed);
 
         if ((!preview || taken <= zMaxN) && Enthd.strSpace > 0) {
             ReadJwcTextPool(r, static_cast<size_t>(Enthd.strSpace), EntMoji, Enthd.mojiCount, 0);

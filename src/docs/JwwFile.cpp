@@ -1,6 +1,7 @@
 // Reading and writing .jww files: the header, the archive object section, and from version 700
 // the image tail, which embeds the image files that the drawing's texts refer to.
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <utility>
@@ -127,28 +128,45 @@ bool TJwwData::ReadImageTail(ByteReader& r) {
     int32_t count = 0;
     if (r.Get(count) != 4) return false;
     if (count <= 0) return true;
-    // Each entry takes at least a one-byte name length and a four-byte size.
-    if (static_cast<uint64_t>(count) > r.Remaining() / 5) return false;
-    BindImage.assign(static_cast<size_t>(count), TBindImageType{});
-    BindImageN = count;
-    for (TBindImageType& entry : BindImage) {
-        const Text name = ReadMfcStringClean(r, MojiEncode);
-        entry.Fname = FileNamePart(name);
-        int32_t size = 0;
-        if (r.Get(size) != 4) return false;
-        entry.Fsize = size;
-        // An empty name or a size of 0 has no bytes; a negative size reads nothing.
-        if (name.empty() || size <= 0) continue;
-        // The bytes of an image the file cannot hold are never written out in part.
-        if (static_cast<uint64_t>(size) > r.Remaining()) return false;
-        const uint8_t* at = r.Here();
-        r.Skip(static_cast<size_t>(size));
-        if (!BindImageExp || !IsBareFileName(entry.Fname)) continue;
-        // A failed image leaves no partial file and keeps an earlier one; reading goes on.
-        const Bytes image(at, at + size);
-        WriteFileReplacing(BindImageFolder + entry.Fname, image);
+    // Each entry takes at least a one-byte name length and a four-byte size: the list is given
+    // no more entries than the rest of the file can hold, and grows as entries arrive. A tail
+    // that ends early fails and keeps its entries.
+    BindImage.assign(std::min<size_t>(static_cast<size_t>(count), r.Remaining() / 5),
+                     TBindImageType{});
+    const auto readEntries = [&] {
+        for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
+            if (i == BindImage.size()) {
+                if (r.AtEnd()) return false;
+                BindImage.emplace_back();
+            }
+            TBindImageType& entry = BindImage[i];
+            const Text name = ReadMfcStringClean(r, MojiEncode);
+            entry.Fname = FileNamePart(name);
+            int32_t size = 0;
+            if (r.Get(size) != 4) return false;
+            entry.Fsize = size;
+            // An empty name or a size of 0 has no bytes; a negative size reads nothing.
+            if (name.empty() || size <= 0) continue;
+            // The bytes of an image the file cannot hold are never written out in part.
+            if (static_cast<uint64_t>(size) > r.Remaining()) return false;
+            const uint8_t* at = r.Here();
+            r.Skip(static_cast<size_t>(size));
+            if (!BindImageExp || !IsBareFileName(entry.Fname)) continue;
+            // A failed image leaves no partial file and keeps an earlier one; reading goes on.
+            const Bytes image(at, at + size);
+            WriteFileReplacing(BindImageFolder + entry.Fname, image);
+        }
+        return true;
+    };
+    bool whole = false;
+    try {
+        whole = readEntries();
+    } catch (...) {
+        BindImageN = static_cast<int32_t>(BindImage.size());
+        throw;
     }
-    return true;
+    BindImageN = static_cast<int32_t>(BindImage.size());
+    return whole;
 }
 
 // ---- writing

@@ -408,9 +408,14 @@ bool TJwwData::WriteHeader(ByteWriter& w, int32_t ver) {
         w.Put(v);
     {
         // From 600 the tens carry the print resolution (at least 1). The sum wraps in 32 bits
-        // as the file's field does, rather than overflowing.
+        // as the file's field does, rather than overflowing. The switch is one digit there: one
+        // outside 0..9 (a negative packed value reads as one) would take from the resolution and
+        // read back as other values each time, so it goes out as 0.
         uint32_t p = static_cast<uint32_t>(h.nPrtDispOnlyNonDraw);
-        if (ver >= kVerPrintDpi) p += 10u * static_cast<uint32_t>(h.nPrtDpi > 0 ? h.nPrtDpi : 1);
+        if (ver >= kVerPrintDpi) {
+            if (h.nPrtDispOnlyNonDraw < 0 || h.nPrtDispOnlyNonDraw > 9) p = 0;
+            p += 10u * static_cast<uint32_t>(h.nPrtDpi > 0 ? h.nPrtDpi : 1);
+        }
         w.Put(static_cast<int32_t>(p));
     }
     if (ver >= kVerEye) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/ByteIO.h"
+#include "core/IoError.h"
 #include "core/JwcTypes.h"
 #include "platform/Text.h"
 
@@ -56,6 +57,33 @@ size_t ReadJwcTenRecord(ByteReader& r, TEntJwcTen& e);
 // file they are the offset and then the segment of the text's address, 16 bits each). `s` is
 // left alone: the text lives in the pool.
 size_t ReadJwcMojiRecord(ByteReader& r, TEntJwcMoji2& e);
+
+// The entries to make for a header's `count` records of `recordSize` bytes when `room` bytes are
+// left: the count (0 when negative), but never more records than the room holds, a last one cut
+// short included. A damaged header so sizes nothing beyond the file.
+inline size_t JwcRecordRoom(int32_t count, size_t recordSize, size_t room) {
+    if (count <= 0) return 0;
+    const size_t fits = room / recordSize + (room % recordSize != 0 ? 1 : 0);
+    return static_cast<size_t>(count) < fits ? static_cast<size_t>(count) : fits;
+}
+
+// Reads up to `headerCount` records into `array` from entry 0, one more while `allowed()` gives
+// true, counting each in `readCount`; the array grows when the header announced more than it
+// was given room for. A record of which no byte arrives (the file ended) raises EIoError.
+template <class T, class Read, class Allowed>
+void ReadJwcRecords(ByteReader& r, std::vector<T>& array, int32_t headerCount, int32_t& readCount,
+                    Read read, Allowed allowed) {
+    for (int32_t i = 0; i < headerCount; ++i) {
+        if (!allowed()) return;
+        const size_t at = static_cast<size_t>(i);
+        if (at == array.size()) {
+            if (r.AtEnd()) throw EIoError(kFileIoError);
+            array.emplace_back();
+        }
+        if (read(r, array[at]) == 0) throw EIoError(kFileIoError);
+        ++readCount;
+    }
+}
 
 // The writers validate the colour (1..6) and, for lines and arcs, the line type (1..9, 11..18)
 // in the bytes written; the record itself is not changed.

@@ -529,27 +529,34 @@ TEST_F(JwcFile, TruncationAtEachStructuralPoint) {
     }
 }
 
-TEST_F(JwcFile, CountsAndPoolsTheFileCannotHoldFailBeforeAllocating) {
+// Behind the tables only the 2304 bytes of the names: whatever the counts say, no array gets
+// more records than those bytes hold (a last one cut short counts as read), and the records read
+// from them are kept.
+TEST_F(JwcFile, CountsAndPoolsTheFileCannotHoldSizeNothingBeyondIt) {
     struct Case {
         std::string counts;
         std::string addresses;
         bool ok;
+        bool preview; // FilePrevIn with a budget of 100
+        int32_t lines, arcs, texts, points;
     };
     const Case cases[] = {
-        {"2000000000,0,0,0,0", "4000:0000,4000:0000", false},
-        {"0,2000000000,0,0,0", "4000:0000,4000:0000", false},
-        {"0,0,2000000000,0,0", "4000:0000,4000:0000", false},
-        {"0,0,0,2000000000,0", "4000:0000,4000:0000", false},
-        {"0,0,0,0,0", "0000:0000,FFFF:FFFF", false}, // a pool of 1 MB
-        {"-1,0,0,0,0", "4000:0000,4000:0000", false},
-        {"0,0,-2147483648,0,0", "4000:0000,4000:0000", false},
-        {"0,0,0,-1,0", "4000:0000,4000:0000", false},
-        {"0,0,0,0,0", "4000:0000,4000:0000", true},
+        {"2000000000,0,0,0,0", "4000:0000,4000:0000", false, true, 105, 0, 0, 0},
+        {"0,2000000000,0,0,0", "4000:0000,4000:0000", false, false, 0, 72, 0, 0},
+        {"0,0,2000000000,0,0", "4000:0000,4000:0000", false, false, 0, 0, 96, 0},
+        {"0,0,0,2000000000,0", "4000:0000,4000:0000", false, true, 0, 0, 0, 192},
+        // A pool of 1 MB takes the names' bytes; then the names get none.
+        {"0,0,0,0,0", "0000:0000,FFFF:FFFF", false, false, 0, 0, 0, 0},
+        {"-1,0,0,0,0", "4000:0000,4000:0000", false, false, 0, 0, 0, 0},
+        {"0,0,-2147483648,0,0", "4000:0000,4000:0000", false, false, 0, 0, 0, 0},
+        {"0,0,0,-1,0", "4000:0000,4000:0000", false, false, 0, 0, 0, 0},
+        {"0,0,0,0,0", "4000:0000,4000:0000", true, true, 0, 0, 0, 0},
         // An end address before the start: no pool.
-        {"0,0,0,0,0", "4000:0010,4000:0000", true},
+        {"0,0,0,0,0", "4000:0010,4000:0000", true, true, 0, 0, 0, 0},
         // Virtual-point counts are no array lengths.
-        {"0,0,0,0,2000000000", "4000:0000,4000:0000", true},
+        {"0,0,0,0,2000000000", "4000:0000,4000:0000", true, true, 0, 0, 0, 0},
     };
+    constexpr size_t kNames = 256 * 8 + 16 * 16;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.counts + " " + c.addresses);
         const Text name = dir.Write("big.jwc", JwcBytes()
@@ -562,17 +569,24 @@ TEST_F(JwcFile, CountsAndPoolsTheFileCannotHoldFailBeforeAllocating) {
                                                    .Take());
         TJwcData d;
         EXPECT_EQ(d.FileIn(name), c.ok);
-        EXPECT_TRUE(d.EntLine.empty() && d.EntArc.empty() && d.EntMoji.empty() && d.EntTen.empty());
+        EXPECT_LE(d.EntLine.size(), (kNames + 21) / 22);
+        EXPECT_LE(d.EntArc.size(), kNames / 32);
+        EXPECT_LE(d.EntMoji.size(), kNames / 24);
+        EXPECT_LE(d.EntTen.size(), kNames / 12);
+        EXPECT_EQ(d.lineN, c.lines);
+        EXPECT_EQ(d.arcN, c.arcs);
+        EXPECT_EQ(d.mojiN, c.texts);
+        EXPECT_EQ(d.tenN, c.points);
         EXPECT_EQ(d.EntVten.size(), 101u);
         // Every walk stays inside the arrays, whatever the header counts say.
         int32_t n[5];
         d.GetElementNum(-1, -1, n[0], n[1], n[2], n[3], n[4]);
-        EXPECT_EQ(n[0] + n[1] + n[2] + n[4], 0);
+        EXPECT_EQ(n[0] + n[1] + n[2] + n[4], c.lines + c.arcs + c.texts + c.points);
         EXPECT_EQ(n[3], c.counts.ends_with("2000000000") ? 100 : 0); // bounded by the table
         d.GetMinMaxZahyo();
         d.MoveEntALL(1, 1);
         d.ScaleEntALL(0, 0, 2);
-        EXPECT_EQ(d.FilePrevIn(name, 100), c.ok);
+        EXPECT_EQ(d.FilePrevIn(name, 100), c.preview);
     }
 }
 

@@ -251,24 +251,26 @@ TEST_F(JwkFile, TruncationAtEachStructuralPoint) {
     struct Case {
         size_t size;
         bool ok;
-        bool headerRead; // the header counts hold the file's values
-        bool sized;      // the arrays have the header's sizes
+        bool headerRead;          // the header counts hold the file's values
+        size_t tenSize, mojiSize; // entries of the point and text arrays
         int32_t lines, arcs, tens, mojis;
         Text s0, s1;
     };
     const Case cases[] = {
-        {0, false, false, false, 0, 0, 0, 0, u"", u""},
-        {100, false, false, false, 0, 0, 0, 0, u"", u""}, // no second block
-        {200, false, false, false, 0, 0, 0, 0, u"", u""},
-        {250, false, true, false, 0, 0, 0, 0, u"", u""}, // counts the file cannot hold
-        {400, false, true, false, 0, 0, 0, 0, u"", u""},
-        {411, false, true, false, 0, 0, 0, 0, u"", u""}, // inside the lines
-        {494, false, true, true, 2, 1, 2, 0, u"", u""},  // inside the second point
-        {512, false, true, true, 2, 1, 3, 0, u"", u""},  // no text record
-        {536, false, true, true, 2, 1, 3, 1, u"", u""},  // one text record
-        {560, false, true, true, 2, 1, 3, 2, u"", u""},  // no pool
-        {563, true, true, true, 2, 1, 3, 2, u"AB", u""}, // the pool's tail reads as zeros
-        {566, true, true, true, 2, 1, 3, 2, u"AB", u"図"},
+        {0, false, false, 0, 0, 0, 0, 0, 0, u"", u""},
+        {100, false, false, 0, 0, 0, 0, 0, 0, u"", u""}, // no second block
+        {200, false, false, 0, 0, 0, 0, 0, 0, u"", u""},
+        {250, false, true, 0, 0, 0, 0, 0, 0, u"", u""}, // no room for any record
+        {400, false, true, 0, 0, 0, 0, 0, 0, u"", u""},
+        // Inside the first line, which counts as read: 11 bytes make room for one record of
+        // each kind, not for the header's counts.
+        {411, false, true, 1, 1, 1, 0, 0, 0, u"", u""},
+        {494, false, true, 3, 2, 2, 1, 2, 0, u"", u""},  // inside the second point
+        {512, false, true, 3, 2, 2, 1, 3, 0, u"", u""},  // no text record
+        {536, false, true, 3, 2, 2, 1, 3, 1, u"", u""},  // one text record
+        {560, false, true, 3, 2, 2, 1, 3, 2, u"", u""},  // no pool
+        {563, true, true, 3, 2, 2, 1, 3, 2, u"AB", u""}, // the pool's tail reads as zeros
+        {566, true, true, 3, 2, 2, 1, 3, 2, u"AB", u"図"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
@@ -281,13 +283,13 @@ TEST_F(JwkFile, TruncationAtEachStructuralPoint) {
         }
         EXPECT_EQ(d.Enthd.lineCount, c.headerRead ? 2 : 0);
         EXPECT_EQ(d.Enthd.mojiCount, c.headerRead ? 2 : 0);
-        EXPECT_EQ(d.EntTen.size(), c.sized ? 3u : 0u);
-        EXPECT_EQ(d.EntMoji.size(), c.sized ? 2u : 0u);
+        EXPECT_EQ(d.EntTen.size(), c.tenSize);
+        EXPECT_EQ(d.EntMoji.size(), c.mojiSize);
         EXPECT_EQ(d.lineN, c.lines);
         EXPECT_EQ(d.arcN, c.arcs);
         EXPECT_EQ(d.tenN, c.tens);
         EXPECT_EQ(d.mojiN, c.mojis);
-        if (!c.sized) continue;
+        if (c.tenSize < 3) continue;
         EXPECT_EQ(d.EntLine[1], (TEntJwcLine{5, 6, 7, 8, 1, 1, 0, 0, 0, 0}));
         EXPECT_EQ(d.EntArc[0].tt, -45.0f);
         // Records not read are zero; a record cut short counts as read.
@@ -312,22 +314,25 @@ TEST_F(JwkFile, ARecordCutShortKeepsTheBytesThatArrived) {
     EXPECT_EQ(d.EntTen[1].col, 0);
 }
 
-TEST_F(JwkFile, CountsAndPoolSizesTheFileCannotHoldFailBeforeAllocating) {
+// Two bytes after the header: whatever the counts say, no array gets more than the one record
+// that they begin, which counts as read; a read fails only where a record gets no byte at all.
+TEST_F(JwkFile, CountsAndPoolSizesTheFileCannotHoldSizeNothingBeyondIt) {
     struct Case {
         std::string line;
         bool ok;
+        int32_t lines, arcs, tens, mojis;
     };
     const Case cases[] = {
-        {"2000000000,0,0,0,0,0,1,0,1", false},
-        {"0,2000000000,0,0,0,0,1,0,1", false},
-        {"0,0,2000000000,0,0,0,1,0,1", false},
-        {"0,0,0,2000000000,0,0,1,0,1", false},
-        {"0,0,0,0,0,0,1,2000000000,1", false},
-        {"0,0,0,0,0,0,1,3,1", false}, // a pool of 3 bytes in 2
-        {"1,0,0,0,0,0,1,0,1", false}, // 22 bytes in 2
-        {"0,0,0,0,0,0,1,2,1", true},
+        {"2000000000,0,0,0,0,0,1,0,1", false, 1, 0, 0, 0},
+        {"0,2000000000,0,0,0,0,1,0,1", false, 0, 1, 0, 0},
+        {"0,0,2000000000,0,0,0,1,0,1", false, 0, 0, 1, 0},
+        {"0,0,0,2000000000,0,0,1,0,1", false, 0, 0, 0, 1},
+        {"0,0,0,0,0,0,1,2000000000,1", true, 0, 0, 0, 0}, // the pool as far as it goes
+        {"0,0,0,0,0,0,1,3,1", true, 0, 0, 0, 0},
+        {"1,0,0,0,0,0,1,0,1", true, 1, 0, 0, 0}, // a line cut short
+        {"0,0,0,0,0,0,1,2,1", true, 0, 0, 0, 0},
         // A negative count counts as 0; the header keeps it.
-        {"-5,-1,-7,-2147483648,0,0,1,-3,1", true},
+        {"-5,-1,-7,-2147483648,0,0,1,-3,1", true, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -336,11 +341,14 @@ TEST_F(JwkFile, CountsAndPoolSizesTheFileCannotHoldFailBeforeAllocating) {
                       JwkBytes().Block1(kId).Block2(c.line).Raw(std::string_view("A\0", 2)).Take());
         TJwkData d;
         EXPECT_EQ(d.FileIn(name), c.ok);
-        EXPECT_TRUE(d.EntLine.empty() && d.EntArc.empty() && d.EntTen.empty() && d.EntMoji.empty());
-        EXPECT_EQ(d.lineN + d.arcN + d.tenN + d.mojiN, 0);
+        EXPECT_LE(d.EntLine.size() + d.EntArc.size() + d.EntTen.size() + d.EntMoji.size(), 1u);
+        EXPECT_EQ(d.lineN, c.lines);
+        EXPECT_EQ(d.arcN, c.arcs);
+        EXPECT_EQ(d.tenN, c.tens);
+        EXPECT_EQ(d.mojiN, c.mojis);
         int32_t n[5];
         d.GetElementNum(-1, -1, n[0], n[1], n[2], n[3], n[4]);
-        EXPECT_EQ(n[0] + n[1] + n[2] + n[3] + n[4], 0);
+        EXPECT_EQ(n[0] + n[1] + n[2] + n[3] + n[4], c.lines + c.arcs + c.tens + c.mojis);
         d.GetMinMaxZahyo();
         d.MoveEntALL(1, 1);
         d.ScaleEntALL(0, 0, 2);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "JwsFixture.h"
@@ -302,35 +303,48 @@ TEST_F(JwsRead, UnknownClassEndsTheReadKeepingWhatWasRead) {
     EXPECT_EQ(d.EntBlockTree[0].defno, -1);
 }
 
-TEST_F(JwsRead, CountsTheFileCannotHoldAreRefused) {
+// A count that the rest of the file cannot hold makes no room beyond what the file could hold
+// (every object takes at least 17 bytes); what arrives before the end is kept and the read fails.
+TEST_F(JwsRead, CountsTheFileCannotHoldSizeNothingBeyondIt) {
     struct Case {
         const char* what;
-        Bytes stream;
+        StreamBuilder stream;
+        int32_t lines; // kept
     };
-    StreamBuilder huge(600);
-    huge.W().Put<uint16_t>(0xFFFF);
-    huge.W().Put<uint32_t>(0xFFFFFFFFu);
-    StreamBuilder many(600);
-    many.Count(100); // 100 objects announced, room for a few
-    many.Line(LineAt(1, 0, 0, 0));
-    StreamBuilder defs(600);
-    defs.Count(0);
-    defs.W().Put<uint16_t>(0xFFFF);
-    defs.W().Put<uint32_t>(0x7FFFFFFFu);
-    StreamBuilder members(600);
-    members.Count(0);
-    members.Count(1);
-    members.BlockDef(1, u"b", 50000);
-    for (StreamBuilder* s : {&huge, &many, &defs, &members}) {
+    Case cases[] = {
+        {"4G entities", StreamBuilder(600), 0},
+        {"100 entities, one there", StreamBuilder(600), 1},
+        {"2G definitions", StreamBuilder(600), 0},
+        {"50000 members", StreamBuilder(600), 0},
+    };
+    cases[0].stream.W().Put<uint16_t>(0xFFFF);
+    cases[0].stream.W().Put<uint32_t>(0xFFFFFFFFu);
+    cases[1].stream.Count(100);
+    cases[1].stream.Line(LineAt(1, 0, 0, 0));
+    cases[2].stream.Count(0);
+    cases[2].stream.W().Put<uint16_t>(0xFFFF);
+    cases[2].stream.W().Put<uint32_t>(0x7FFFFFFFu);
+    cases[3].stream.Count(0);
+    cases[3].stream.Count(1);
+    cases[3].stream.BlockDef(1, u"b", 50000);
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Bytes file = c.stream.File();
+        const size_t room = (file.size() - 452) / 17;
         TJwsData d;
-        EXPECT_FALSE(d.FileIn(dir.Write("count.jws", s->File())));
-        EXPECT_LE(d.EntNo.size(), 1u);
-        EXPECT_LE(d.EntBlockDef.size(), 1u);
-        if (!d.EntBlockDef.empty()) {
-            EXPECT_TRUE(d.EntBlockDef[0].mNo.empty());
-        }
+        EXPECT_FALSE(d.FileIn(dir.Write("count.jws", file)));
+        EXPECT_LE(d.EntNo.size(), room);
+        EXPECT_LE(d.EntBlockDef.size(), std::max<size_t>(room, 1));
+        for (const TEntJwwBlockDef& b : d.EntBlockDef)
+            EXPECT_LE(b.mNo.size(), room);
+        EXPECT_EQ(d.EntLineN, c.lines);
+        // The counts never announce entries the lists lack.
         EXPECT_GE(d.Enthd.n1, 0);
+        EXPECT_LE(static_cast<size_t>(d.Enthd.n1), d.EntNo.size());
         EXPECT_GE(d.Enthd.n2, 0);
+        EXPECT_LE(static_cast<size_t>(d.Enthd.n2), d.EntBlockDef.size());
+        // The document is sound: it writes.
+        EXPECT_TRUE(d.FileOut(dir.Name("count-out.jws"), 600));
     }
 }
 

@@ -339,7 +339,8 @@ TEST_F(JwwImageTail, MalformedTails) {
         {"a count cut short", {1, 0}, false, 0},
         {"a count of 0", Bytes(4, 0), true, 0},
         {"a negative count", {0xFF, 0xFF, 0xFF, 0xFF}, true, 0},
-        {"a count the file cannot hold", huge.Take(), false, 0},
+        // The file ends inside the first entry, which is kept.
+        {"a count the file cannot hold", huge.Take(), false, 1},
         {"an image longer than the file", longImage.Take(), false, 1},
         {"names that are no file in the folder", dotdot.Take(), true, 2},
         {"a negative size reads nothing", negative.Take(), true, 1},

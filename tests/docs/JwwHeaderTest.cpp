@@ -159,6 +159,17 @@ TEST_F(JwwHeader, WriterNormalisesValuesOnTheWayOut) {
              EXPECT_EQ(b.Enthd.nPrtDpi, 0);
              EXPECT_EQ(b.Enthd.nPrtDispOnlyNonDraw, -7);
          }},
+        // A file's packed value -8 reads as resolution 0 and switch -8: written as 2, it would
+        // read back as 0 and 2, and be written as 12 the next time.
+        {"a print switch outside 0..9 as 600 goes out as 0", 600,
+         [](TJwwData& d) {
+             d.Enthd.nPrtDpi = 0;
+             d.Enthd.nPrtDispOnlyNonDraw = -8;
+         },
+         [](const TJwwData& b) {
+             EXPECT_EQ(b.Enthd.nPrtDpi, 1);
+             EXPECT_EQ(b.Enthd.nPrtDispOnlyNonDraw, 0);
+         }},
         {"a huge resolution wraps instead of overflowing", 600,
          [](TJwwData& d) {
              d.Enthd.nPrtDpi = std::numeric_limits<int32_t>::max();

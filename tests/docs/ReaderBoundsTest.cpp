@@ -9,6 +9,8 @@
 #include "core/SharedState.h"
 #include "docs/JwkData.h"
 #include "docs/JwsData.h"
+#include "docs/JwwData.h"
+#include "platform/FileSystem.h"
 
 // Inputs found by fuzzing the readers: small files that made a reader keep, copy or walk far more
 // than the file holds.
@@ -105,6 +107,29 @@ TEST(ReaderBounds, JwkTextsTogetherTakeNoMoreThanThePoolAndItsSharingRoom) {
     }
     EXPECT_LE(total, 5000 + (size_t{1} << 20));
     EXPECT_EQ(full, (5000 + (size_t{1} << 20)) / 5000);
+}
+
+// A drawing of version 700 whose packed print value is negative: it reads as resolution 0 and a
+// print switch below 0. Written, the switch took from the resolution's tens, so the copy read
+// back as other values and a second copy differed from the first.
+TEST(ReaderBounds, ADrawingReadBackWritesTheSameBytesAgain) {
+    InitJwwDefaults();
+    testing::TempDir dir;
+    TJwwData d;
+    d.FileIn(Fixture("jww-print-switch.jww"));
+    const int32_t ver = d.Enthd.jwVer;
+    ASSERT_EQ(ver, 700);
+    EXPECT_LT(d.Enthd.nPrtDispOnlyNonDraw, 0);
+    const Text first = dir.Name("first.jww");
+    const Text second = dir.Name("second.jww");
+    ASSERT_TRUE(d.FileOut(first, ver));
+    TJwwData back;
+    ASSERT_TRUE(back.FileIn(first));
+    ASSERT_TRUE(back.FileOut(second, ver));
+    Bytes a, b;
+    ASSERT_TRUE(ReadFileBytes(first, a));
+    ASSERT_TRUE(ReadFileBytes(second, b));
+    EXPECT_EQ(a, b);
 }
 
 } // namespace

@@ -1,0 +1,97 @@
+#pragma once
+
+// What the targets of the archive documents (.jww, .jcf) check: a written document reads back
+// whole and writes the same bytes again; a bounded read with room for every object is the whole
+// read.
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "FuzzSupport.h"
+#include "docs/ArchiveBody.h"
+
+namespace tarnuk::fuzz {
+
+// The budgets of the bounded-read targets: none, a few, and more than any input holds.
+inline constexpr int32_t kBudgets[] = {-1, 0,  1,  2,  3,  5,
+                                       8,  13, 21, 34, 55, std::numeric_limits<int32_t>::max()};
+
+// Writes `doc`, read from a file with its header (whole or in part after it), as `first` in
+// `ver`: the writer has no reason to refuse it, it must read back whole into `back`, and `back`
+// written as `second` must give the same bytes.
+template <class Doc>
+void RoundTrip(Doc& doc, Doc& back, int32_t ver, const char* first, const char* second) {
+    RemoveFile(first);
+    RemoveFile(second);
+    const int32_t opt = doc.MojiEncode ? 32 : 0;
+    doc.SetFileOutOption(opt);
+    if (!doc.FileOut(FileName(first), ver)) Fail("FileOut refused a document read from a file");
+    if (!back.FileIn(FileName(first))) Fail("the written file does not read back whole");
+    back.SetFileOutOption(opt);
+    if (!back.FileOut(FileName(second), ver)) Fail("a document read back whole is not written");
+    if (FileBytes(PathOf(first)) != FileBytes(PathOf(second)))
+        Fail("the second copy differs from the first");
+}
+
+inline bool SameLists(const std::vector<TEntJwwNo>& no1, int32_t n1, const int32_t (&c1)[7],
+                      const std::vector<TEntJwwNo>& no2, int32_t n2, const int32_t (&c2)[7]) {
+    if (n1 != n2 || no1 != no2) return false;
+    for (size_t k = 0; k < 7; ++k)
+        if (c1[k] != c2[k]) return false;
+    return true;
+}
+
+// The counts and creation-order lists of two documents agree (the records themselves are
+// compared through the bytes written: NaN coordinates compare unequal to themselves).
+inline bool SameShape(const TArchiveBody& a, int32_t an1, int32_t an2, const TArchiveBody& b,
+                      int32_t bn1, int32_t bn2) {
+    const int32_t ca[7] = {a.EntLineN,  a.EntEnkoN,  a.EntTenN,  a.EntMojiN,
+                           a.EntSunpoN, a.EntSolidN, a.EntBlockN};
+    const int32_t cb[7] = {b.EntLineN,  b.EntEnkoN,  b.EntTenN,  b.EntMojiN,
+                           b.EntSunpoN, b.EntSolidN, b.EntBlockN};
+    if (!SameLists(a.EntNo, an1, ca, b.EntNo, bn1, cb)) return false;
+    if (an2 != bn2 || a.EntBlockDefN != b.EntBlockDefN ||
+        a.EntBlockDef.size() != b.EntBlockDef.size() || a.EntBlockTreeN != b.EntBlockTreeN ||
+        a.EntBlockNum != b.EntBlockNum)
+        return false;
+    for (size_t i = 0; i < a.EntBlockDef.size(); ++i) {
+        const TEntJwwBlockDef& x = a.EntBlockDef[i];
+        const TEntJwwBlockDef& y = b.EntBlockDef[i];
+        const int32_t cx[7] = {x.mLineN,  x.mEnkoN,  x.mTenN,  x.mMojiN,
+                               x.mSunpoN, x.mSolidN, x.mBlockN};
+        const int32_t cy[7] = {y.mLineN,  y.mEnkoN,  y.mTenN,  y.mMojiN,
+                               y.mSunpoN, y.mSolidN, y.mBlockN};
+        if (!SameLists(x.mNo, x.N, cx, y.mNo, y.N, cy) || x.strName != y.strName) return false;
+    }
+    return true;
+}
+
+// FilePrevIn with every budget of the table: it succeeds wherever FileIn does, and with a budget
+// larger than any file holds it gives what FileIn gives: the same result, the same counts and
+// lists, and the same bytes when written.
+template <class Doc>
+void CheckBudgets(const Text& src, int32_t (*writeVersion)(const Doc&)) {
+    static Doc whole, part;
+    const bool wholeOk = whole.FileIn(src);
+    for (int32_t budget : kBudgets) {
+        const bool ok = part.FilePrevIn(src, budget);
+        if (wholeOk && !ok) Fail("a bounded read fails where the whole read succeeds");
+        if (budget == std::numeric_limits<int32_t>::max()) {
+            if (ok != wholeOk) Fail("the largest budget does not give FileIn's result");
+            if (!SameShape(whole, whole.Enthd.n1, whole.Enthd.n2, part, part.Enthd.n1,
+                           part.Enthd.n2))
+                Fail("the largest budget does not give FileIn's document");
+            RemoveFile("whole.out");
+            RemoveFile("part.out");
+            const bool w1 = whole.FileOut(FileName("whole.out"), writeVersion(whole));
+            const bool w2 = part.FileOut(FileName("part.out"), writeVersion(part));
+            if (w1 != w2 || FileBytes(PathOf("whole.out")) != FileBytes(PathOf("part.out")))
+                Fail("the largest budget does not write as FileIn's document");
+        }
+        part.DataFree();
+    }
+    whole.DataFree();
+}
+
+} // namespace tarnuk::fuzz

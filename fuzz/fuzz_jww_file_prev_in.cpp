@@ -1,0 +1,22 @@
+// TJwwData::FilePrevIn on any bytes with budgets from none to more than any input holds: it
+// succeeds wherever FileIn does, and the largest budget gives what FileIn gives.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzArchive.h"
+#include "FuzzSupport.h"
+#include "docs/JwwData.h"
+
+using namespace tarnuk;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::InitLibrary();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const Text src = fuzz::WriteInput("source.jww", data, size);
+    fuzz::CheckBudgets<TJwwData>(src, [](const TJwwData& d) { return d.Enthd.jwVer; });
+    return 0;
+}
