@@ -8,6 +8,7 @@
 #include <QDropEvent>
 #include <QFont>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QStyle>
@@ -24,6 +26,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 #include "app/ShellServices.h"
@@ -46,10 +49,18 @@ namespace {
 
 constexpr int kClientWidth = 464;
 constexpr int kClientHeight = 442;
-// The settings file keeps the outer size of the window, frame included; a frame of this size
-// turns the default 480 x 480 into the 464 x 442 client area.
+// The settings file states the window as the outer rectangle of a window whose frame has these
+// sizes (the default 480 x 480 is the 464 x 442 client area). Whatever the real frame, only the
+// client rectangle is saved and restored, so a start and a close never move or resize the window.
+constexpr int kFrameLeft = 8;
+constexpr int kFrameTop = 30;
 constexpr int kFrameWidth = 16;
 constexpr int kFrameHeight = 38;
+// Window numbers from the settings file are held within this bound (far beyond any screen) before
+// anything is computed with them; the screen then places the window.
+constexpr int32_t kCoordinateLimit = 1 << 20;
+// The filters of the open-file dialog.
+constexpr int32_t kFilterCount = 4;
 
 const char16_t* const kBrowseCaption = u"変換後のファイルを保存するフォルダを指定して下さい";
 
@@ -266,8 +277,28 @@ void TForm1::FormCreate() {
     if (!QApplication::setStyle(ToQString(gstyle))) gstyle = u"Windows";
     ComboBoxSc1->setCurrentIndex(ComboBoxSc1->findText(ToQString(gstyle)));
 
-    move(Fm1x, Fm1y);
-    resize(std::max(Fm1w - kFrameWidth, 1), std::max(Fm1h - kFrameHeight, 1));
+    setGeometry(ClientRectOnScreen(Fm1x, Fm1y, Fm1w, Fm1h));
+}
+
+QRect TForm1::ClientRectOnScreen(int32_t left, int32_t top, int32_t width, int32_t height) const {
+    const QSize minimum =
+        minimumSizeHint().expandedTo(minimumSize()) + QSize(kFrameWidth, kFrameHeight);
+    int w = std::max(width, minimum.width());
+    int h = std::max(height, minimum.height());
+    int x = left;
+    int y = top;
+    QScreen* screen = QGuiApplication::screenAt(QRect(x, y, w, h).center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        // The whole window, its nominal frame included, lies on the screen's free area; a screen
+        // smaller than the window's minimum size gets it at its top left corner.
+        const QRect area = screen->availableGeometry();
+        w = std::max(std::min(w, area.width()), minimum.width());
+        h = std::max(std::min(h, area.height()), minimum.height());
+        x = std::max(std::min(x, area.x() + area.width() - w), area.x());
+        y = std::max(std::min(y, area.y() + area.height() - h), area.y());
+    }
+    return QRect(x + kFrameLeft, y + kFrameTop, w - kFrameWidth, h - kFrameHeight);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -352,27 +383,34 @@ void TForm1::OpenDatFile(const Text& fn) {
         start = i + 1;
     }
     lines.resize(14);
-    Fm1x = TextToInt(lines[0]);
-    Fm1y = TextToInt(lines[1]);
-    Fm1w = TextToInt(lines[2]);
-    Fm1h = TextToInt(lines[3]);
+    // A number line that is missing or not a number gives the default; a number is held within
+    // the range the window can take.
+    const auto number = [&](size_t line, int32_t fallback, int32_t low, int32_t high) {
+        int32_t value = 0;
+        return TryTextToInt(lines[line], value) ? std::clamp(value, low, high) : fallback;
+    };
+    Fm1x = number(0, 50, -kCoordinateLimit, kCoordinateLimit);
+    Fm1y = number(1, 50, -kCoordinateLimit, kCoordinateLimit);
+    Fm1w = number(2, 480, 0, kCoordinateLimit);
+    Fm1h = number(3, 480, 0, kCoordinateLimit);
     for (int i = 0; i < 5; ++i)
         SetRadio(i, TextToBool(lines[static_cast<size_t>(4 + i)]));
     EditFl1->setText(ToQString(Utf8HexToText(lines[9])));
     Label1->setText(ToQString(Utf8HexToText(lines[10])));
     LabelPreFolder->setText(ToQString(Utf8HexToText(lines[11])));
-    Fidx = TextToInt(lines[12]);
+    Fidx = number(12, 1, 1, kFilterCount);
     gstyle = lines[13];
 }
 
 void TForm1::SaveDatFile(const Text& fn) {
-    const QRect frame = frameGeometry();
-    const bool framed = isVisible() && frame.width() > width();
+    // The client rectangle, as the outer rectangle of the nominal frame (see kFrameLeft).
+    QRect client = normalGeometry();
+    if (client.isEmpty()) client = geometry();
     const std::vector<Text> lines = {
-        IntToText(frame.x()),
-        IntToText(frame.y()),
-        IntToText(framed ? frame.width() : width() + kFrameWidth),
-        IntToText(framed ? frame.height() : height() + kFrameHeight),
+        IntToText(client.x() - kFrameLeft),
+        IntToText(client.y() - kFrameTop),
+        IntToText(client.width() + kFrameWidth),
+        IntToText(client.height() + kFrameHeight),
         BoolToText(RadioButtonFl[0]->isChecked()),
         BoolToText(RadioButtonFl[1]->isChecked()),
         BoolToText(RadioButtonFl[2]->isChecked()),
@@ -391,7 +429,8 @@ void TForm1::SaveDatFile(const Text& fn) {
         bytes.push_back('\r');
         bytes.push_back('\n');
     }
-    // Written beside and renamed over the old file: a failed save keeps the settings there were.
+    // Written beside and renamed over the old file: a failed save keeps the settings there were,
+    // and a settings file that the user made read-only is left as it is.
     WriteFileReplacing(fn, bytes);
 }
 
@@ -483,6 +522,7 @@ void TForm1::RunProc() {
         makeDest = true;
     } else if (RadioButtonFl[1]->isChecked()) {
         dest = WithTrailingDelim(shell_.DocumentsFolder());
+        makeDest = true;
     } else if (RadioButtonFl[2]->isChecked()) {
         nextToSource = true;
     } else if (RadioButtonFl[3]->isChecked()) {
@@ -500,7 +540,8 @@ void TForm1::RunProc() {
 
     SaveDatFile(ReplaceExt(programFile_, u".dat"));
     ListBox1->clear();
-    // A desktop folder that is not there yet is made before the first file goes into it.
+    // A desktop or documents folder that is not there yet (a fresh account) is made before the
+    // first file goes into it.
     if (makeDest && !IsFolder(dest)) MakeFolder(dest);
 
     shell_.BatchStarted();

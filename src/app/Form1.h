@@ -103,6 +103,9 @@ private:
     void InitDocuments();
     void FreeDocuments();
     void SetRadio(int index, bool on);
+    // The client rectangle for the outer rectangle read from the settings file, within the
+    // window's minimum size and the free area of the screen it lands on.
+    QRect ClientRectOnScreen(int32_t left, int32_t top, int32_t width, int32_t height) const;
     void Log(const Text& line);
     // Runs a handler; an exception that reaches it is shown and the window goes on.
     template <class F>

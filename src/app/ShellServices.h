@@ -12,6 +12,8 @@
 
 #include "platform/Text.h"
 
+class QCoreApplication;
+class QTranslator;
 class QWidget;
 
 namespace tarnuk {
@@ -72,6 +74,11 @@ private:
     bool escapeDown_ = false;
     bool batchRunning_ = false;
 };
+
+// Installs Qt's own Japanese translations, so that the standard dialogs' buttons and labels are
+// Japanese like the window's texts. The translator belongs to the application; nullptr when the
+// translation file is not there.
+QTranslator* InstallQtTranslations(QCoreApplication& app);
 
 QString ToQString(const Text& text);
 Text FromQString(const QString& text);

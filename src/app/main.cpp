@@ -8,6 +8,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnuk"));
+    tarnuk::InstallQtTranslations(app);
     tarnuk::TQtShell shell;
     std::vector<tarnuk::Text> files;
     const QStringList args = QApplication::arguments();

@@ -126,7 +126,8 @@ Text BoolToText(bool value) {
     return value ? u"1" : u"0";
 }
 
-int32_t TextToInt(const Text& text) {
+bool TryTextToInt(const Text& text, int32_t& value) {
+    value = 0;
     size_t i = 0;
     while (i < text.size() && text[i] == u' ')
         ++i;
@@ -135,7 +136,7 @@ int32_t TextToInt(const Text& text) {
         negative = text[i] == u'-';
         ++i;
     }
-    if (i >= text.size()) return 0;
+    if (i >= text.size()) return false;
 
     size_t prefix = 0;
     if (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')
@@ -146,27 +147,34 @@ int32_t TextToInt(const Text& text) {
     if (prefix > 0) {
         i += prefix;
         const size_t count = text.size() - i;
-        if (count < 1 || count > 8) return 0;
+        if (count < 1 || count > 8) return false;
         uint32_t pattern = 0;
         for (; i < text.size(); ++i) {
             const int v = HexValue(text[i]);
-            if (v < 0) return 0;
+            if (v < 0) return false;
             pattern = pattern << 4 | static_cast<uint32_t>(v);
         }
         if (negative) pattern = 0u - pattern; // wraps: "-$80000000" stays -2147483648
-        return static_cast<int32_t>(pattern);
+        value = static_cast<int32_t>(pattern);
+        return true;
     }
 
     // Decimal: the magnitude may reach 2^31 only with a minus sign.
     constexpr int64_t kLimit = int64_t{1} << 31;
     int64_t magnitude = 0;
     for (; i < text.size(); ++i) {
-        if (!IsDigit(text[i])) return 0;
+        if (!IsDigit(text[i])) return false;
         magnitude = magnitude * 10 + (text[i] - u'0');
-        if (magnitude > kLimit) return 0;
+        if (magnitude > kLimit) return false;
     }
-    if (negative) return static_cast<int32_t>(-magnitude);
-    return magnitude < kLimit ? static_cast<int32_t>(magnitude) : 0;
+    if (!negative && magnitude == kLimit) return false;
+    value = static_cast<int32_t>(negative ? -magnitude : magnitude);
+    return true;
+}
+
+int32_t TextToInt(const Text& text) {
+    int32_t value = 0;
+    return TryTextToInt(text, value) ? value : 0;
 }
 
 Text IntToText(int32_t value) {

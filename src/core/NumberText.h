@@ -21,6 +21,9 @@ Text BoolToText(bool value);
 // as a 32-bit pattern read as signed (negated after "-"). Nothing may follow; otherwise 0.
 int32_t TextToInt(const Text& text);
 
+// TextToInt that tells an invalid text (false, value 0) from a valid one.
+bool TryTextToInt(const Text& text, int32_t& value);
+
 // Decimal, "-" for negative values, no leading zeros or blanks.
 Text IntToText(int32_t value);
 

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -130,25 +131,54 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
     return true;
 }
 
+// True when the file's permission bits grant nobody the right to write it, or the process may not
+// write it. Checked on the bits too because the superuser may write any file.
+bool IsReadOnlyFile(const struct stat& st, const char* path) {
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path, W_OK) != 0;
+}
+
+// Creates a new file with a short name of its own in the folder, as mkstemp does, but with the
+// mode 0666 less the umask that an ordinary new file gets. The name stays short whatever the
+// target's name is, so a target whose name is near the file system's limit can still be written.
+int CreateTemporaryIn(const std::filesystem::path& folder, std::string& temp) {
+    static constexpr char kChars[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::atomic<uint64_t> serial{0};
+    static const uint64_t seed = std::random_device{}() ^ (static_cast<uint64_t>(::getpid()) << 32);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        // A splitmix64 step over the serial: distinct names in one process, scattered between two.
+        uint64_t x = seed + 0x9E3779B97F4A7C15ULL * ++serial;
+        x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        x = (x ^ (x >> 27)) * 0x94D049BB133111EBULL;
+        x ^= x >> 31;
+        std::string name = ".tarnuk-";
+        for (int i = 0; i < 6; ++i, x /= sizeof kChars - 1)
+            name += kChars[x % (sizeof kChars - 1)];
+        temp = (folder / name).string();
+        const int fd =
+            ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 } // namespace
 
 bool WriteFileReplacing(const Text& name, const Bytes& data) {
     const std::filesystem::path target = ToPath(name);
     if (target.empty() || !target.has_filename()) return false;
-    std::error_code ec;
-    if (std::filesystem::is_directory(target, ec)) return false;
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && (!S_ISREG(st.st_mode) || IsReadOnlyFile(st, target.c_str()))) return false;
 
-    static std::atomic<unsigned> serial{0};
+    const std::filesystem::path folder =
+        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp =
-            target.string() + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return false;
-    }
+    const int fd = CreateTemporaryIn(folder, temp);
     if (fd < 0) return false;
     bool ok = WriteAll(fd, data.data(), data.size());
+    // A file that is replaced keeps its permissions.
+    if (ok && exists && ::fchmod(fd, st.st_mode & 0777) != 0) ok = false;
     if (::close(fd) != 0) ok = false;
     if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
     if (!ok) ::unlink(temp.c_str());

@@ -36,9 +36,11 @@ bool ReadFileBytes(const Text& name, Bytes& out);
 // ReadFileBytes opens it. False when it cannot be opened or read.
 bool ReadFileHead(const Text& name, size_t maxBytes, Bytes& out);
 
-// Writes data as the file `name`: first to a new temporary file in the same folder, which then
-// replaces the target. False when anything fails; then no partial file is left and an earlier file
-// of that name is untouched.
+// Writes data as the file `name`: first to a new temporary file with a short name of its own in
+// the same folder, which then replaces the target and takes over its permissions. A target that is
+// read-only (no write permission bit, or not writable by this process) or not a regular file is
+// not replaced. False when anything fails; then no partial file is left and an earlier file of
+// that name is untouched.
 bool WriteFileReplacing(const Text& name, const Bytes& data);
 
 // True when the name holds U+0000 (which would cut the name short) or a lone surrogate (which

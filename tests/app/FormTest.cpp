@@ -5,18 +5,22 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTranslator>
 
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 
 #include <unistd.h>
 
@@ -289,17 +293,112 @@ TEST_F(Form, SettingsAreReadBack) {
     EXPECT_EQ(Utf8HexToText(Text(lines[9].begin(), lines[9].end())), folder);
 }
 
-TEST_F(Form, BadSettingValuesReadAsZeroOrEmpty) {
+TEST_F(Form, BadSettingLinesGiveTheDefaults) {
     WriteSettings(
         {"left", "", "12px", "$1F4", "0", "1", "0", "0", "0", "ZZ41", "4", "", "many", ""});
     TForm1& f = Open();
-    EXPECT_EQ(f.pos(), QPoint(0, 0));
-    EXPECT_EQ(f.height(), 500 - 38); // "$1F4" is hexadecimal 500
+    // The file states the outer rectangle of a nominal 8 + 8 by 30 + 8 frame.
+    EXPECT_EQ(f.geometry(), QRect(50 + 8, 50 + 30, 480 - 16, 500 - 38)); // "$1F4" is 500
     EXPECT_EQ(Selected(), 1);
     EXPECT_TRUE(f.EditFl1->text().isEmpty()); // a pair that is not hexadecimal ends the text
     EXPECT_TRUE(f.Label1->text().isEmpty());
-    EXPECT_EQ(f.FilterIndex(), 0);
+    EXPECT_EQ(f.FilterIndex(), 1);
     EXPECT_EQ(f.StyleName(), u"Windows");
+}
+
+// The window's outer rectangle with the nominal frame the settings file speaks of.
+QRect NominalOuter(const QWidget& w) {
+    return w.geometry().adjusted(-8, -30, 8, 8);
+}
+
+TEST_F(Form, GeometryRoundTripsWhateverTheFrame) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        std::vector<std::string> lines;
+        std::vector<std::string> saved;
+    } cases[] = {
+        {{"120", "70", "500", "470"}, {"120", "70", "500", "470"}},
+        {{"0", "0", "480", "480"}, {"0", "0", "480", "480"}},
+        // Off the screen's top left: moved onto it, then kept there.
+        {{"-300", "-20", "480", "480"}, {"0", "0", "480", "480"}},
+    };
+    for (const auto& c : cases) {
+        WriteSettings(c.lines);
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            TForm1& f = Open();
+            QCoreApplication::processEvents();
+            // The platform's frame is not the nominal one, so a save of the frame would drift.
+            EXPECT_NE(f.frameGeometry().size() - f.geometry().size(), QSize(16, 38));
+            EXPECT_TRUE(area.contains(NominalOuter(f)));
+            form->close();
+            form.reset();
+            const auto lines = SettingsLines();
+            ASSERT_EQ(lines.size(), 14u);
+            EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4), c.saved)
+                << c.lines[0] << " cycle " << cycle;
+        }
+    }
+}
+
+TEST_F(Form, AnySettingsNumbersGiveAnOnScreenWindowOfLegalSize) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    std::mt19937 random(21);
+    std::string noise;
+    for (int i = 0; i < 300; ++i)
+        noise += static_cast<char>(random() & 0xFF);
+    const std::vector<std::string> files = {
+        "-2147483648\r\n-2147483648\r\n-2147483648\r\n-2147483648\r\n",
+        "2147483647\r\n2147483647\r\n2147483647\r\n2147483647\r\n",
+        "$7FFFFFFF\r\n$80000000\r\n$FFFFFFFF\r\n$80000001\r\n",
+        "-50\r\n-5000\r\n-1\r\n-480\r\n",
+        "0\r\n0\r\n0\r\n0\r\n",
+        "30000\r\n30000\r\n30000\r\n30000\r\n",
+        "790\r\n590\r\n1\r\n1\r\n",
+        noise,
+    };
+    for (const std::string& file : files) {
+        WriteBytes(Dat(), file);
+        TForm1& f = Open();
+        const QSize minimum = f.minimumSizeHint();
+        EXPECT_TRUE(area.contains(NominalOuter(f))) << file.substr(0, 40);
+        EXPECT_GE(f.width(), minimum.width());
+        EXPECT_GE(f.height(), minimum.height());
+        EXPECT_GE(f.FilterIndex(), 1);
+        EXPECT_LE(f.FilterIndex(), 4);
+        form.reset();
+    }
+}
+
+TEST_F(Form, AReadOnlySettingsFileIsLeftAsItIs) {
+    WriteSettings({"60", "60", "480", "480", "1", "0", "0", "0", "0", "", "", "", "1", "Windows"});
+    const std::string before = ReadText(Dat());
+    fs::permissions(Dat(), fs::perms::owner_read | fs::perms::group_read);
+    MakeJws(root / "src" / "a.jws");
+    TForm1& f = Open();
+    f.RadioButtonFl[2]->click();
+    f.DropFiles({T(root / "src" / "a.jws")}); // a batch saves the settings at its start
+    EXPECT_EQ(f.LogLines().at(2), u"\u3000…… 変換完了");
+    form->close();
+    EXPECT_EQ(ReadText(Dat()), before);
+    EXPECT_EQ(fs::status(Dat()).permissions(), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_TRUE(shell.messages.empty());
+}
+
+TEST_F(Form, SourcesWithLongNamesAreConverted) {
+    // 250 bytes: the output's name, "~1" included, is still within the 255-byte limit.
+    const std::string stem(246, 'L');
+    MakeJws(root / "src" / (stem + ".jws"));
+    MakeJwk(root / "src" / (stem + ".jwk"));
+    TForm1& f = Open();
+    f.DropFiles({T(root / "src" / (stem + ".jws"))});
+    EXPECT_EQ(f.LogLines().at(2), u"\u3000…… 変換完了");
+    EXPECT_TRUE(fs::exists(root / "Desktop" / (stem + ".jws")));
+    f.RadioButtonFl[2]->click(); // next to the source: the .jwk becomes <stem>~1.jws
+    f.DropFiles({T(root / "src" / (stem + ".jwk"))});
+    EXPECT_EQ(f.LogLines().at(2), u"\u3000…… 変換完了");
+    TJwsData out;
+    EXPECT_TRUE(out.FileIn(T(root / "src" / (stem + "~1.jws"))));
+    EXPECT_EQ(out.EntLineN, 1);
 }
 
 TEST_F(Form, RadioButtonRuleWithOddSettings) {
@@ -324,7 +423,7 @@ TEST_F(Form, RadioButtonRuleWithOddSettings) {
         TForm1& f = Open();
         EXPECT_EQ(Selected(), c.selected) << c.flags[0] << c.flags[1];
         EXPECT_EQ(f.StyleName(), u"Windows");
-        EXPECT_EQ(f.FilterIndex(), 0);
+        EXPECT_EQ(f.FilterIndex(), 1);
         form.reset();
     }
 }
@@ -413,7 +512,8 @@ TEST_F(Form, EveryDestination) {
     EXPECT_FALSE(fs::exists(root / "Desktop"));
     f.DropFiles({src});
     EXPECT_TRUE(fs::exists(root / "Desktop" / "a.jws"));
-    // Documents.
+    // Documents, made when not there yet, as on a fresh account.
+    fs::remove_all(root / "docs");
     f.RadioButtonFl[1]->click();
     f.DropFiles({src});
     EXPECT_TRUE(fs::exists(root / "docs" / "a.jws"));
@@ -544,6 +644,18 @@ TEST_F(Form, OpenFileDialogTakesTheChosenFiles) {
     EXPECT_EQ(f.FilterIndex(), 2);
     EXPECT_EQ(FromQString(f.Label1->text()), T(root / "src") + u"/");
     EXPECT_TRUE(fs::exists(root / "Desktop" / "a.jws"));
+}
+
+TEST(QtTranslations, TheStandardDialogsSpeakJapanese) {
+    QTranslator* translator = InstallQtTranslations(*QCoreApplication::instance());
+    ASSERT_NE(translator, nullptr);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"),
+              QStringLiteral("キャンセル"));
+    for (const char* text : {"Look in:", "&Open", "File &name:", "Files of type:"})
+        EXPECT_NE(QCoreApplication::translate("QFileDialog", text), QString::fromLatin1(text))
+            << text;
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
 }
 
 } // namespace

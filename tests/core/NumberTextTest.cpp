@@ -85,6 +85,31 @@ TEST(NumberTextInt, ReadsExactlyTheIntegerGrammar) {
         EXPECT_EQ(TextToInt(c.text), c.value);
 }
 
+TEST(NumberTextInt, TellsAnInvalidTextFromZero) {
+    const struct {
+        Text text;
+        bool valid;
+        int32_t value;
+    } cases[] = {
+        {u"0", true, 0},
+        {u"-0", true, 0},
+        {u"$0", true, 0},
+        {u" 0x00", true, 0},
+        {u"-2147483648", true, std::numeric_limits<int32_t>::min()},
+        {u"", false, 0},
+        {u"-", false, 0},
+        {u"12a", false, 0},
+        {u"2147483648", false, 0},
+        {u"$00000000A", false, 0},
+    };
+    for (const auto& c : cases) {
+        int32_t value = 99;
+        EXPECT_EQ(TryTextToInt(c.text, value), c.valid)
+            << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(value, c.value);
+    }
+}
+
 TEST(NumberTextInt, WritesPlainDecimal) {
     const struct {
         int32_t value;

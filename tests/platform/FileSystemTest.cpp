@@ -7,10 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace tarnuk {
 namespace {
@@ -248,6 +250,61 @@ TEST(FileStream, WritesReportHowManyBytesWereStored) {
     }
     EXPECT_TRUE(out.Close());
     EXPECT_EQ(fs::file_size(dir.Path("limited")), 1000u);
+}
+
+// Names in the folder other than the given ones: what a write left behind.
+std::vector<std::string> OtherEntries(const fs::path& folder, std::vector<std::string> expected) {
+    std::vector<std::string> others;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        if (std::find(expected.begin(), expected.end(), name) == expected.end())
+            others.push_back(name);
+    }
+    return others;
+}
+
+TEST(WriteReplacing, NamesUpToTheFileSystemLimitAreWrittenAndReplaced) {
+    TempFolder dir;
+    // 255 bytes, the limit of a name: a temporary name made from it would not fit.
+    const std::string longest = std::string(251, 'n') + ".jws";
+    const Bytes first{1, 2, 3}, second{4, 5};
+    ASSERT_TRUE(WriteFileReplacing(dir.Name(longest), first));
+    EXPECT_EQ(dir.Content(longest), "\x01\x02\x03");
+    ASSERT_TRUE(WriteFileReplacing(dir.Name(longest), second));
+    EXPECT_EQ(dir.Content(longest), "\x04\x05");
+    EXPECT_EQ(OtherEntries(dir.Path(""), {longest}), std::vector<std::string>{});
+    // Many writes in a row each get a temporary name of their own.
+    for (int i = 0; i < 50; ++i)
+        ASSERT_TRUE(WriteFileReplacing(dir.Name("f" + std::to_string(i)), first));
+    EXPECT_EQ(OtherEntries(dir.Path(""), {}).size(), 51u);
+}
+
+TEST(WriteReplacing, AReplacedFileKeepsItsPermissionsAndAReadOnlyOneIsLeftAlone) {
+    TempFolder dir;
+    const Text name = dir.Put("settings", "old");
+    fs::permissions(dir.Path("settings"),
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(WriteFileReplacing(name, Bytes{'n', 'e', 'w'}));
+    EXPECT_EQ(dir.Content("settings"), "new");
+    EXPECT_EQ(fs::status(dir.Path("settings")).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // Read-only holds for the superuser too, who could write it.
+    fs::permissions(dir.Path("settings"), fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_FALSE(WriteFileReplacing(name, Bytes{'x'}));
+    EXPECT_EQ(dir.Content("settings"), "new");
+    EXPECT_EQ(fs::status(dir.Path("settings")).permissions(),
+              fs::perms::owner_read | fs::perms::group_read);
+
+    // Neither a folder nor a device nor a missing folder is written.
+    dir.Folder("folder");
+    dir.Fifo("fifo");
+    EXPECT_FALSE(WriteFileReplacing(dir.Name("folder"), Bytes{'x'}));
+    EXPECT_FALSE(WriteFileReplacing(dir.Name("fifo"), Bytes{'x'}));
+    EXPECT_FALSE(WriteFileReplacing(dir.Name("missing/file"), Bytes{'x'}));
+    EXPECT_TRUE(fs::is_directory(dir.Path("folder")));
+    EXPECT_EQ(OtherEntries(dir.Path(""), {"settings", "folder", "fifo"}),
+              std::vector<std::string>{});
 }
 
 FileTimes TimesOf(const fs::path& p) {
