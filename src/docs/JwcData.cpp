@@ -43,11 +43,7 @@ void TJwcData::DataInit() {
     Release(EntMjtp);
     Release(EntLgrp);
     Release(EntLay);
-    Release(EntLine);
-    Release(EntArc);
-    Release(EntMoji);
-    Release(EntTen);
-    lineN = arcN = mojiN = tenN = 0;
+    ReleaseEntities();
     Enthd = TEntJwcHeader{};
 }
 

@@ -3,10 +3,9 @@
 // The old drawing document: one .jwc file (the DOS-era drawing format) in memory.
 //
 // Coordinates are single-precision millimetres of the drawing: the file's units times
-// Enthd.dataUnit. Two sets of counts exist: lineN .. tenN count the records held (the writer and
-// the adding operations use them), and Enthd.lineCount .. tenCount and vtenCount are the
-// header's counts (the extents, the counts by property, moving and scaling walk them). Every walk
-// is bounded by the smaller of its count and its array's length; a negative count counts as 0.
+// Enthd.dataUnit. The counts, arrays, building, walks and counting are the old-format body's
+// (docs/OldFormatBody.h); this document adds the virtual points (counted by Enthd.vtenCount),
+// the layers and layer groups.
 
 #include <array>
 #include <cstddef>
@@ -15,6 +14,7 @@
 
 #include "core/ByteIO.h"
 #include "core/JwcTypes.h"
+#include "docs/OldFormatBody.h"
 #include "docs/OldFormatEntities.h"
 #include "platform/Text.h"
 
@@ -88,19 +88,11 @@ inline constexpr size_t kJwcLayerCount = 256;
 // own (5, 6, 7, negative, above 14).
 float JwcDataUnit(int32_t psize, int32_t drawWidth);
 
-class TJwcData {
+class TJwcData : public TOldFormatBody<TEntJwcHeader> {
 public:
-    int32_t lineN = 0, arcN = 0, mojiN = 0, tenN = 0;
-    TEntJwcHeader Enthd;
     std::vector<TEntJwcVten> EntVten;       // 101 entries: 1..vtenCount in use, 0 only carried
-    std::vector<TEntJwcMojiType> EntMjtp;   // 12 entries: 1..10 the text types, 0 and 11 spare
     std::vector<TEntJwcLayerGroup> EntLgrp; // 16 layer groups
     std::vector<TEntJwcLayer> EntLay;       // 256 layers: layer l of group g is g * 16 + l
-    std::vector<TEntJwcLine> EntLine;
-    std::vector<TEntJwcArc2> EntArc;
-    std::vector<TEntJwcMoji2> EntMoji;
-    std::vector<TEntJwcTen> EntTen;
-    double myMinWx = 0, myMinWy = 0, myMaxWx = 0, myMaxWy = 0; // extents, set by GetMinMaxZahyo
 
     TJwcData();
     ~TJwcData();
@@ -140,19 +132,9 @@ public:
     // when a pool address cannot be written in the file's four-digit segment:offset form.
     bool FileOut(const Text& fileName);
 
-    // --- Building: AddEntPre, any additions, AddEntPost (a document just given its defaults may
-    // start without AddEntPre)
+    // --- Building: AddEntPre, any additions (the old-format body's), AddEntPost (a document
+    // just given its defaults may start without AddEntPre)
 
-    // Makes room for 200 more records of each kind (lines, arcs, points, texts in this order).
-    bool AddEntPre();
-    bool AddEntLine(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px1,
-                    double py1, double px2, double py2);
-    // Angles in degrees.
-    bool AddEntArc(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px, double py,
-                   double pr, double ph, double psa, double pea, double pka);
-    bool AddEntMoji(int32_t lg, int32_t ly, int32_t mn, int32_t fl, double px1, double py1,
-                    double px2, double py2, const Text& ps);
-    bool AddEntTen(int32_t lg, int32_t ly, int32_t co, int32_t fl, double px, double py);
     // Stores the next virtual point (entry vtenCount + 1); false when 100 are in use or the table
     // has no such entry.
     bool AddEntVten(int32_t lg, int32_t ly, double px, double py);
@@ -171,25 +153,15 @@ public:
     // Width and height of the paper of Enthd.psize (A0 for an unlisted code).
     void GetPaperSize(double& px, double& py) const;
     // By layer group lay1 and layer lay2 (-1 any): lines, arcs, points, virtual points, texts.
+    // The counts by colour and type are the old-format body's.
     void GetElementNum(int32_t lay1, int32_t lay2, int32_t& n1, int32_t& n2, int32_t& n3,
                        int32_t& n4, int32_t& n5);
-    // By colour: lines, arcs, points, 0, 0.
-    void GetElementCNum(int32_t co1, int32_t& n1, int32_t& n2, int32_t& n3, int32_t& n4,
-                        int32_t& n5);
-    // By line type and text type: lines, arcs, 0, 0, texts.
-    void GetElementTNum(int32_t ty1, int32_t& n1, int32_t& n2, int32_t& n3, int32_t& n4,
-                        int32_t& n5);
     // Moves every position (virtual points 1..vtenCount included) by (dx, dy).
     void MoveEntALL(double dx, double dy);
     // Scales every position by sc about (cx, cy), and arc radii by sc (a negative sc leaves
     // negative radii).
     void ScaleEntALL(double cx, double cy, double sc);
 
-    // How many records of each kind the header-count walks visit.
-    int32_t WalkLineCount() const { return JwcWalkCount(Enthd.lineCount, EntLine.size()); }
-    int32_t WalkArcCount() const { return JwcWalkCount(Enthd.arcCount, EntArc.size()); }
-    int32_t WalkMojiCount() const { return JwcWalkCount(Enthd.mojiCount, EntMoji.size()); }
-    int32_t WalkTenCount() const { return JwcWalkCount(Enthd.tenCount, EntTen.size()); }
     // Virtual points are entries 1..this of EntVten (entry 0 is none).
     int32_t WalkVtenCount() const {
         return JwcWalkCount(Enthd.vtenCount, EntVten.empty() ? 0 : EntVten.size() - 1);

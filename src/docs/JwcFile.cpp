@@ -246,23 +246,10 @@ bool TJwcData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
     if (!ReadHeader(r)) return false;
     TEntJwcHeader& h = Enthd;
 
-    if (!preview) {
-        CurFileName = fileName;
-        DrawTimeText.clear();
-        MemoLine1 = StripControls(h.comment1);
-        MemoLine2 = StripControls(h.comment2);
-        MemoText = MemoLine2.empty() ? MemoLine1 : MemoLine1 + u"\u3000" + MemoLine2;
-        DocPrintScale = 1.0;
-    }
-
-    // One budget of entities for all four kinds in a preview: at most zMaxN + 1 are read.
-    int64_t taken = 0;
-    const auto withinBudget = [&] { return !preview || taken <= zMaxN; };
-    const std::function<bool()> allowed = [&] {
-        if (!withinBudget()) return false;
-        ++taken;
-        return true;
-    };
+    if (!preview) SetFileState(fileName);
+    TRecordBudget budget(preview, zMaxN);
+    const auto withinBudget = [&] { return budget.Left(); };
+    const std::function<bool()> allowed = [&] { return budget.Take(); };
     const float unit = h.dataUnit;
 
     bool ok = false;
@@ -377,10 +364,7 @@ bool TJwcData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
     }
 
     if (preview) {
-        CutJwcArray(EntLine, lineN);
-        CutJwcArray(EntArc, arcN);
-        CutJwcArray(EntMoji, mojiN);
-        CutJwcArray(EntTen, tenN);
+        CutToRecords();
     }
     return ok;
 }

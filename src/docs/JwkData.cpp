@@ -31,7 +31,6 @@ constexpr int32_t kHeaderValues = 9;
 
 constexpr double kScaleFloor = 1e-14;
 constexpr double kDispScaleFloor = 1e-10;
-constexpr double kSinglePointWidening = 10.0;
 
 const std::vector<TEntJwcMojiType>& FixedTextTypes() {
     static const std::vector<TEntJwcMojiType> rows{
@@ -59,11 +58,7 @@ TJwkData::~TJwkData() {
 }
 
 void TJwkData::DataInit() {
-    Release(EntLine);
-    Release(EntArc);
-    Release(EntTen);
-    Release(EntMoji);
-    lineN = arcN = tenN = mojiN = 0;
+    ReleaseEntities();
     Enthd = TEntJwkHeader{};
     EntMjtp = JwcDefaultTextTypeRows();
 }
@@ -142,23 +137,9 @@ bool TJwkData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
     ByteReader r(bytes);
     if (!ReadHeader(r)) return false;
 
-    if (!preview) {
-        CurFileName = fileName;
-        DrawTimeText.clear();
-        MemoLine1 = StripControls(Enthd.comment1);
-        MemoLine2 = StripControls(Enthd.comment2);
-        MemoText = MemoLine2.empty() ? MemoLine1 : MemoLine1 + u"\u3000" + MemoLine2;
-        DocPrintScale = 1.0;
-    }
-
-    // One budget of records for all four kinds in a preview: at most zMaxN + 1 are read.
-    int64_t taken = 0;
-    const std::function<bool()> allowed = [&] {
-        if (!preview) return true;
-        if (taken > zMaxN) return false;
-        ++taken;
-        return true;
-    };
+    if (!preview) SetFileState(fileName);
+    TRecordBudget budget(preview, zMaxN);
+    const std::function<bool()> allowed = [&] { return budget.Take(); };
 
     bool ok = false;
     try {
@@ -176,7 +157,7 @@ bool TJwkData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
         ReadJwcRecords(r, EntTen, Enthd.tenCount, tenN, ReadJwcTenRecord, allowed);
         ReadJwcRecords(r, EntMoji, Enthd.mojiCount, mojiN, ReadJwcMojiRecord, allowed);
 
-        if ((!preview || taken <= zMaxN) && Enthd.strSpace > 0) {
+        if (budget.Left() && Enthd.strSpace > 0) {
             ReadJwcTextPool(r, static_cast<size_t>(Enthd.strSpace), EntMoji, Enthd.mojiCount, 0);
         }
         ok = true;
@@ -185,12 +166,7 @@ bool TJwkData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
     } catch (const std::length_error&) {
     }
 
-    if (preview) {
-        CutJwcArray(EntLine, lineN);
-        CutJwcArray(EntArc, arcN);
-        CutJwcArray(EntTen, tenN);
-        CutJwcArray(EntMoji, mojiN);
-    }
+    if (preview) CutToRecords();
     return ok;
 }
 
@@ -268,38 +244,8 @@ bool TJwkData::FileOut(const Text& fileName) {
 
 // ---- building
 
-bool TJwkData::AddEntPre() {
-    return SizeJwcArray(EntLine, lineN, 200) && SizeJwcArray(EntArc, arcN, 200) &&
-           SizeJwcArray(EntTen, tenN, 200) && SizeJwcArray(EntMoji, mojiN, 200);
-}
-
-bool TJwkData::AddEntLine(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px1,
-                          double py1, double px2, double py2) {
-    return AddJwcEntity(EntLine, lineN, MakeJwcLine(lg, ly, co, tp, fl, px1, py1, px2, py2));
-}
-
-bool TJwkData::AddEntArc(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px,
-                         double py, double pr, double ph, double psa, double pea, double pka) {
-    return AddJwcEntity(EntArc, arcN,
-                        MakeJwcArc(lg, ly, co, tp, fl, px, py, pr, ph, psa, pea, pka));
-}
-
-bool TJwkData::AddEntMoji(int32_t lg, int32_t ly, int32_t mn, int32_t fl, double px1, double py1,
-                          double px2, double py2, const Text& ps) {
-    return AddJwcEntity(EntMoji, mojiN, MakeJwcMoji(lg, ly, mn, fl, px1, py1, px2, py2, ps));
-}
-
-bool TJwkData::AddEntTen(int32_t lg, int32_t ly, int32_t co, int32_t fl, double px, double py) {
-    return AddJwcEntity(EntTen, tenN, MakeJwcTen(lg, ly, co, fl, px, py));
-}
-
 bool TJwkData::AddEntPost() {
-    const bool ok = CutJwcArray(EntLine, lineN) && CutJwcArray(EntArc, arcN) &&
-                    CutJwcArray(EntTen, tenN) && CutJwcArray(EntMoji, mojiN);
-    Enthd.lineCount = lineN;
-    Enthd.arcCount = arcN;
-    Enthd.tenCount = tenN;
-    Enthd.mojiCount = mojiN;
+    const bool ok = SettleCounts();
     if (WalkLineCount() + int64_t{WalkArcCount()} + WalkTenCount() + WalkMojiCount() > 0) {
         GetMinMaxZahyo();
         const double m = std::max(std::fabs(ExtMaxX - ExtMinX), std::fabs(ExtMaxY - ExtMinY));
@@ -313,84 +259,12 @@ bool TJwkData::AddEntPost() {
 void TJwkData::GetMinMaxZahyo() {
     const double scale = Enthd.scale;
     ExtentsStart(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, 0.0, 0.0, scale);
-    const auto grow = [&](double x, double y) {
-        ExtentsGrow(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, x, y, scale);
-    };
-    for (int32_t i = 0, n = WalkLineCount(); i < n; ++i) {
-        const TEntJwcLine& e = EntLine[static_cast<size_t>(i)];
-        grow(e.x1, e.y1);
-        grow(e.x2, e.y2);
-    }
-    for (int32_t i = 0, n = WalkArcCount(); i < n; ++i) {
-        const TJwcArcPoints pts = JwcArcExtentPoints(EntArc[static_cast<size_t>(i)]);
-        for (int32_t k = 0; k < pts.n; ++k)
-            grow(pts.x[static_cast<size_t>(k)], pts.y[static_cast<size_t>(k)]);
-    }
-    for (int32_t i = 0, n = WalkMojiCount(); i < n; ++i) {
-        const TEntJwcMoji2& e = EntMoji[static_cast<size_t>(i)];
-        if (SamePoint(e.x1, e.y1, e.x2, e.y2)) continue;
-        grow(e.x1, e.y1);
-        grow(e.x2, e.y2);
-    }
-    for (int32_t i = 0, n = WalkTenCount(); i < n; ++i) {
-        const TEntJwcTen& e = EntTen[static_cast<size_t>(i)];
-        grow(e.x, e.y);
-    }
-    if (SamePoint(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY)) {
-        ExtMinX -= kSinglePointWidening;
-        ExtMinY -= kSinglePointWidening;
-        ExtMaxX += kSinglePointWidening;
-        ExtMaxY += kSinglePointWidening;
-    }
-    myMinWx = ExtMinX;
-    myMinWy = ExtMinY;
-    myMaxWx = ExtMaxX;
-    myMaxWy = ExtMaxY;
-}
-
-void TJwkData::GetElementNum(int32_t lay1, int32_t lay2, int32_t& n1, int32_t& n2, int32_t& n3,
-                             int32_t& n4, int32_t& n5) {
-    const auto on = [&](const auto& e) { return JwcOnLayer(e.lay, lay1, lay2); };
-    n1 = CountJwc(EntLine, Enthd.lineCount, on);
-    n2 = CountJwc(EntArc, Enthd.arcCount, on);
-    n3 = CountJwc(EntTen, Enthd.tenCount, on);
-    n4 = 0;
-    n5 = CountJwc(EntMoji, Enthd.mojiCount, on);
-}
-
-void TJwkData::GetElementCNum(int32_t co1, int32_t& n1, int32_t& n2, int32_t& n3, int32_t& n4,
-                              int32_t& n5) {
-    const auto colour = [&](const auto& e) { return e.col == co1; };
-    n1 = CountJwc(EntLine, Enthd.lineCount, colour);
-    n2 = CountJwc(EntArc, Enthd.arcCount, colour);
-    n3 = CountJwc(EntTen, Enthd.tenCount, colour);
-    n4 = 0;
-    n5 = 0;
-}
-
-void TJwkData::GetElementTNum(int32_t ty1, int32_t& n1, int32_t& n2, int32_t& n3, int32_t& n4,
-                              int32_t& n5) {
-    const auto type = [&](const auto& e) { return e.typ == ty1; };
-    n1 = CountJwc(EntLine, Enthd.lineCount, type);
-    n2 = CountJwc(EntArc, Enthd.arcCount, type);
-    n3 = 0;
-    n4 = 0;
-    n5 = CountJwc(EntMoji, Enthd.mojiCount, [&](const TEntJwcMoji2& e) { return e.no == ty1; });
+    ForEachExtentPoint(
+        [&](double x, double y) { ExtentsGrow(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, x, y, scale); });
+    FinishExtents();
 }
 
 // ---- changing every entity
-
-template <class F>
-void TJwkData::ForEachRecord(F&& f) {
-    for (int32_t i = 0, n = WalkLineCount(); i < n; ++i)
-        f(EntLine[static_cast<size_t>(i)]);
-    for (int32_t i = 0, n = WalkArcCount(); i < n; ++i)
-        f(EntArc[static_cast<size_t>(i)]);
-    for (int32_t i = 0, n = WalkMojiCount(); i < n; ++i)
-        f(EntMoji[static_cast<size_t>(i)]);
-    for (int32_t i = 0, n = WalkTenCount(); i < n; ++i)
-        f(EntTen[static_cast<size_t>(i)]);
-}
 
 void TJwkData::MoveEntALL(double dx, double dy) {
     // The move is given in world units; the records hold world values times the scale.

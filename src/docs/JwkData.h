@@ -2,17 +2,15 @@
 
 // The old symbol document: one .jwk file (the DOS-era symbol format) in memory.
 //
-// Stored coordinates and radii are world values times Enthd.scale. Two sets of counts exist:
-// lineN .. mojiN count the records held (the writer and the adding operations use them), and
-// Enthd.lineCount .. mojiCount are the header's counts (the extents, the counts by property,
-// moving, scaling and the conversion walk them). Every walk is bounded by the smaller of its
-// count and its array's length (the Walk... helpers); a negative count counts as 0.
+// Stored coordinates and radii are world values times Enthd.scale. The counts, arrays, building,
+// walks and counting are the old-format body's (docs/OldFormatBody.h).
 
 #include <cstdint>
 #include <vector>
 
 #include "core/ByteIO.h"
 #include "core/JwcTypes.h"
+#include "docs/OldFormatBody.h"
 #include "docs/OldFormatEntities.h"
 #include "platform/Text.h"
 
@@ -31,16 +29,8 @@ struct TEntJwkHeader {
     bool operator==(const TEntJwkHeader&) const = default;
 };
 
-class TJwkData {
+class TJwkData : public TOldFormatBody<TEntJwkHeader> {
 public:
-    int32_t lineN = 0, arcN = 0, tenN = 0, mojiN = 0;
-    TEntJwkHeader Enthd;
-    std::vector<TEntJwcMojiType> EntMjtp; // 12 rows: 1..10 the text types, 0 and 11 zero
-    std::vector<TEntJwcLine> EntLine;
-    std::vector<TEntJwcArc2> EntArc;
-    std::vector<TEntJwcTen> EntTen;
-    std::vector<TEntJwcMoji2> EntMoji;
-    double myMinWx = 0, myMinWy = 0, myMaxWx = 0, myMaxWy = 0; // extents in world units
 
     // The record families' defaults (InitJwcDefaults) must be set first: the text types are
     // copied from them.
@@ -78,46 +68,22 @@ public:
     // back into the document.
     bool FileOut(const Text& fileName);
 
-    // --- Building: AddEntPre, any additions, AddEntPost
+    // --- Building: AddEntPre, any additions (the old-format body's), AddEntPost
 
-    // Makes room for 200 more records of each kind.
-    bool AddEntPre();
-    bool AddEntLine(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px1,
-                    double py1, double px2, double py2);
-    // Angles in degrees.
-    bool AddEntArc(int32_t lg, int32_t ly, int32_t co, int32_t tp, int32_t fl, double px, double py,
-                   double pr, double ph, double psa, double pea, double pka);
-    bool AddEntMoji(int32_t lg, int32_t ly, int32_t mn, int32_t fl, double px1, double py1,
-                    double px2, double py2, const Text& ps);
-    bool AddEntTen(int32_t lg, int32_t ly, int32_t co, int32_t fl, double px, double py);
     // Cuts the arrays to the record counts, copies them into the header counts and, when the
     // document holds entities, measures it and sets dispScale.
     bool AddEntPost();
 
     // --- Measuring, counting, changing everything (over the header counts)
 
-    // The extents in world units, into the library-wide ExtMinX .. ExtMaxY and myMinWx ..
-    // myMaxWy. The box always holds the origin; a single point grows by 10 on every side.
+    // The extents in world units (myMinWx .. myMaxWy too), into the library-wide ExtMinX ..
+    // ExtMaxY. The box always holds the origin; a single point grows by 10 on every side. The
+    // counts by property are the old-format body's.
     void GetMinMaxZahyo();
-    // By layer group lay1 and layer lay2 (-1 any): lines, arcs, points, 0, texts.
-    void GetElementNum(int32_t lay1, int32_t lay2, int32_t& n1, int32_t& n2, int32_t& n3,
-                       int32_t& n4, int32_t& n5);
-    // By colour: lines, arcs, points, 0, 0.
-    void GetElementCNum(int32_t co1, int32_t& n1, int32_t& n2, int32_t& n3, int32_t& n4,
-                        int32_t& n5);
-    // By line type and text type: lines, arcs, 0, 0, texts.
-    void GetElementTNum(int32_t ty1, int32_t& n1, int32_t& n2, int32_t& n3, int32_t& n4,
-                        int32_t& n5);
     // Moves by (dx, dy) in world units.
     void MoveEntALL(double dx, double dy);
     // Scales by sc about (cx, cy) in stored units; radii too.
     void ScaleEntALL(double cx, double cy, double sc);
-
-    // How many records of each kind the header-count walks visit.
-    int32_t WalkLineCount() const { return JwcWalkCount(Enthd.lineCount, EntLine.size()); }
-    int32_t WalkArcCount() const { return JwcWalkCount(Enthd.arcCount, EntArc.size()); }
-    int32_t WalkTenCount() const { return JwcWalkCount(Enthd.tenCount, EntTen.size()); }
-    int32_t WalkMojiCount() const { return JwcWalkCount(Enthd.mojiCount, EntMoji.size()); }
 
 private:
     // Reads the two header blocks into Enthd; false when the file ends before either. The fields
@@ -125,7 +91,6 @@ private:
     bool ReadHeader(ByteReader& r);
     void SplitParaText(const Text& text, int32_t count);
     bool ReadFile(const Text& fileName, bool preview, int32_t zMaxN);
-    template <class F> void ForEachRecord(F&& f);
 };
 
 } // namespace tarnuk
