@@ -48,50 +48,32 @@ TEntJwwAttr Attr(uint8_t style, uint16_t color, uint16_t layer = 0, uint16_t gro
     return a;
 }
 
-// The arrays and the creation-order list of the document itself or of one definition.
+// Appends to the lists of the document itself or of one definition, in creation order.
 struct TLists {
-    std::vector<TEntJwwNo>& no;
-    int32_t& noN;
-    std::vector<TEntJwwLine>& line;
-    int32_t& lineN;
-    std::vector<TEntJwwEnko>& enko;
-    int32_t& enkoN;
-    std::vector<TEntJwwTen>& ten;
-    int32_t& tenN;
-    std::vector<TEntJwwMoji>& moji;
-    int32_t& mojiN;
-    std::vector<TEntJwwSunpo>& sunpo;
-    int32_t& sunpoN;
-    std::vector<TEntJwwSolid>& solid;
-    int32_t& solidN;
-    std::vector<TEntJwwBlock>& block;
-    int32_t& blockN;
+    TEntityLists l;
 
     template <class T>
     void Add(int32_t kind, std::vector<T>& array, int32_t& count, const T& e) {
         array.push_back(e);
-        no.push_back({kind, count++});
-        ++noN;
+        l.no.push_back({kind, count++});
+        ++l.noN;
     }
-    void Line(const TEntJwwLine& e) { Add(EntTypeLine, line, lineN, e); }
-    void Enko(const TEntJwwEnko& e) { Add(EntTypeEnko, enko, enkoN, e); }
-    void Ten(const TEntJwwTen& e) { Add(EntTypeTen, ten, tenN, e); }
-    void Moji(const TEntJwwMoji& e) { Add(EntTypeMoji, moji, mojiN, e); }
-    void Sunpo(const TEntJwwSunpo& e) { Add(EntTypeSunpo, sunpo, sunpoN, e); }
-    void Solid(const TEntJwwSolid& e) { Add(EntTypeSolid, solid, solidN, e); }
-    void Block(const TEntJwwBlock& e) { Add(EntTypeBlock, block, blockN, e); }
+    void Line(const TEntJwwLine& e) { Add(EntTypeLine, l.line, l.lineN, e); }
+    void Enko(const TEntJwwEnko& e) { Add(EntTypeEnko, l.enko, l.enkoN, e); }
+    void Ten(const TEntJwwTen& e) { Add(EntTypeTen, l.ten, l.tenN, e); }
+    void Moji(const TEntJwwMoji& e) { Add(EntTypeMoji, l.moji, l.mojiN, e); }
+    void Sunpo(const TEntJwwSunpo& e) { Add(EntTypeSunpo, l.sunpo, l.sunpoN, e); }
+    void Solid(const TEntJwwSolid& e) { Add(EntTypeSolid, l.solid, l.solidN, e); }
+    void Block(const TEntJwwBlock& e) { Add(EntTypeBlock, l.block, l.blockN, e); }
 };
 
 template <class Doc>
 TLists TopLevel(Doc& d) {
-    return TLists{d.EntNo,    d.Enthd.n1,  d.EntLine,  d.EntLineN, d.EntEnko,  d.EntEnkoN,
-                  d.EntTen,   d.EntTenN,   d.EntMoji,  d.EntMojiN, d.EntSunpo, d.EntSunpoN,
-                  d.EntSolid, d.EntSolidN, d.EntBlock, d.EntBlockN};
+    return TLists{d.Entities()};
 }
 
 TLists Members(TEntJwwBlockDef& b) {
-    return TLists{b.mNo,   b.N,      b.mLine,  b.mLineN,  b.mEnko,  b.mEnkoN,  b.mTen,   b.mTenN,
-                  b.mMoji, b.mMojiN, b.mSunpo, b.mSunpoN, b.mSolid, b.mSolidN, b.mBlock, b.mBlockN};
+    return TLists{MemberLists(b)};
 }
 
 TEntJwwLine MakeLine(double x1, double y1, double x2, double y2, TEntJwwAttr a = Attr(1, 1)) {
