@@ -26,13 +26,21 @@ public:
     ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     explicit ByteReader(const Bytes& bytes) : data_(bytes.data()), size_(bytes.size()) {}
 
+    // A reader over the same bytes, starting at `pos` (at most the end).
+    ByteReader From(size_t pos) const {
+        ByteReader r(data_, size_);
+        r.pos_ = pos < size_ ? pos : size_;
+        return r;
+    }
+
     size_t Pos() const { return pos_; }
     size_t Size() const { return size_; }
     size_t Remaining() const { return size_ - pos_; }
     bool AtEnd() const { return pos_ >= size_; }
 
     // Reads up to sizeof(T) bytes over v (integer or floating point); returns the bytes delivered.
-    template <class T> size_t Get(T& v) {
+    template <class T>
+    size_t Get(T& v) {
         static_assert(std::is_arithmetic_v<T>);
         if (Remaining() >= sizeof(T)) {
             std::memcpy(&v, data_ + pos_, sizeof(T));
@@ -47,7 +55,8 @@ public:
     }
 
     // Reads a value that starts as zero; short reads leave the missing high bytes zero.
-    template <class T> T GetOr0() {
+    template <class T>
+    T GetOr0() {
         T v{};
         Get(v);
         return v;
@@ -91,7 +100,8 @@ private:
 // until the next write.
 class ByteWriter {
 public:
-    template <class T> void Put(T v) {
+    template <class T>
+    void Put(T v) {
         static_assert(std::is_arithmetic_v<T>);
         std::memcpy(Room(sizeof(T)), &v, sizeof(T));
     }

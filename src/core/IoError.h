@@ -4,6 +4,9 @@
 // "JWS-Header Error", ...) and never leaves the operation that raised it: every file operation
 // catches it and reports false.
 
+#include <new>
+#include <stdexcept>
+
 namespace tarnuk {
 
 class EIoError {
@@ -16,5 +19,18 @@ private:
 };
 
 inline constexpr const char* kFileIoError = "File I/O Error";
+
+// Runs one step of a file operation and reports false for every failure a file operation
+// swallows: its own EIoError, and memory or lengths running out. `step` gives the step's bool.
+template <class F>
+bool RunFileOperation(F&& step) noexcept {
+    try {
+        return step();
+    } catch (const EIoError&) {
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    return false;
+}
 
 } // namespace tarnuk

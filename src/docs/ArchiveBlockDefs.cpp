@@ -175,7 +175,8 @@ bool TArchiveBody::AddBlkLine(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, i
     TEntJwwBlockDef* d = DefinitionAt(*this, bdn);
     if (d == nullptr) return false;
     return Guarded([&] {
-        return Append(MemberBuildLists(*d), MakeLine(cn, lg, ly, co, tp, wd, fl, px1, py1, px2, py2));
+        return Append(MemberBuildLists(*d),
+                      MakeLine(cn, lg, ly, co, tp, wd, fl, px1, py1, px2, py2));
     });
 }
 
@@ -207,8 +208,8 @@ bool TArchiveBody::AddBlkMoji(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, i
     TEntJwwBlockDef* d = DefinitionAt(*this, bdn);
     if (d == nullptr) return false;
     return Guarded([&] {
-        return Append(MemberBuildLists(*d), MakeMoji(EntMoj, cn, lg, ly, co, tp, wd, fl, ms, px1, py1,
-                                                px2, py2, pw, ph, pd, pa, pf, ps));
+        return Append(MemberBuildLists(*d), MakeMoji(EntMoj, cn, lg, ly, co, tp, wd, fl, ms, px1,
+                                                     py1, px2, py2, pw, ph, pd, pa, pf, ps));
     });
 }
 
@@ -333,8 +334,8 @@ bool TArchiveBody::AddBlkSolid(int32_t bdn, int32_t cn, int32_t lg, int32_t ly, 
     TEntJwwBlockDef* d = DefinitionAt(*this, bdn);
     if (d == nullptr) return false;
     return Guarded([&] {
-        return Append(MemberBuildLists(*d), MakeSolid(cn, lg, ly, co, tp, wd, fl, fc, px1, py1, px2, py2,
-                                                 px3, py3, px4, py4));
+        return Append(MemberBuildLists(*d), MakeSolid(cn, lg, ly, co, tp, wd, fl, fc, px1, py1, px2,
+                                                      py2, px3, py3, px4, py4));
     });
 }
 
@@ -356,8 +357,9 @@ bool AddBlkSolidArc(TArchiveBody& doc, int32_t bdn, int32_t cn, int32_t lg, int3
                     int32_t wd, int32_t fl, int32_t fc, const TSolidArc& arc) {
     TEntJwwBlockDef* d = DefinitionAt(doc, bdn);
     if (d == nullptr) return false;
-    return Guarded(
-        [&] { return Append(MemberBuildLists(*d), MakeSolidArc(cn, lg, ly, co, wd, fl, fc, arc)); });
+    return Guarded([&] {
+        return Append(MemberBuildLists(*d), MakeSolidArc(cn, lg, ly, co, wd, fl, fc, arc));
+    });
 }
 
 } // namespace

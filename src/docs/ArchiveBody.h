@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "core/ByteIO.h"
+#include "core/IoError.h"
 #include "core/JwwTypes.h"
 #include "docs/EntityLists.h"
+#include "platform/FileSystem.h"
 #include "platform/Text.h"
 
 namespace tarnuk {
@@ -70,14 +72,12 @@ public:
 
     // The top level's entities, their creation order counted by `n1` (the header's).
     TEntityLists TopLevel(int32_t& n1) {
-        return {EntNo,    n1,        EntLine,  EntLineN, EntEnko,  EntEnkoN,
-                EntTen,   EntTenN,   EntMoji,  EntMojiN, EntSunpo, EntSunpoN,
-                EntSolid, EntSolidN, EntBlock, EntBlockN};
+        return {EntNo,   n1,       EntLine,  EntLineN,  EntEnko,  EntEnkoN,  EntTen,   EntTenN,
+                EntMoji, EntMojiN, EntSunpo, EntSunpoN, EntSolid, EntSolidN, EntBlock, EntBlockN};
     }
     TConstEntityLists TopLevel(const int32_t& n1) const {
-        return {EntNo,    n1,        EntLine,  EntLineN, EntEnko,  EntEnkoN,
-                EntTen,   EntTenN,   EntMoji,  EntMojiN, EntSunpo, EntSunpoN,
-                EntSolid, EntSolidN, EntBlock, EntBlockN};
+        return {EntNo,   n1,       EntLine,  EntLineN,  EntEnko,  EntEnkoN,  EntTen,   EntTenN,
+                EntMoji, EntMojiN, EntSunpo, EntSunpoN, EntSolid, EntSolidN, EntBlock, EntBlockN};
     }
     // The top level's kinds alone, for walks that need no creation order (the body holds no
     // header count): its Entries() are empty.
@@ -446,6 +446,30 @@ public:
     // (end of explosion and lists)
 
 protected:
+    // The reading shell of the archive documents, on a document just emptied: reads the file's
+    // bytes, then the header (`head(r)`), sets the library-wide state of the file read last
+    // (`state()`), reads the rest (`body(r)`), frees the bytes, builds the block-insertion tree
+    // and runs `after()`. A file that cannot be read or a header that fails ends the read there
+    // with false. A body that fails keeps what it read and gives false; so does a tree too
+    // large to lay out. Every step runs under RunFileOperation.
+    template <class Head, class State, class Body, class After>
+    bool ReadArchiveFile(const Text& fileName, Head&& head, State&& state, Body&& body,
+                         After&& after) {
+        Bytes bytes;
+        if (!ReadFileBytes(fileName, bytes)) return false;
+        ByteReader r(bytes);
+        if (!RunFileOperation([&] { return head(r); })) return false;
+        state();
+        bool result = RunFileOperation([&] { return body(r); });
+        // The file's bytes are not needed for the tree: they go first.
+        Bytes().swap(bytes);
+        // A tree too large to lay out fails the read: nothing may then measure or explode part
+        // of it.
+        if (!MakeBlockTree()) return false;
+        if (!RunFileOperation([&] { return after(); })) result = false;
+        return result;
+    }
+
     // Whether an image-list name is packed (ends in ".gz", any case), and its plain name (without
     // that extension). Both throw EFileError for a name holding characters invalid in paths.
     static bool IsPackedImageName(const Text& name);

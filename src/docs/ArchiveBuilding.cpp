@@ -452,7 +452,8 @@ bool TArchiveBody::AddEntTen(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t 
                              int32_t tp, int32_t wd, int32_t fl, double px, double py, double pa,
                              double pb) {
     return Guarded([&] {
-        return Append(TopBuildLists(*this, hd.n1), MakeTen(cn, lg, ly, co, tp, wd, fl, px, py, pa, pb));
+        return Append(TopBuildLists(*this, hd.n1),
+                      MakeTen(cn, lg, ly, co, tp, wd, fl, px, py, pa, pb));
     });
 }
 
@@ -461,8 +462,9 @@ bool TArchiveBody::AddEntMoji(TArchiveCounts hd, int32_t cn, int32_t lg, int32_t
                               double py1, double px2, double py2, double pw, double ph, double pd,
                               double pa, const Text& pf, const Text& ps) {
     return Guarded([&] {
-        return Append(TopBuildLists(*this, hd.n1), MakeMoji(EntMoj, cn, lg, ly, co, tp, wd, fl, ms, px1,
-                                                       py1, px2, py2, pw, ph, pd, pa, pf, ps));
+        return Append(TopBuildLists(*this, hd.n1),
+                      MakeMoji(EntMoj, cn, lg, ly, co, tp, wd, fl, ms, px1, py1, px2, py2, pw, ph,
+                               pd, pa, pf, ps));
     });
 }
 
@@ -483,8 +485,8 @@ bool TArchiveBody::AddEntSolid(TArchiveCounts hd, int32_t cn, int32_t lg, int32_
                                double py1, double px2, double py2, double px3, double py3,
                                double px4, double py4) {
     return Guarded([&] {
-        return Append(TopBuildLists(*this, hd.n1), MakeSolid(cn, lg, ly, co, tp, wd, fl, fc, px1, py1,
-                                                        px2, py2, px3, py3, px4, py4));
+        return Append(TopBuildLists(*this, hd.n1), MakeSolid(cn, lg, ly, co, tp, wd, fl, fc, px1,
+                                                             py1, px2, py2, px3, py3, px4, py4));
     });
 }
 

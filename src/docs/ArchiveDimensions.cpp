@@ -190,7 +190,8 @@ bool TArchiveBody::AddEntSunpo(TArchiveCounts hd, int32_t cn, int32_t lg, int32_
     return Guarded([&] {
         const TDimLineArgs line{co, tp, wd, fl, px1, py1, px2, py2};
         const TDimTextArgs text{co2, tp2, wd2, fl2, ms, px3, py3, px4, py4, pw, ph, pd, pa, pf, ps};
-        return Append(TopBuildLists(*this, hd.n1), MakeSunpo(EntMoj, cn, lg, ly, line, text, nullptr));
+        return Append(TopBuildLists(*this, hd.n1),
+                      MakeSunpo(EntMoj, cn, lg, ly, line, text, nullptr));
     });
 }
 
@@ -203,7 +204,8 @@ bool TArchiveBody::AddEntSunpo(TArchiveCounts hd, int32_t cn, int32_t lg, int32_
         const TDimLineArgs line{co, tp, wd, fl, px1, py1, px2, py2};
         const TDimTextArgs text =
             PlaceDimText(EntMoj, co2, tp2, wd2, fl2, ms, px, py, pw, ph, pd, pa, pf, ps);
-        return Append(TopBuildLists(*this, hd.n1), MakeSunpo(EntMoj, cn, lg, ly, line, text, nullptr));
+        return Append(TopBuildLists(*this, hd.n1),
+                      MakeSunpo(EntMoj, cn, lg, ly, line, text, nullptr));
     });
 }
 
@@ -228,7 +230,8 @@ bool TArchiveBody::AddEntSunpo(
                               {ex6, co6, tp6, wd6, fl6, pb6},
                               {ex7, co7, tp7, wd7, fl7, px9, py9, pb7},
                               {ex8, co8, tp8, wd8, fl8, px10, py10, pb8}};
-        return Append(TopBuildLists(*this, hd.n1), MakeSunpo(EntMoj, cn, lg, ly, line, text, &parts));
+        return Append(TopBuildLists(*this, hd.n1),
+                      MakeSunpo(EntMoj, cn, lg, ly, line, text, &parts));
     });
 }
 

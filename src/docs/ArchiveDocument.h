@@ -9,7 +9,8 @@
 
 namespace tarnuk {
 
-template <class Header> class TArchiveDocument : public TArchiveBody {
+template <class Header>
+class TArchiveDocument : public TArchiveBody {
 public:
     Header Enthd;
 

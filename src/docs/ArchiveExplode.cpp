@@ -440,26 +440,26 @@ bool TArchiveBody::BlockExplode(TArchiveCounts hd) {
         const double bx = node.x, by = node.y, b1 = node.r1, b2 = node.r2, b3 = node.r3,
                      b4 = node.r4;
         // Nested insertions are nodes of their own.
-        const bool copied = MemberLists(d).ForEach(TOverload{
-            [&](const TEntJwwLine& e) {
-                return BlockExplodeLine(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2);
-            },
-            [&](const TEntJwwEnko& e) {
-                return BlockExplodeEnko(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2);
-            },
-            [&](const TEntJwwTen& e) {
-                return BlockExplodeTen(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2);
-            },
-            [&](const TEntJwwMoji& e) {
-                return BlockExplodeMoji(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2);
-            },
-            [&](const TEntJwwSunpo& e) {
-                return BlockExplodeSunpo(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2);
-            },
-            [&](const TEntJwwSolid& e) {
-                return BlockExplodeSolid(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2);
-            },
-            [](const TEntJwwBlock&) { return true; }});
+        const bool copied = MemberLists(d).ForEach(
+            TOverload{[&](const TEntJwwLine& e) {
+                          return BlockExplodeLine(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2);
+                      },
+                      [&](const TEntJwwEnko& e) {
+                          return BlockExplodeEnko(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2);
+                      },
+                      [&](const TEntJwwTen& e) {
+                          return BlockExplodeTen(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2);
+                      },
+                      [&](const TEntJwwMoji& e) {
+                          return BlockExplodeMoji(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2);
+                      },
+                      [&](const TEntJwwSunpo& e) {
+                          return BlockExplodeSunpo(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2);
+                      },
+                      [&](const TEntJwwSolid& e) {
+                          return BlockExplodeSolid(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2);
+                      },
+                      [](const TEntJwwBlock&) { return true; }});
         if (!copied) return false;
     }
 

@@ -63,12 +63,14 @@ const std::array<TRotation, 4>& QuarterAngles() {
     return angles;
 }
 
-template <class Add> void AddLine(const Add& add, const TEntJwwLine& e) {
+template <class Add>
+void AddLine(const Add& add, const TEntJwwLine& e) {
     add(e.start_x, e.start_y);
     add(e.end_x, e.end_y);
 }
 
-template <class Add> void AddArc(const Add& add, const TEntJwwEnko& e) {
+template <class Add>
+void AddArc(const Add& add, const TEntJwwEnko& e) {
     if (e.bZenEnFlg != 0) {
         const TRotation turn(e.radKatamukiKaku);
         for (const TRotation& a : QuarterAngles())
@@ -79,7 +81,8 @@ template <class Add> void AddArc(const Add& add, const TEntJwwEnko& e) {
                       e.radKaishiKaku, e.radEnkoKaku / 72);
 }
 
-template <class Add> void AddText(const Add& add, const TEntJwwMoji& e) {
+template <class Add>
+void AddText(const Add& add, const TEntJwwMoji& e) {
     if (SamePoint(e.start_x, e.start_y, e.end_x, e.end_y)) return;
     // The marker texts of an empty box from (0, 0) to (0.01, 0.01) take no room.
     if (SamePoint(e.start_x, e.start_y, 0, 0) && SamePoint(e.end_x, e.end_y, 0.01, 0.01)) return;
@@ -94,7 +97,8 @@ template <class Add> void AddText(const Add& add, const TEntJwwMoji& e) {
     }
 }
 
-template <class Add> void AddSunpo(const Add& add, const TEntJwwSunpo& e) {
+template <class Add>
+void AddSunpo(const Add& add, const TEntJwwSunpo& e) {
     AddLine(add, e.Sen);
     add(e.Moji.start_x, e.Moji.start_y);
     add(e.Moji.end_x, e.Moji.end_y);
@@ -104,7 +108,8 @@ template <class Add> void AddSunpo(const Add& add, const TEntJwwSunpo& e) {
     }
 }
 
-template <class Add> void AddSolid(const Add& add, const TEntJwwSolid& e) {
+template <class Add>
+void AddSolid(const Add& add, const TEntJwwSolid& e) {
     const uint8_t style = e.att.nPenStyle;
     if (style < 101) {
         add(e.start_x, e.start_y);
@@ -127,7 +132,8 @@ template <class Add> void AddSolid(const Add& add, const TEntJwwSolid& e) {
     AddEllipseSamples(add, cx, cy, r, f, tilt, start, whole ? std::numbers::pi / 36 : sweep / 72);
 }
 
-template <class Add> void AddEntities(const Add& add, const TConstEntityLists& l) {
+template <class Add>
+void AddEntities(const Add& add, const TConstEntityLists& l) {
     for (const TEntJwwLine& e : l.Lines())
         AddLine(add, e);
     for (const TEntJwwEnko& e : l.Arcs())

@@ -190,8 +190,7 @@ bool CountAll(const TArchiveBody& b, const Test& test, const ByNode& byNode, TTa
             done[d] |= 1;
             instances.Add(own[d]);
         } else {
-            if (!(done[d] & 2))
-                all[d] = Count(TAnyTest{}, MemberLists(b.EntBlockDef[d]), false);
+            if (!(done[d] & 2)) all[d] = Count(TAnyTest{}, MemberLists(b.EntBlockDef[d]), false);
             done[d] |= 2;
             instances.Add(all[d]);
         }
@@ -253,9 +252,9 @@ bool TArchiveBody::GetElementCNum(int32_t co1, int32_t& n1, int32_t& n2, int32_t
                                   int32_t& ns3a, int32_t& ns4a, int32_t& ns5a, int32_t& ns6a,
                                   int32_t& ns7a, int32_t& ns8a) const {
     return CountOwnValues(*this, TColorTest{co1}, {&n1, &n2, &n3, &n4, &n5, &n6, &n7, &n8},
-                   {&n1a, &n2a, &n3a, &n4a, &n5a, &n6a, &n7a},
-                   {&ns1, &ns2, &ns3, &ns4, &ns5, &ns6, &ns7, &ns8},
-                   {&ns1a, &ns2a, &ns3a, &ns4a, &ns5a, &ns6a, &ns7a, &ns8a});
+                          {&n1a, &n2a, &n3a, &n4a, &n5a, &n6a, &n7a},
+                          {&ns1, &ns2, &ns3, &ns4, &ns5, &ns6, &ns7, &ns8},
+                          {&ns1a, &ns2a, &ns3a, &ns4a, &ns5a, &ns6a, &ns7a, &ns8a});
 }
 
 bool TArchiveBody::GetElementTNum(int32_t ty1, int32_t& n1, int32_t& n2, int32_t& n3, int32_t& n4,
@@ -267,9 +266,9 @@ bool TArchiveBody::GetElementTNum(int32_t ty1, int32_t& n1, int32_t& n2, int32_t
                                   int32_t& ns3a, int32_t& ns4a, int32_t& ns5a, int32_t& ns6a,
                                   int32_t& ns7a, int32_t& ns8a) const {
     return CountOwnValues(*this, TTypeTest{ty1}, {&n1, &n2, &n3, &n4, &n5, &n6, &n7, &n8},
-                   {&n1a, &n2a, &n3a, &n4a, &n5a, &n6a, &n7a},
-                   {&ns1, &ns2, &ns3, &ns4, &ns5, &ns6, &ns7, &ns8},
-                   {&ns1a, &ns2a, &ns3a, &ns4a, &ns5a, &ns6a, &ns7a, &ns8a});
+                          {&n1a, &n2a, &n3a, &n4a, &n5a, &n6a, &n7a},
+                          {&ns1, &ns2, &ns3, &ns4, &ns5, &ns6, &ns7, &ns8},
+                          {&ns1a, &ns2a, &ns3a, &ns4a, &ns5a, &ns6a, &ns7a, &ns8a});
 }
 
 // ---- bound images

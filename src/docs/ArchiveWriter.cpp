@@ -118,8 +118,7 @@ public:
                 Object(EntTypeSolid, [&] { WriteEntSolid(w_, ver_, e); });
             },
             [&](const TEntJwwBlock& e) {
-                Object(EntTypeBlock,
-                       [&] { WriteEntBlock(w_, ver_, e, numbers_.Of(e.nNumber)); });
+                Object(EntTypeBlock, [&] { WriteEntBlock(w_, ver_, e, numbers_.Of(e.nNumber)); });
             }});
     }
 
@@ -138,7 +137,8 @@ public:
 private:
     bool Split(const TEntJwwSunpo& s) const { return splitSxf_ && s.bSxfMode != 0; }
 
-    template <class F> void Object(int32_t kind, F body) {
+    template <class F>
+    void Object(int32_t kind, F body) {
         tags_.WriteTag(w_, kind);
         body();
         tags_.CountObject();
@@ -196,21 +196,21 @@ size_t OutputBound(const TConstEntityLists& l) {
     constexpr size_t kTag = 16, kAttr = 15, kLine = kAttr + 32, kPoint = kAttr + 40;
     constexpr size_t kText = kAttr + 68;
     size_t n = 6;
-    l.ForEach(TOverload{
-        [&](const TEntJwwLine&) { n += kTag + kLine; },
-        [&](const TEntJwwEnko&) { n += kTag + kAttr + 60; },
-        [&](const TEntJwwTen&) { n += kTag + kPoint; },
-        [&](const TEntJwwMoji& m) {
-            n += kTag + kText + StringBound(m.strFontName) + StringBound(m.str);
-        },
-        [&](const TEntJwwSunpo& s) {
-            // The dimension with its SXF parts, and those parts again as objects of their own.
-            const TEntJwwMoji& m = s.Moji;
-            n += kTag + kAttr + kLine + kText + StringBound(m.strFontName) + StringBound(m.str) +
-                 2 + 2 * (2 * kLine + 4 * kPoint) + 6 * kTag;
-        },
-        [&](const TEntJwwSolid&) { n += kTag + kAttr + 68; },
-        [&](const TEntJwwBlock&) { n += kTag + kAttr + 44; }});
+    l.ForEach(TOverload{[&](const TEntJwwLine&) { n += kTag + kLine; },
+                        [&](const TEntJwwEnko&) { n += kTag + kAttr + 60; },
+                        [&](const TEntJwwTen&) { n += kTag + kPoint; },
+                        [&](const TEntJwwMoji& m) {
+                            n += kTag + kText + StringBound(m.strFontName) + StringBound(m.str);
+                        },
+                        [&](const TEntJwwSunpo& s) {
+                            // The dimension with its SXF parts, and those parts again as objects of
+                            // their own.
+                            const TEntJwwMoji& m = s.Moji;
+                            n += kTag + kAttr + kLine + kText + StringBound(m.strFontName) +
+                                 StringBound(m.str) + 2 + 2 * (2 * kLine + 4 * kPoint) + 6 * kTag;
+                        },
+                        [&](const TEntJwwSolid&) { n += kTag + kAttr + 68; },
+                        [&](const TEntJwwBlock&) { n += kTag + kAttr + 44; }});
     return n;
 }
 
@@ -236,8 +236,8 @@ bool TArchiveBody::WriteSections(ByteWriter& w, TArchiveCounts hd, int32_t ver) 
     size_t bound = w.Size() + OutputBound(top) + 6;
     for (size_t i = 0; i < defCount; ++i)
         if (EntBlockDef[i].ref_flag)
-            bound +=
-                43 + StringBound(EntBlockDef[i].strName) + OutputBound(MemberLists(std::as_const(EntBlockDef[i])));
+            bound += 43 + StringBound(EntBlockDef[i].strName) +
+                     OutputBound(MemberLists(std::as_const(EntBlockDef[i])));
     try {
         w.Reserve(bound);
     } catch (const std::bad_alloc&) {
@@ -253,7 +253,8 @@ bool TArchiveBody::WriteSections(ByteWriter& w, TArchiveCounts hd, int32_t ver) 
 
     WriteMfcCount(w, static_cast<int32_t>(written));
     for (size_t i = 0; i < defCount; ++i)
-        if (EntBlockDef[i].ref_flag) out.WriteBlockDef(EntBlockDef[i], MemberLists(std::as_const(EntBlockDef[i])));
+        if (EntBlockDef[i].ref_flag)
+            out.WriteBlockDef(EntBlockDef[i], MemberLists(std::as_const(EntBlockDef[i])));
     return true;
 }
 

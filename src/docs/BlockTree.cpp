@@ -295,7 +295,8 @@ bool TArchiveBody::MakeBlockTree() {
 
         std::vector<TSharedText> names(defCount);
         for (const int32_t i : reached)
-            names[static_cast<size_t>(i)] = TSharedText(EntBlockDef[static_cast<size_t>(i)].strName);
+            names[static_cast<size_t>(i)] =
+                TSharedText(EntBlockDef[static_cast<size_t>(i)].strName);
 
         std::vector<TEntJwwBlockTree>& tree = EntBlockTree;
         tree.reserve(static_cast<size_t>(size.nodes));

@@ -21,15 +21,20 @@
 namespace tarnuk {
 
 // A set of lambdas as one visitor: TOverload{[](const TEntJwwLine&) {...}, [](const auto&) {}}.
-template <class... F> struct TOverload : F... {
+template <class... F>
+struct TOverload : F... {
     using F::operator()...;
 };
-template <class... F> TOverload(F...) -> TOverload<F...>;
+template <class... F>
+TOverload(F...) -> TOverload<F...>;
 
-template <bool Const> class TEntityListsOf {
+template <bool Const>
+class TEntityListsOf {
 public:
-    template <class T> using Array = std::conditional_t<Const, const std::vector<T>, std::vector<T>>;
-    template <class T> using Record = std::conditional_t<Const, const T, T>;
+    template <class T>
+    using Array = std::conditional_t<Const, const std::vector<T>, std::vector<T>>;
+    template <class T>
+    using Record = std::conditional_t<Const, const T, T>;
     using Count = std::conditional_t<Const, const int32_t, int32_t>;
 
     Array<TEntJwwNo>& no;
@@ -61,7 +66,8 @@ public:
 
     // Calls f(span) for the records in use of each kind: lines, arcs, points, texts, dimensions,
     // solids, block insertions.
-    template <class F> void ForEachKind(F&& f) const {
+    template <class F>
+    void ForEachKind(F&& f) const {
         f(Lines());
         f(Arcs());
         f(Points());
@@ -73,7 +79,8 @@ public:
 
     // Calls f(array, count) for each kind's array: lines .. block insertions (not the
     // creation-order list).
-    template <class F> void ForEachArray(F&& f) const {
+    template <class F>
+    void ForEachArray(F&& f) const {
         f(line, lineN);
         f(enko, enkoN);
         f(ten, tenN);
@@ -132,7 +139,8 @@ public:
     // Walks the creation-order list in order and calls visit(record) with the record each entry
     // names, skipping entries that name none (see Names). When visit returns bool, false ends
     // the walk; the result is false exactly then.
-    template <class V> bool ForEach(V&& visit) const {
+    template <class V>
+    bool ForEach(V&& visit) const {
         for (const TEntJwwNo& e : Entries()) {
             if (!Names(e)) continue;
             const size_t at = static_cast<size_t>(e.EntNo);
@@ -168,10 +176,12 @@ public:
     }
 
 private:
-    template <class A> static auto Used(A& array, int32_t count) {
+    template <class A>
+    static auto Used(A& array, int32_t count) {
         return std::span(array.data(), BoundedCount(array, count));
     }
-    template <class V, class R> static bool Call(V& visit, R& record) {
+    template <class V, class R>
+    static bool Call(V& visit, R& record) {
         if constexpr (std::is_same_v<decltype(visit(record)), bool>)
             return visit(record);
         else {
@@ -186,11 +196,11 @@ using TConstEntityLists = TEntityListsOf<true>;
 
 // The members of one block definition, counted by its N and its member counts.
 inline TEntityLists MemberLists(TEntJwwBlockDef& d) {
-    return {d.mNo,   d.N,      d.mLine,  d.mLineN, d.mEnko,  d.mEnkoN,  d.mTen,   d.mTenN,
+    return {d.mNo,   d.N,      d.mLine,  d.mLineN,  d.mEnko,  d.mEnkoN,  d.mTen,   d.mTenN,
             d.mMoji, d.mMojiN, d.mSunpo, d.mSunpoN, d.mSolid, d.mSolidN, d.mBlock, d.mBlockN};
 }
 inline TConstEntityLists MemberLists(const TEntJwwBlockDef& d) {
-    return {d.mNo,   d.N,      d.mLine,  d.mLineN, d.mEnko,  d.mEnkoN,  d.mTen,   d.mTenN,
+    return {d.mNo,   d.N,      d.mLine,  d.mLineN,  d.mEnko,  d.mEnkoN,  d.mTen,   d.mTenN,
             d.mMoji, d.mMojiN, d.mSunpo, d.mSunpoN, d.mSolid, d.mSolidN, d.mBlock, d.mBlockN};
 }
 

@@ -124,58 +124,37 @@ bool TJcfData::FileHeaderIn(const Text& fileName) {
 
 bool TJcfData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState) {
     DataInit();
-    bool result = false;
-    Bytes bytes;
-    if (ReadFileBytes(fileName, bytes)) {
-        ByteReader head(bytes);
-        if (!ReadHeader(head)) return false;
-        if (setState) {
+    return ReadArchiveFile(
+        fileName, [&](ByteReader& r) { return ReadHeader(r); },
+        [&] {
+            if (!setState) return;
             CurFileName = fileName;
             DrawTimeText.clear();
             MemoLine1.clear();
             MemoLine2.clear();
             MemoText.clear();
             DocPrintScale = 1.0;
-        }
-        // A head whose scales are not all greater than 0 gives no entity count; nothing after it
-        // is read (the bytes at 144 are the entity count, not a definition section).
-        bool scalesOk = true;
-        for (const TEntJwwLayerGroup& g : EntLgrp)
-            if (!(g.adScale > 0)) scalesOk = false;
-        if (!scalesOk) {
-            result = true;
-        } else {
+        },
+        [&](ByteReader& head) {
+            // A head whose scales are not all greater than 0 gives no entity count; nothing
+            // after it is read (the bytes at 144 are the entity count, not a definition section).
+            for (const TEntJwwLayerGroup& g : EntLgrp)
+                if (!(g.adScale > 0)) return true;
             // The section reader takes the entity count again, from byte 144.
-            ByteReader r(bytes);
-            r.Skip(kHeadSize);
-            try {
-                ReadSections(r, Counts(), tagBudget);
-                result = true;
-            } catch (const EIoError&) {
-            } catch (const std::bad_alloc&) {
+            ByteReader r = head.From(kHeadSize);
+            ReadSections(r, Counts(), tagBudget);
+            return true;
+        },
+        [&] {
+            if (int64_t{Enthd.n1} + Enthd.n2 > 0) {
+                GetMinMaxZahyo();
+                Enthd.Mx1 = ExtMinX;
+                Enthd.My1 = ExtMinY;
+                Enthd.Mx2 = ExtMaxX;
+                Enthd.My2 = ExtMaxY;
             }
-            // A file that ends inside its entity count leaves no creation-order list: the count
-            // from the head must not then announce entries it lacks.
-            if (static_cast<size_t>(Enthd.n1) > EntNo.size())
-                Enthd.n1 = static_cast<int32_t>(EntNo.size());
-        }
-    }
-    // The file's bytes are not needed for the tree: they go first.
-    Bytes().swap(bytes);
-    // A tree too large to lay out fails the read: nothing may then measure or explode part of it.
-    if (!MakeBlockTree()) return false;
-    try {
-        if (int64_t{Enthd.n1} + Enthd.n2 > 0) {
-            GetMinMaxZahyo();
-            Enthd.Mx1 = ExtMinX;
-            Enthd.My1 = ExtMinY;
-            Enthd.Mx2 = ExtMaxX;
-            Enthd.My2 = ExtMaxY;
-        }
-    } catch (const std::bad_alloc&) {
-        result = false;
-    }
-    return result;
+            return true;
+        });
 }
 
 bool TJcfData::FileIn(const Text& fileName) {
@@ -194,19 +173,15 @@ bool TJcfData::FileOut(const Text& fileName, int32_t ver) {
     if (ver == 300) ver = 351;
     // The head holds the scales of all 16 groups; a table without them has none to write.
     if (EntLgrp.size() < 16) return false;
-    try {
+    return RunFileOperation([&] {
         ByteWriter w;
         w.Reserve(4096);
         w.Put(Enthd.BasePoint_x);
         w.Put(Enthd.BasePoint_y);
         for (size_t g = 0; g < 16; ++g)
             w.Put(EntLgrp[g].adScale);
-        if (!WriteSections(w, Counts(), ver)) return false;
-        if (!WriteFileReplacing(fileName, w.Data())) return false;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
+        return WriteSections(w, Counts(), ver) && WriteFileReplacing(fileName, w.Data());
+    });
 }
 
 // ---- extents and the building bracket

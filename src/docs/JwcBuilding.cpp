@@ -47,8 +47,7 @@ void TJwcData::GetMinMaxZahyo() {
         ExtentsGrow(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, x, y, 1.0);
     };
     const auto degenerate = [](const TEntJwcMoji2& e) { return SamePoint(e.x1, e.y1, e.x2, e.y2); };
-    const size_t nl = Lines().size(), na = Arcs().size(), nm = Texts().size(),
-                 nt = Points().size();
+    const size_t nl = Lines().size(), na = Arcs().size(), nm = Texts().size(), nt = Points().size();
     const int32_t nv = WalkVtenCount();
     // The first entity that applies starts the box; a degenerate first text starts nothing, and
     // the box then grows from the library-wide values as they were.

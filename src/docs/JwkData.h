@@ -31,7 +31,6 @@ struct TEntJwkHeader {
 
 class TJwkData : public TOldFormatBody<TEntJwkHeader> {
 public:
-
     // The record families' defaults (InitJwcDefaults) must be set first: the text types are
     // copied from them.
     TJwkData();

@@ -108,45 +108,34 @@ bool TJwsData::FileHeaderIn(const Text& fileName) {
     Bytes bytes;
     if (!ReadFileBytes(fileName, bytes)) return false;
     ByteReader r(bytes);
-    try {
+    return RunFileOperation([&] {
         ReadHeader(r);
-    } catch (const EIoError&) {
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 bool TJwsData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState) {
     DataInit();
-    bool result = false;
-    Bytes bytes;
-    if (ReadFileBytes(fileName, bytes)) {
-        ByteReader r(bytes);
-        try {
+    return ReadArchiveFile(
+        fileName,
+        [&](ByteReader& r) {
             ReadHeader(r);
-        } catch (const EIoError&) {
-            return false;
-        }
-        if (setState) {
+            return true;
+        },
+        [&] {
+            if (!setState) return;
             CurFileName = fileName;
             DrawTimeText.clear();
             MemoLine1.clear();
             MemoLine2.clear();
             MemoText.clear();
             DocPrintScale = 1.0;
-        }
-        try {
+        },
+        [&](ByteReader& r) {
             ReadSections(r, Counts(), tagBudget);
-            result = true;
-        } catch (const EIoError&) {
-        } catch (const std::bad_alloc&) {
-        }
-    }
-    // The file's bytes are not needed for the tree: they go first.
-    Bytes().swap(bytes);
-    // A tree too large to lay out fails the read: nothing may then measure or explode part of it.
-    if (!MakeBlockTree()) result = false;
-    return result;
+            return true;
+        },
+        [] { return true; });
 }
 
 bool TJwsData::FileIn(const Text& fileName) {
@@ -164,7 +153,7 @@ bool TJwsData::FileOut(const Text& fileName, int32_t ver) {
     if (ver <= kMinVersion) ver = kMinVersion;
     if (ver == 300) ver = 351;
     if (EntLgrp.size() < 16) return false;
-    try {
+    const bool written = RunFileOperation([&] {
         ByteWriter w;
         w.Reserve(4096);
         w.PutBytes("JwsData", kSignatureSize);
@@ -182,11 +171,9 @@ bool TJwsData::FileOut(const Text& fileName, int32_t ver) {
             w.Put(v);
         for (double v : {Enthd.Mx1, Enthd.My1, Enthd.Mx2, Enthd.My2})
             w.Put(v);
-        if (!WriteSections(w, Counts(), ver)) return false;
-        if (!WriteFileReplacing(fileName, w.Data())) return false;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+        return WriteSections(w, Counts(), ver) && WriteFileReplacing(fileName, w.Data());
+    });
+    if (!written) return false;
     Enthd.jwID = u"JwsData";
     return true;
 }

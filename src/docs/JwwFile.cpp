@@ -68,48 +68,34 @@ bool TJwwData::FileHeaderIn(const Text& fileName) {
     Bytes bytes;
     if (!ReadFileBytes(fileName, bytes)) return false;
     ByteReader r(bytes);
-    try {
+    return RunFileOperation([&] {
         ReadHeader(r);
-    } catch (const EIoError&) {
-        return false;
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 bool TJwwData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState) {
     DataInit();
-    bool result = false;
-    Bytes bytes;
-    if (ReadFileBytes(fileName, bytes)) {
-        ByteReader r(bytes);
-        try {
+    return ReadArchiveFile(
+        fileName,
+        [&](ByteReader& r) {
             ReadHeader(r);
-        } catch (const EIoError&) {
-            return false;
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-        if (setState) {
+            return true;
+        },
+        [&] {
+            if (!setState) return;
             // Set from the header; kept when the rest of the read fails.
             CurFileName = fileName;
             DrawTimeText = DrawTime(Enthd.lnDrawTime);
             SetMemoTexts(Enthd.strMemo);
             DocPrintScale = Enthd.dPrtBairitsu;
-        }
-        try {
+        },
+        [&](ByteReader& r) {
             ReadSections(r, Counts(), tagBudget);
             // A preview reads no tail.
-            result = setState && Enthd.jwVer >= kVerImageTail ? ReadImageTail(r) : true;
-        } catch (const EIoError&) {
-        } catch (const std::bad_alloc&) {
-        }
-    }
-    Bytes().swap(bytes);
-    // A tree too large to lay out fails the read: nothing may then measure or explode part of it.
-    if (!MakeBlockTree()) result = false;
-    return result;
+            return setState && Enthd.jwVer >= kVerImageTail ? ReadImageTail(r) : true;
+        },
+        [] { return true; });
 }
 
 bool TJwwData::FileIn(const Text& fileName) {
@@ -229,16 +215,14 @@ bool TJwwData::WriteImageTail(ByteWriter& w) {
 }
 
 bool TJwwData::FileOut(const Text& fileName, int32_t ver) {
-    try {
+    return RunFileOperation([&] {
         ByteWriter w;
         w.Reserve(16384);
         if (!WriteHeader(w, ver)) return false;
         if (!WriteSections(w, Counts(), ver)) return false;
         if (ver >= kVerImageTail && !WriteImageTail(w)) return false;
         return WriteFileReplacing(fileName, w.Data());
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    });
 }
 
 } // namespace tarnuk

@@ -24,7 +24,8 @@
 
 namespace tarnuk {
 
-template <class Header> class TOldFormatBody {
+template <class Header>
+class TOldFormatBody {
 public:
     int32_t lineN = 0, arcN = 0, tenN = 0, mojiN = 0;
     Header Enthd;
@@ -176,7 +177,8 @@ protected:
 
     // Calls grow(x, y) with every point that counts for the extents: line ends, an arc's
     // characteristic points, the ends of a text that is not a single point, and points.
-    template <class Grow> void ForEachExtentPoint(Grow&& grow) const {
+    template <class Grow>
+    void ForEachExtentPoint(Grow&& grow) const {
         for (const TEntJwcLine& e : Lines()) {
             grow(e.x1, e.y1);
             grow(e.x2, e.y2);
@@ -211,7 +213,8 @@ protected:
     }
 
     // Calls f(record) for every record of the header-count walks: lines, arcs, texts, points.
-    template <class F> void ForEachRecord(F&& f) {
+    template <class F>
+    void ForEachRecord(F&& f) {
         for (TEntJwcLine& e : Lines())
             f(e);
         for (TEntJwcArc2& e : Arcs())
@@ -223,7 +226,8 @@ protected:
     }
 
 private:
-    template <class A> static auto Used(A& array, int32_t n) {
+    template <class A>
+    static auto Used(A& array, int32_t n) {
         return std::span(array.data(), static_cast<size_t>(n));
     }
 };

@@ -51,14 +51,14 @@ struct TOwner {
         block[0].DPKijunTen_x = 4;
     }
     TConstEntityLists View() const {
-        return {no,    noN,    line,  lineN,  enko,  enkoN,  ten,   tenN,
-                moji,  mojiN,  sunpo, sunpoN, solid, solidN, block, blockN};
+        return {no,   noN,   line,  lineN,  enko,  enkoN,  ten,   tenN,
+                moji, mojiN, sunpo, sunpoN, solid, solidN, block, blockN};
     }
 };
 
 TEST(EntityLists, WalksOnlyEntriesThatNameRecordsInUse) {
-    const std::vector<TEntJwwNo> all = {{EntTypeLine, 0}, {EntTypeEnko, 0}, {EntTypeLine, 1},
-                                        {EntTypeBlock, 0}};
+    const std::vector<TEntJwwNo> all = {
+        {EntTypeLine, 0}, {EntTypeEnko, 0}, {EntTypeLine, 1}, {EntTypeBlock, 0}};
     struct Case {
         const char* what;
         std::vector<TEntJwwNo> no;

@@ -446,7 +446,8 @@ TEST_F(BoundImageFiles, NameThatNoPathCanHoldEndsTheWalk) {
 // The bound-image operations of every archive document, called through the document core as a
 // caller holding any of them would: names from a file never reach outside the folder, and a
 // copy goes to the folder named, never to the file system's root.
-template <class Doc> class BoundImageNames : public ::testing::Test {
+template <class Doc>
+class BoundImageNames : public ::testing::Test {
 protected:
     BoundImageNames() {
         fs::create_directories(Img());

@@ -55,7 +55,8 @@ void Nesting100x50x50(TJwsData& d) {
     EXPECT_TRUE(d.AddEntPre());
     const int32_t circles = Def(d, u"circles");
     for (int i = 0; i < 100; ++i)
-        EXPECT_TRUE(d.AddBlkArc(circles, 0, 0, 0, 1, 1, 0, 0x08, i, 0.0, 0.5, 1.0, 0.0, 360.0, 0.0));
+        EXPECT_TRUE(
+            d.AddBlkArc(circles, 0, 0, 0, 1, 1, 0, 0x08, i, 0.0, 0.5, 1.0, 0.0, 360.0, 0.0));
     const int32_t row = Def(d, u"row");
     for (int j = 0; j < 50; ++j)
         Insert(d, row, circles, 0.0, 10.0 * j);
@@ -257,7 +258,8 @@ TEST(WholeTree, CyclicNestingsAreLaidOutByThePathRule) {
 
 // Forty definitions, each inserting the next twice: 2^40 instances in a small file. Every
 // archive document refuses it at once, and nothing then works on part of the tree.
-template <class Doc> class OverLimit : public ::testing::Test {};
+template <class Doc>
+class OverLimit : public ::testing::Test {};
 using ArchiveDocs = ::testing::Types<TJwsData, TJwwData, TJcfData>;
 TYPED_TEST_SUITE(OverLimit, ArchiveDocs);
 

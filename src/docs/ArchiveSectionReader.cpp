@@ -1,0 +1,232 @@
+// Reading the archive object stream that .jws, .jww and .jcf files share: the entity list and
+// the block-definition section, object by object, with the recovery rules of the readers.
+
+#include <algorithm>
+#include <climits>
+
+#include "core/IoError.h"
+#include "docs/ArchiveBody.h"
+#include "docs/ArchiveRecords.h"
+
+namespace tarnuk {
+
+namespace {
+
+// Cuts every array to its count. giveBack also returns the spare capacity, which many small block
+// definitions would otherwise keep; the large top-level arrays keep theirs, as giving it back
+// would copy them while the whole file is still in memory.
+void CutToCounts(const TEntityLists& l, bool giveBack) {
+    l.ForEachArray([&](auto& array, int32_t count) {
+        array.resize(static_cast<size_t>(count));
+        if (giveBack) array.shrink_to_fit();
+    });
+}
+
+// Every object takes at least its tag and an attribute block: a list is given room for no more
+// objects than the rest of the file can hold, whatever its count says, and grows as objects
+// arrive (a dropped object may take fewer bytes).
+size_t RoomFor(uint32_t count, const ByteReader& r, int32_t ver) {
+    const uint64_t minObject = 2 + (ver >= kVerPenWidth ? 15 : 13);
+    return static_cast<size_t>(std::min<uint64_t>(count, r.Remaining() / minObject));
+}
+
+// A count as the document keeps it. No file holds 2^31 objects (each takes at least 2 bytes).
+int32_t CountValue(uint32_t count) {
+    return static_cast<int32_t>(std::min<uint32_t>(count, INT32_MAX));
+}
+
+template <class T>
+void CapAt(int32_t& count, const std::vector<T>& array) {
+    if (count > 0 && static_cast<size_t>(count) > array.size())
+        count = static_cast<int32_t>(array.size());
+}
+
+uint32_t ReadCount(ByteReader& r) {
+    uint32_t n = 0;
+    if (!ReadMfcCount(r, n)) throw EIoError(kFileIoError);
+    return n;
+}
+
+// Makes room for entry `count` (a dropped object's entry is taken again) and counts it. The
+// arrays start empty and grow an entry at a time; PadToSteps gives them the length that growing
+// by whole steps gives, where a read ends without cutting them to their counts. (Growing by
+// steps up front would fill 1000 entries of every kind in every block definition.)
+template <class T>
+T& NextEntry(std::vector<T>& array, int32_t& count) {
+    const size_t at = static_cast<size_t>(count);
+    if (at == array.size()) array.emplace_back();
+    ++count;
+    return array[at];
+}
+
+// The length of an array that grew by `step` entries whenever an entry was made at a multiple of
+// the step: the highest entry made, rounded up to a whole step.
+template <class T>
+void PadToSteps(std::vector<T>& array, int32_t step) {
+    const size_t s = static_cast<size_t>(step);
+    if (!array.empty()) array.resize(((array.size() - 1) / s + 1) * s);
+}
+
+class TSectionReader {
+public:
+    TSectionReader(ByteReader& r, int32_t ver, bool& mojiEncode, int64_t tagBudget)
+        : r_(r), ver_(ver), mojiEncode_(mojiEncode), budget_(tagBudget) {}
+
+    bool BudgetLeft() const { return budget_ < 0 || used_ < budget_; }
+
+    // The object loop: takes `announced` objects into the lists. A failure that ends the read
+    // leaves the arrays in whole steps: 1000 entries, 500 for texts and dimensions of a block
+    // definition.
+    void ReadObjects(const TEntityLists& l, int32_t announced, bool inBlockDef) {
+        try {
+            ReadEachObject(l, announced, inBlockDef);
+        } catch (...) {
+            const int32_t small = inBlockDef ? 500 : 1000;
+            PadToSteps(l.line, 1000);
+            PadToSteps(l.enko, 1000);
+            PadToSteps(l.ten, 1000);
+            PadToSteps(l.moji, small);
+            PadToSteps(l.sunpo, small);
+            PadToSteps(l.solid, 1000);
+            PadToSteps(l.block, 1000);
+            throw;
+        }
+    }
+
+    void ReadEachObject(const TEntityLists& l, int32_t announced, bool inBlockDef) {
+        int32_t taken = 0;
+        int32_t filled = 0;
+        while (taken < announced) {
+            if (budget_ >= 0) {
+                if (used_ >= budget_) return;
+                ++used_;
+            }
+            const int32_t kind = tags_.ReadEntityTag(r_);
+            if (kind == 0) continue;
+            // One creation-order entry per object taken, beyond the room made for the count.
+            if (l.no.size() <= static_cast<size_t>(taken)) l.no.emplace_back();
+            int32_t index = -1;
+            try {
+                switch (kind) {
+                case EntTypeLine:
+                    index =
+                        ReadOne(l.line, l.lineN, [&](TEntJwwLine& e) { ReadEntLine(r_, ver_, e); });
+                    break;
+                case EntTypeEnko:
+                    index =
+                        ReadOne(l.enko, l.enkoN, [&](TEntJwwEnko& e) { ReadEntEnko(r_, ver_, e); });
+                    break;
+                case EntTypeTen:
+                    index = ReadOne(l.ten, l.tenN,
+                                    [&](TEntJwwTen& e) { ReadEntTen(r_, ver_, e, inBlockDef); });
+                    break;
+                case EntTypeMoji:
+                    index = ReadOne(l.moji, l.mojiN,
+                                    [&](TEntJwwMoji& e) { ReadEntMoji(r_, ver_, e, mojiEncode_); });
+                    break;
+                case EntTypeSunpo:
+                    index = ReadOne(l.sunpo, l.sunpoN, [&](TEntJwwSunpo& e) {
+                        ReadEntSunpo(r_, ver_, e, mojiEncode_);
+                    });
+                    break;
+                case EntTypeSolid:
+                    index = ReadOne(l.solid, l.solidN,
+                                    [&](TEntJwwSolid& e) { ReadEntSolid(r_, ver_, e); });
+                    break;
+                case EntTypeBlock:
+                    index = ReadOne(l.block, l.blockN,
+                                    [&](TEntJwwBlock& e) { ReadEntBlock(r_, ver_, e); });
+                    break;
+                }
+            } catch (const EIoError&) {
+                index = -1; // the object is dropped; its entry is reused by the next of its kind
+            }
+            if (index >= 0 && filled < static_cast<int32_t>(l.no.size()))
+                l.no[static_cast<size_t>(filled++)] = {kind, index};
+            ++taken;
+            tags_.CountObject();
+        }
+    }
+
+    void ReadBlockDefTag() { tags_.ReadBlockDefTag(r_); }
+    void CountObject() { tags_.CountObject(); }
+
+private:
+    template <class T, class F>
+    int32_t ReadOne(std::vector<T>& array, int32_t& count, F read) {
+        const int32_t c = count;
+        T& entry = NextEntry(array, count);
+        try {
+            read(entry);
+        } catch (...) {
+            count = c;
+            throw;
+        }
+        return c;
+    }
+
+    ByteReader& r_;
+    int32_t ver_;
+    bool& mojiEncode_;
+    int64_t budget_;
+    int64_t used_ = 0;
+    TArchiveTagReader tags_;
+};
+
+} // namespace
+
+void TArchiveBody::ReadSections(ByteReader& r, TArchiveCounts hd, int64_t tagBudget) {
+    // A list that the file ended inside, or whose count the file could never hold, keeps the
+    // entries that were made for it: its count is cut to them.
+    const auto capCounts = [&] {
+        CapAt(hd.n1, EntNo);
+        CapAt(EntBlockDefN, EntBlockDef);
+        CapAt(hd.n2, EntBlockDef);
+        for (TEntJwwBlockDef& d : EntBlockDef)
+            CapAt(d.N, d.mNo);
+    };
+    const auto readLists = [&] {
+        TSectionReader reader(r, hd.jwVer, MojiEncode, tagBudget);
+
+        const uint32_t entityCount = ReadCount(r);
+        EntBlockDefN = 0;
+        hd.n2 = 0;
+        hd.n1 = CountValue(entityCount);
+        EntNo.assign(RoomFor(entityCount, r, hd.jwVer), TEntJwwNo{});
+        const TEntityLists top = TopLevel(hd.n1);
+        reader.ReadObjects(top, hd.n1, false);
+        CutToCounts(top, false);
+
+        // A budget used up inside the entity list leaves the stream there: what follows is no
+        // definition count, and the read ends as one that reached its budget.
+        if (!reader.BudgetLeft()) return;
+        const uint32_t defCount = ReadCount(r);
+        if (defCount == 0) return;
+        hd.n2 = EntBlockDefN = CountValue(defCount);
+        EntBlockDef.assign(RoomFor(defCount, r, hd.jwVer), TEntJwwBlockDef{});
+        for (uint32_t k = 1; k <= static_cast<uint32_t>(EntBlockDefN); ++k) {
+            if (!reader.BudgetLeft()) return;
+            if (EntBlockDef.size() < k) EntBlockDef.emplace_back();
+            TEntJwwBlockDef& d = EntBlockDef[k - 1];
+            reader.ReadBlockDefTag();
+            ReadBlockDefHead(r, hd.jwVer, d, k, MojiEncode);
+            d.mLineN = d.mEnkoN = d.mTenN = d.mMojiN = d.mSunpoN = d.mSolidN = d.mBlockN = 0;
+            const uint32_t members = ReadCount(r);
+            d.N = CountValue(members);
+            d.mNo.assign(RoomFor(members, r, hd.jwVer), TEntJwwNo{});
+            reader.CountObject();
+            const TEntityLists lists = MemberLists(d);
+            reader.ReadObjects(lists, d.N, true);
+            CutToCounts(lists, true);
+        }
+    };
+    try {
+        readLists();
+    } catch (...) {
+        capCounts();
+        throw;
+    }
+    capCounts();
+}
+
+} // namespace tarnuk
