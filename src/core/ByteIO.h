@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <type_traits>
 #include <vector>
 
@@ -114,7 +115,22 @@ public:
         if (n) std::memset(Room(n), value, n);
     }
 
-    void Reserve(size_t n) { buf_.reserve(n); }
+    // Sends what is written to `sink` in pieces of about `piece` bytes instead of holding it all
+    // (a piece holds at least one whole write); Finish sends the rest. Size, Data and Take then
+    // see only the bytes not yet sent.
+    void StreamTo(std::function<bool(const uint8_t*, size_t)> sink,
+                  size_t piece = size_t{1} << 20) {
+        sink_ = std::move(sink);
+        piece_ = piece;
+    }
+    // Sends what is left to the sink; false when any piece could not be sent.
+    bool Finish() {
+        if (sink_ && size_ > 0) Send();
+        return !failed_;
+    }
+
+    // Room for n bytes ahead; a streaming writer never holds more than a piece ahead.
+    void Reserve(size_t n) { buf_.reserve(sink_ && n > piece_ ? piece_ : n); }
     size_t Size() const { return size_; }
     const Bytes& Data() const {
         buf_.resize(size_);
@@ -131,6 +147,7 @@ public:
 private:
     // Room for n more bytes at the end of what was written; the bytes are counted as written.
     uint8_t* Room(size_t n) {
+        if (sink_ && size_ > 0 && size_ + n > piece_) Send();
         if (buf_.size() - size_ < n) Extend(n);
         uint8_t* at = buf_.data() + size_;
         size_ += n;
@@ -146,8 +163,16 @@ private:
         buf_.resize(need > buf_.capacity() || ahead <= buf_.capacity() ? ahead : buf_.capacity());
     }
 
+    void Send() {
+        if (!failed_ && !sink_(buf_.data(), size_)) failed_ = true;
+        size_ = 0;
+    }
+
     mutable Bytes buf_;
-    size_t size_ = 0; // bytes written; buf_ may be longer
+    size_t size_ = 0; // bytes written and not sent; buf_ may be longer
+    std::function<bool(const uint8_t*, size_t)> sink_;
+    size_t piece_ = 0;
+    bool failed_ = false;
 };
 
 } // namespace tarnuk

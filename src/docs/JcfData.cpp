@@ -3,6 +3,7 @@
 #include "core/Geometry.h"
 #include "core/IoError.h"
 #include "core/SharedState.h"
+#include "core/StreamedFile.h"
 #include "docs/ArchiveRecords.h"
 #include "platform/FileSystem.h"
 
@@ -174,13 +175,13 @@ bool TJcfData::FileOut(const Text& fileName, int32_t ver) {
     // The head holds the scales of all 16 groups; a table without them has none to write.
     if (EntLgrp.size() < 16) return false;
     return RunFileOperation([&] {
-        ByteWriter w;
-        w.Reserve(4096);
-        w.Put(Enthd.BasePoint_x);
-        w.Put(Enthd.BasePoint_y);
-        for (size_t g = 0; g < 16; ++g)
-            w.Put(EntLgrp[g].adScale);
-        return WriteSections(w, Counts(), ver) && WriteFileReplacing(fileName, w.Data());
+        return WriteFileStreamed(fileName, [&](ByteWriter& w) {
+            w.Put(Enthd.BasePoint_x);
+            w.Put(Enthd.BasePoint_y);
+            for (size_t g = 0; g < 16; ++g)
+                w.Put(EntLgrp[g].adScale);
+            return WriteSections(w, Counts(), ver);
+        });
     });
 }
 

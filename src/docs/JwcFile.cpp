@@ -18,6 +18,7 @@
 #include "core/IoError.h"
 #include "core/NumberText.h"
 #include "core/SharedState.h"
+#include "core/StreamedFile.h"
 #include "core/TextUtil.h"
 #include "docs/JwcData.h"
 #include "docs/OldFormatRecords.h"
@@ -406,116 +407,122 @@ bool TJwcData::FileOut(const Text& fileName) {
         if (h.sBufAdr1 < 0 || segment > 0xFFFF || offset2 > 0xFFFF) throw EIoError(kFileIoError);
         const float unit = h.dataUnit;
 
-        ByteWriter w;
-        WriteJwcFirstBlock(w, h.jwID, h.comment1, h.comment2);
-
-        const auto join = [](const Text& head, const std::vector<BlockField>& fields, size_t from) {
-            Text line = head;
-            for (size_t i = from; i < fields.size(); ++i) {
-                if (!line.empty()) line += u',';
-                line += FieldText(fields[i]);
-            }
-            return line;
-        };
-        // The counts of the records written, not the header's.
-        const Text counts =
-            IntToText(nl) + u"," + IntToText(na) + u"," + IntToText(nm) + u"," + IntToText(nt);
-        WriteJwcValueBlock(w, join(counts, Block2Fields(h), 4));
-        WriteJwcValueBlock(w, join(Text(), Block3Fields(h), 0));
-        const Text addresses = Hex4(segment) + u":" + Hex4(offset1) + u"," + Hex4(segment) + u":" +
-                               Hex4(static_cast<int32_t>(offset2));
-        WriteJwcValueBlock(w, join(addresses, Block4Fields(h), 0));
-
-        // The tables at their file lengths; entries the document lacks are written as zeros.
-        const auto vten = [&](size_t i) { return i < EntVten.size() ? EntVten[i] : TEntJwcVten{}; };
-        for (size_t i = 0; i < kJwcVtenEntries; ++i)
-            w.Put(OverUnit(vten(i).x, unit));
-        for (size_t i = 0; i < kJwcVtenEntries; ++i)
-            w.Put(OverUnit(vten(i).y, unit));
-        for (size_t i = 0; i < kJwcVtenEntries; ++i)
-            w.Put(vten(i).lay);
-        const auto type = [&](size_t i) {
-            return i < EntMjtp.size() ? EntMjtp[i] : TEntJwcMojiType{};
-        };
-        for (size_t i = 0; i < kFileTextTypes; ++i) {
-            uint16_t pen = type(i).penNo;
-            CheckJwcColorW(pen);
-            w.Put(pen);
-        }
-        for (uint16_t TEntJwcMojiType::*field :
-             {&TEntJwcMojiType::width, &TEntJwcMojiType::height, &TEntJwcMojiType::dist})
-            for (size_t i = 0; i < kFileTextTypes; ++i)
-                w.Put(type(i).*field);
-
-        const auto group = [&](size_t g) {
-            return g < EntLgrp.size() ? EntLgrp[g] : TEntJwcLayerGroup{};
-        };
-        const auto layer = [&](size_t l) { return l < EntLay.size() ? EntLay[l] : TEntJwcLayer{}; };
-        for (size_t g = 0; g < kJwcGroupCount; ++g) {
-            if (h.scaleF)
-                w.Put(group(g).scale);
-            else
-                w.Put(ScaleWord(group(g).scale));
-        }
-        for (size_t g = 0; g < kJwcGroupCount; ++g)
-            w.Put(group(g).srchF);
-        for (size_t l = 0; l < kJwcLayerCount; ++l)
-            w.Put(layer(l).srchF);
-        for (size_t g = 0; g < kJwcGroupCount; ++g)
-            w.Put(group(g).dispF);
-        for (size_t l = 0; l < kJwcLayerCount; ++l)
-            w.Put(layer(l).dispF);
-        for (size_t g = 0; g < kJwcGroupCount; ++g)
-            w.Put(group(g).w_lay);
-
-        for (int32_t i = 0; i < nl; ++i) {
-            TEntJwcLine e = EntLine[static_cast<size_t>(i)];
-            for (float* v : {&e.x1, &e.y1, &e.x2, &e.y2})
-                *v = OverUnit(*v, unit);
-            WriteJwcLineRecord(w, e);
-        }
-        for (int32_t i = 0; i < na; ++i) {
-            TEntJwcArc2 e = EntArc[static_cast<size_t>(i)];
-            for (float* v : {&e.x, &e.y, &e.r})
-                *v = OverUnit(*v, unit);
-            WriteJwcArcRecord(w, e);
-        }
-        int32_t offset = offset1;
-        for (size_t i = 0; i < texts.size(); ++i) {
-            TEntJwcMoji2& m = EntMoji[i];
-            m.s = texts[i];
-            TEntJwcMoji2 e = m;
-            for (float* v : {&e.x1, &e.y1, &e.x2, &e.y2})
-                *v = OverUnit(*v, unit);
-            // The offset in the low 16 bits, the segment in the high 16 bits.
-            const auto address =
-                static_cast<uint32_t>(segment) << 16 | (static_cast<uint32_t>(offset) & 0xFFFFu);
-            WriteJwcMojiRecord(w, e, static_cast<int32_t>(address));
-            offset += static_cast<int32_t>(encoded[i].size()) + 1;
-        }
-        if (h.sBufAdr2 > h.sBufAdr1) {
-            for (const Bytes& b : encoded) {
-                w.PutBytes(b);
-                w.Put<uint8_t>(0);
-            }
-        }
-        for (int32_t i = 0; i < nt; ++i) {
-            TEntJwcTen e = EntTen[static_cast<size_t>(i)];
-            e.x = OverUnit(e.x, unit);
-            e.y = OverUnit(e.y, unit);
-            WriteJwcTenRecord(w, e);
-        }
-        for (size_t l = 0; l < kJwcLayerCount; ++l) {
-            if (l < EntLay.size()) EntLay[l].name = StripControls(EntLay[l].name);
-            WriteName(w, layer(l).name, kLayerNameSize);
-        }
-        for (size_t g = 0; g < kJwcGroupCount; ++g) {
-            if (g < EntLgrp.size()) EntLgrp[g].name = StripControls(EntLgrp[g].name);
-            WriteName(w, group(g).name, kGroupNameSize);
-        }
-        // Written to a new file that replaces the target only when complete: a failure leaves
+        // Streamed to a new file that replaces the target only when complete: a failure leaves
         // no partial file and never removes a file that was there before.
-        return WriteFileReplacing(fileName, w.Data());
+        return WriteFileStreamed(fileName, [&](ByteWriter& w) {
+            WriteJwcFirstBlock(w, h.jwID, h.comment1, h.comment2);
+
+            const auto join = [](const Text& head, const std::vector<BlockField>& fields,
+                                 size_t from) {
+                Text line = head;
+                for (size_t i = from; i < fields.size(); ++i) {
+                    if (!line.empty()) line += u',';
+                    line += FieldText(fields[i]);
+                }
+                return line;
+            };
+            // The counts of the records written, not the header's.
+            const Text counts =
+                IntToText(nl) + u"," + IntToText(na) + u"," + IntToText(nm) + u"," + IntToText(nt);
+            WriteJwcValueBlock(w, join(counts, Block2Fields(h), 4));
+            WriteJwcValueBlock(w, join(Text(), Block3Fields(h), 0));
+            const Text addresses = Hex4(segment) + u":" + Hex4(offset1) + u"," + Hex4(segment) +
+                                   u":" + Hex4(static_cast<int32_t>(offset2));
+            WriteJwcValueBlock(w, join(addresses, Block4Fields(h), 0));
+
+            // The tables at their file lengths; entries the document lacks are written as zeros.
+            const auto vten = [&](size_t i) {
+                return i < EntVten.size() ? EntVten[i] : TEntJwcVten{};
+            };
+            for (size_t i = 0; i < kJwcVtenEntries; ++i)
+                w.Put(OverUnit(vten(i).x, unit));
+            for (size_t i = 0; i < kJwcVtenEntries; ++i)
+                w.Put(OverUnit(vten(i).y, unit));
+            for (size_t i = 0; i < kJwcVtenEntries; ++i)
+                w.Put(vten(i).lay);
+            const auto type = [&](size_t i) {
+                return i < EntMjtp.size() ? EntMjtp[i] : TEntJwcMojiType{};
+            };
+            for (size_t i = 0; i < kFileTextTypes; ++i) {
+                uint16_t pen = type(i).penNo;
+                CheckJwcColorW(pen);
+                w.Put(pen);
+            }
+            for (uint16_t TEntJwcMojiType::*field :
+                 {&TEntJwcMojiType::width, &TEntJwcMojiType::height, &TEntJwcMojiType::dist})
+                for (size_t i = 0; i < kFileTextTypes; ++i)
+                    w.Put(type(i).*field);
+
+            const auto group = [&](size_t g) {
+                return g < EntLgrp.size() ? EntLgrp[g] : TEntJwcLayerGroup{};
+            };
+            const auto layer = [&](size_t l) {
+                return l < EntLay.size() ? EntLay[l] : TEntJwcLayer{};
+            };
+            for (size_t g = 0; g < kJwcGroupCount; ++g) {
+                if (h.scaleF)
+                    w.Put(group(g).scale);
+                else
+                    w.Put(ScaleWord(group(g).scale));
+            }
+            for (size_t g = 0; g < kJwcGroupCount; ++g)
+                w.Put(group(g).srchF);
+            for (size_t l = 0; l < kJwcLayerCount; ++l)
+                w.Put(layer(l).srchF);
+            for (size_t g = 0; g < kJwcGroupCount; ++g)
+                w.Put(group(g).dispF);
+            for (size_t l = 0; l < kJwcLayerCount; ++l)
+                w.Put(layer(l).dispF);
+            for (size_t g = 0; g < kJwcGroupCount; ++g)
+                w.Put(group(g).w_lay);
+
+            for (int32_t i = 0; i < nl; ++i) {
+                TEntJwcLine e = EntLine[static_cast<size_t>(i)];
+                for (float* v : {&e.x1, &e.y1, &e.x2, &e.y2})
+                    *v = OverUnit(*v, unit);
+                WriteJwcLineRecord(w, e);
+            }
+            for (int32_t i = 0; i < na; ++i) {
+                TEntJwcArc2 e = EntArc[static_cast<size_t>(i)];
+                for (float* v : {&e.x, &e.y, &e.r})
+                    *v = OverUnit(*v, unit);
+                WriteJwcArcRecord(w, e);
+            }
+            int32_t offset = offset1;
+            for (size_t i = 0; i < texts.size(); ++i) {
+                TEntJwcMoji2& m = EntMoji[i];
+                m.s = texts[i];
+                TEntJwcMoji2 e = m;
+                for (float* v : {&e.x1, &e.y1, &e.x2, &e.y2})
+                    *v = OverUnit(*v, unit);
+                // The offset in the low 16 bits, the segment in the high 16 bits.
+                const auto address = static_cast<uint32_t>(segment) << 16 |
+                                     (static_cast<uint32_t>(offset) & 0xFFFFu);
+                WriteJwcMojiRecord(w, e, static_cast<int32_t>(address));
+                offset += static_cast<int32_t>(encoded[i].size()) + 1;
+            }
+            if (h.sBufAdr2 > h.sBufAdr1) {
+                for (const Bytes& b : encoded) {
+                    w.PutBytes(b);
+                    w.Put<uint8_t>(0);
+                }
+            }
+            for (int32_t i = 0; i < nt; ++i) {
+                TEntJwcTen e = EntTen[static_cast<size_t>(i)];
+                e.x = OverUnit(e.x, unit);
+                e.y = OverUnit(e.y, unit);
+                WriteJwcTenRecord(w, e);
+            }
+            for (size_t l = 0; l < kJwcLayerCount; ++l) {
+                if (l < EntLay.size()) EntLay[l].name = StripControls(EntLay[l].name);
+                WriteName(w, layer(l).name, kLayerNameSize);
+            }
+            for (size_t g = 0; g < kJwcGroupCount; ++g) {
+                if (g < EntLgrp.size()) EntLgrp[g].name = StripControls(EntLgrp[g].name);
+                WriteName(w, group(g).name, kGroupNameSize);
+            }
+            return true;
+        });
     } catch (const EIoError&) {
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {

@@ -14,6 +14,7 @@
 #include "core/IoError.h"
 #include "core/NumberText.h"
 #include "core/SharedState.h"
+#include "core/StreamedFile.h"
 #include "core/TextUtil.h"
 #include "docs/OldFormatRecords.h"
 #include "platform/FileSystem.h"
@@ -199,42 +200,39 @@ bool TJwkData::FileOut(const Text& fileName) {
         }
         Enthd.strSpace = static_cast<int32_t>(poolSize);
 
-        ByteWriter w;
-        w.Reserve(kHeaderSize + kJwcLineRecordSize * static_cast<size_t>(nl) +
-                  kJwcArcRecordSize * static_cast<size_t>(na) +
-                  kJwcTenRecordSize * static_cast<size_t>(nt) +
-                  kJwcMojiRecordSize * static_cast<size_t>(nm) + static_cast<size_t>(poolSize));
-        WriteJwcFirstBlock(w, Enthd.jwID, Enthd.comment1, Enthd.comment2);
-        // Reals are the singles widened: 0.1 is written as 0.100000001490116.
-        const Text line = IntToText(nl) + u"," + IntToText(na) + u"," + IntToText(nt) + u"," +
-                          IntToText(nm) + u"," + RealToText(Enthd.org_x) + u"," +
-                          RealToText(Enthd.org_y) + u"," + RealToText(Enthd.dispScale) + u"," +
-                          IntToText(Enthd.strSpace) + u"," + RealToText(Enthd.scale);
-        WriteJwcValueBlock(w, line);
-
-        for (int32_t i = 0; i < nl; ++i)
-            WriteJwcLineRecord(w, EntLine[static_cast<size_t>(i)]);
-        for (int32_t i = 0; i < na; ++i)
-            WriteJwcArcRecord(w, EntArc[static_cast<size_t>(i)]);
-        for (int32_t i = 0; i < nt; ++i)
-            WriteJwcTenRecord(w, EntTen[static_cast<size_t>(i)]);
-        int32_t offset = 0;
-        for (size_t i = 0; i < texts.size(); ++i) {
-            TEntJwcMoji2& m = EntMoji[i];
-            m.s = texts[i];
-            m.p = offset;
-            WriteJwcMojiRecord(w, m, offset);
-            offset += static_cast<int32_t>(encoded[i].size()) + 1;
-        }
-        if (Enthd.strSpace > 0) {
-            for (const Bytes& b : encoded) {
-                w.PutBytes(b);
-                w.Put<uint8_t>(0);
-            }
-        }
-        // Written to a new file that replaces the target only when complete: a failure leaves
+        // Streamed to a new file that replaces the target only when complete: a failure leaves
         // no partial file and never removes a file that was there before.
-        return WriteFileReplacing(fileName, w.Data());
+        return WriteFileStreamed(fileName, [&](ByteWriter& w) {
+            WriteJwcFirstBlock(w, Enthd.jwID, Enthd.comment1, Enthd.comment2);
+            // Reals are the singles widened: 0.1 is written as 0.100000001490116.
+            const Text line = IntToText(nl) + u"," + IntToText(na) + u"," + IntToText(nt) + u"," +
+                              IntToText(nm) + u"," + RealToText(Enthd.org_x) + u"," +
+                              RealToText(Enthd.org_y) + u"," + RealToText(Enthd.dispScale) + u"," +
+                              IntToText(Enthd.strSpace) + u"," + RealToText(Enthd.scale);
+            WriteJwcValueBlock(w, line);
+
+            for (int32_t i = 0; i < nl; ++i)
+                WriteJwcLineRecord(w, EntLine[static_cast<size_t>(i)]);
+            for (int32_t i = 0; i < na; ++i)
+                WriteJwcArcRecord(w, EntArc[static_cast<size_t>(i)]);
+            for (int32_t i = 0; i < nt; ++i)
+                WriteJwcTenRecord(w, EntTen[static_cast<size_t>(i)]);
+            int32_t offset = 0;
+            for (size_t i = 0; i < texts.size(); ++i) {
+                TEntJwcMoji2& m = EntMoji[i];
+                m.s = texts[i];
+                m.p = offset;
+                WriteJwcMojiRecord(w, m, offset);
+                offset += static_cast<int32_t>(encoded[i].size()) + 1;
+            }
+            if (Enthd.strSpace > 0) {
+                for (const Bytes& b : encoded) {
+                    w.PutBytes(b);
+                    w.Put<uint8_t>(0);
+                }
+            }
+            return true;
+        });
     } catch (const EIoError&) {
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {

@@ -3,6 +3,7 @@
 #include "core/Geometry.h"
 #include "core/IoError.h"
 #include "core/SharedState.h"
+#include "core/StreamedFile.h"
 #include "core/TextUtil.h"
 #include "platform/FileSystem.h"
 
@@ -154,24 +155,24 @@ bool TJwsData::FileOut(const Text& fileName, int32_t ver) {
     if (ver == 300) ver = 351;
     if (EntLgrp.size() < 16) return false;
     const bool written = RunFileOperation([&] {
-        ByteWriter w;
-        w.Reserve(4096);
-        w.PutBytes("JwsData", kSignatureSize);
-        w.PutFill('.', kFillerSize);
-        w.Put(ver);
-        w.Put(Enthd.BasePoint_x);
-        w.Put(Enthd.BasePoint_y);
-        for (size_t g = 0; g < 16; ++g)
-            w.Put(EntLgrp[g].adScale);
-        for (int32_t v :
-             {Enthd.dmy01, Enthd.dmy02, Enthd.dmy03, Enthd.dmy04, Enthd.dmy05, Enthd.dmy06})
-            w.Put(v);
-        for (double v :
-             {Enthd.dmy11, Enthd.dmy12, Enthd.dmy13, Enthd.dmy14, Enthd.dmy15, Enthd.dmy16})
-            w.Put(v);
-        for (double v : {Enthd.Mx1, Enthd.My1, Enthd.Mx2, Enthd.My2})
-            w.Put(v);
-        return WriteSections(w, Counts(), ver) && WriteFileReplacing(fileName, w.Data());
+        return WriteFileStreamed(fileName, [&](ByteWriter& w) {
+            w.PutBytes("JwsData", kSignatureSize);
+            w.PutFill('.', kFillerSize);
+            w.Put(ver);
+            w.Put(Enthd.BasePoint_x);
+            w.Put(Enthd.BasePoint_y);
+            for (size_t g = 0; g < 16; ++g)
+                w.Put(EntLgrp[g].adScale);
+            for (int32_t v :
+                 {Enthd.dmy01, Enthd.dmy02, Enthd.dmy03, Enthd.dmy04, Enthd.dmy05, Enthd.dmy06})
+                w.Put(v);
+            for (double v :
+                 {Enthd.dmy11, Enthd.dmy12, Enthd.dmy13, Enthd.dmy14, Enthd.dmy15, Enthd.dmy16})
+                w.Put(v);
+            for (double v : {Enthd.Mx1, Enthd.My1, Enthd.Mx2, Enthd.My2})
+                w.Put(v);
+            return WriteSections(w, Counts(), ver);
+        });
     });
     if (!written) return false;
     Enthd.jwID = u"JwsData";

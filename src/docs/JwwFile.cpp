@@ -10,6 +10,7 @@
 #include "core/IoError.h"
 #include "core/NumberText.h"
 #include "core/SharedState.h"
+#include "core/StreamedFile.h"
 #include "core/TextUtil.h"
 #include "docs/ArchiveRecords.h"
 #include "docs/JwwData.h"
@@ -216,12 +217,11 @@ bool TJwwData::WriteImageTail(ByteWriter& w) {
 
 bool TJwwData::FileOut(const Text& fileName, int32_t ver) {
     return RunFileOperation([&] {
-        ByteWriter w;
-        w.Reserve(16384);
-        if (!WriteHeader(w, ver)) return false;
-        if (!WriteSections(w, Counts(), ver)) return false;
-        if (ver >= kVerImageTail && !WriteImageTail(w)) return false;
-        return WriteFileReplacing(fileName, w.Data());
+        return WriteFileStreamed(fileName, [&](ByteWriter& w) {
+            if (!WriteHeader(w, ver)) return false;
+            if (!WriteSections(w, Counts(), ver)) return false;
+            return ver < kVerImageTail || WriteImageTail(w);
+        });
     });
 }
 

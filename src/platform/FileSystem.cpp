@@ -164,25 +164,58 @@ int CreateTemporaryIn(const std::filesystem::path& folder, std::string& temp) {
 
 } // namespace
 
-bool WriteFileReplacing(const Text& name, const Bytes& data) {
+TReplacingFile::~TReplacingFile() {
+    Abandon();
+}
+
+bool TReplacingFile::Open(const Text& name) {
+    Abandon();
+    failed_ = false;
     const std::filesystem::path target = ToPath(name);
     if (target.empty() || !target.has_filename()) return false;
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && (!S_ISREG(st.st_mode) || IsReadOnlyFile(st, target.c_str()))) return false;
-
+    // A file that is replaced keeps its permissions.
+    keepMode_ = exists;
+    mode_ = st.st_mode & 0777;
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    std::string temp;
-    const int fd = CreateTemporaryIn(folder, temp);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, data.data(), data.size());
-    // A file that is replaced keeps its permissions.
-    if (ok && exists && ::fchmod(fd, st.st_mode & 0777) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
-    if (!ok) ::unlink(temp.c_str());
+    fd_ = CreateTemporaryIn(folder, temp_);
+    if (fd_ < 0) return false;
+    target_ = target.string();
+    return true;
+}
+
+bool TReplacingFile::Write(const uint8_t* data, size_t size) {
+    if (fd_ < 0 || failed_) return false;
+    if (!WriteAll(fd_, data, size)) failed_ = true;
+    return !failed_;
+}
+
+bool TReplacingFile::Commit() {
+    if (fd_ < 0) return false;
+    bool ok = !failed_;
+    if (ok && keepMode_ && ::fchmod(fd_, mode_) != 0) ok = false;
+    if (::close(fd_) != 0) ok = false;
+    fd_ = -1;
+    if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(temp_.c_str());
+    temp_.clear();
     return ok;
+}
+
+void TReplacingFile::Abandon() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(temp_.c_str());
+    temp_.clear();
+}
+
+bool WriteFileReplacing(const Text& name, const Bytes& data) {
+    TReplacingFile out;
+    return out.Open(name) && out.Write(data.data(), data.size()) && out.Commit();
 }
 
 bool HasUnnameableUnits(const Text& name) {

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <string>
 
 #include "platform/Text.h"
 
@@ -42,6 +43,30 @@ bool ReadFileHead(const Text& name, size_t maxBytes, Bytes& out);
 // not replaced. False when anything fails; then no partial file is left and an earlier file of
 // that name is untouched.
 bool WriteFileReplacing(const Text& name, const Bytes& data);
+
+// WriteFileReplacing in pieces: Open makes the temporary file (false, with nothing made, for a
+// target that may not be replaced or a folder that takes no file), Write appends to it, Commit
+// replaces the target with it. A file that is not committed is removed when the object goes.
+class TReplacingFile {
+public:
+    TReplacingFile() = default;
+    TReplacingFile(const TReplacingFile&) = delete;
+    TReplacingFile& operator=(const TReplacingFile&) = delete;
+    ~TReplacingFile();
+
+    bool Open(const Text& name);
+    bool Write(const uint8_t* data, size_t size);
+    bool Commit();
+
+private:
+    void Abandon();
+
+    int fd_ = -1;
+    bool failed_ = false;
+    bool keepMode_ = false;
+    unsigned mode_ = 0;
+    std::string temp_, target_;
+};
 
 // True when the name holds U+0000 (which would cut the name short) or a lone surrogate (which
 // would become U+FFFD and so name a different file).

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 
@@ -69,6 +70,61 @@ TEST(ByteWriter, ShowsExactlyTheBytesWrittenThroughAnyMixOfWrites) {
     EXPECT_TRUE(w.Data().empty());
     w.Put<uint16_t>(0x0201);
     EXPECT_EQ(w.Take(), (Bytes{1, 2}));
+}
+
+// A streaming writer hands its bytes to the sink in pieces; joined, the pieces are exactly the
+// bytes written, whatever the piece size and the mix of writes, and no piece holds more than the
+// piece size unless one write alone is larger.
+TEST(ByteWriter, StreamsExactlyTheBytesWrittenInPieces) {
+    for (const size_t piece : {size_t{1}, size_t{1000}, size_t{1} << 20}) {
+        SCOPED_TRACE(piece);
+        std::mt19937 random(5);
+        ByteWriter w;
+        Bytes sent, expected;
+        size_t largestWrite = 0, largestPiece = 0;
+        w.StreamTo(
+            [&](const uint8_t* p, size_t n) {
+                sent.insert(sent.end(), p, p + n);
+                largestPiece = std::max(largestPiece, n);
+                return true;
+            },
+            piece);
+        for (int step = 0; step < 2000; ++step) {
+            if (random() % 3 == 0) {
+                Bytes block(random() % 5000);
+                for (uint8_t& b : block)
+                    b = static_cast<uint8_t>(random());
+                w.PutBytes(block);
+                expected.insert(expected.end(), block.begin(), block.end());
+                largestWrite = std::max(largestWrite, block.size());
+            } else {
+                const uint32_t v = static_cast<uint32_t>(random());
+                w.Put(v);
+                const auto* b = reinterpret_cast<const uint8_t*>(&v);
+                expected.insert(expected.end(), b, b + 4);
+            }
+            if (step % 100 == 0) w.Reserve(1 << 24);
+        }
+        ASSERT_TRUE(w.Finish());
+        EXPECT_EQ(sent, expected);
+        EXPECT_LE(largestPiece, std::max(piece, largestWrite));
+        EXPECT_EQ(w.Size(), 0u);
+    }
+}
+
+TEST(ByteWriter, AStreamWhoseSinkFailsFinishesFalse) {
+    ByteWriter w;
+    int calls = 0;
+    w.StreamTo(
+        [&](const uint8_t*, size_t) {
+            ++calls;
+            return false;
+        },
+        8);
+    for (int i = 0; i < 10; ++i)
+        w.Put(uint32_t{7});
+    EXPECT_FALSE(w.Finish());
+    EXPECT_EQ(calls, 1); // nothing more is sent after a failure
 }
 
 } // namespace
