@@ -1,5 +1,6 @@
 #include "render/qt/QtCanvas.h"
 
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -177,6 +178,77 @@ TEST(QtCanvas, RendererLineAndFillThroughTheCanvas) {
     ViewTop = saved[3];
     ViewZoom = saved[4];
     ViewBaseY = saved[5];
+}
+
+// Bounds of the pixels in the colour: left, top, right, bottom; all -1 when there is none.
+std::array<int32_t, 4> Bounds(const TQtCanvas& c, int32_t color) {
+    std::array<int32_t, 4> b = {-1, -1, -1, -1};
+    for (int32_t y = 0; y < c.Image().height(); ++y)
+        for (int32_t x = 0; x < c.Image().width(); ++x) {
+            if (c.PixelColor(x, y) != color) continue;
+            if (b[0] < 0 || x < b[0]) b[0] = x;
+            if (b[1] < 0) b[1] = y;
+            if (x > b[2]) b[2] = x;
+            b[3] = y;
+        }
+    return b;
+}
+
+TEST(QtCanvas, TextInTheFontColourFromTheCellCorner) {
+    TQtCanvas c(80, 80);
+    TLogFont f;
+    f.lfHeight = 20;
+    f.lfFaceName = u"IPAGothic";
+    c.SetFont(f);
+    c.SetFontColor(Red);
+    c.SetBrushStyle(TBrushStyle::Clear);
+    c.TextOut(10, 10, u"\u25A0"); // a black square fills most of its cell
+    f.lfEscapement = 900;         // turned a quarter counter-clockwise: the text runs upwards
+    c.SetFont(f);
+    c.SetFontColor(Blue);
+    c.TextOut(50, 70, u"\u25A0");
+    Save(c, "text");
+    const auto red = Bounds(c, Red);
+    EXPECT_GE(red[0], 10);
+    EXPECT_GE(red[1], 10);
+    EXPECT_LE(red[2], 30);
+    EXPECT_LE(red[3], 30);
+    EXPECT_GT(red[2] - red[0], 8);
+    const auto blue = Bounds(c, Blue);
+    EXPECT_GE(blue[0], 50);
+    EXPECT_GE(blue[1], 50);
+    EXPECT_LE(blue[2], 70);
+    EXPECT_LE(blue[3], 70);
+    EXPECT_GT(blue[3] - blue[1], 8);
+}
+
+TEST(QtCanvas, Pictures) {
+    const std::filesystem::path dir = TARNUK_RENDER_PNG_DIR;
+    std::filesystem::create_directories(dir);
+    QImage four(2, 2, QImage::Format_RGB32);
+    four.setPixel(0, 0, qRgb(255, 0, 0));
+    four.setPixel(1, 0, qRgb(0, 255, 0));
+    four.setPixel(0, 1, qRgb(0, 0, 255));
+    four.setPixel(1, 1, qRgb(0, 0, 0));
+    const std::filesystem::path file = dir / "four.png";
+    ASSERT_TRUE(four.save(QString::fromStdString(file.string()), "PNG"));
+
+    TQtCanvas c(60, 40);
+    auto picture = c.LoadImage(file.u16string());
+    ASSERT_EQ(picture->Width(), 2);
+    ASSERT_EQ(picture->Height(), 2);
+    c.DrawImage(*picture, 10, 10, 20, 20);
+    // The right half of the picture into 10 x 20 pixels at (40, 10).
+    c.DrawImagePart(*picture, 40, 10, 10, 20, 1, 0, 1, 2);
+    Save(c, "pictures");
+    EXPECT_EQ(c.PixelColor(12, 12), Red);
+    EXPECT_EQ(c.PixelColor(27, 12), 0x00FF00);
+    EXPECT_EQ(c.PixelColor(12, 27), Blue);
+    EXPECT_EQ(c.PixelColor(27, 27), 0);
+    EXPECT_EQ(c.PixelColor(9, 9), White);
+    EXPECT_EQ(c.PixelColor(45, 12), 0x00FF00);
+    EXPECT_EQ(c.PixelColor(45, 27), 0);
+    EXPECT_THROW(c.LoadImage((dir / "missing.png").u16string()), TCanvasError);
 }
 
 TEST(QtCanvas, NoImageMeansTheDeviceFails) {
