@@ -63,6 +63,19 @@ TEST(QtCanvas, ThinLinesLeaveOutTheirLastPixel) {
     EXPECT_EQ(c.PixelColor(25, 25), White);
 }
 
+TEST(QtCanvas, ThinLineStyles) {
+    TQtCanvas c(30, 10);
+    c.SetPen(Red, TPenStyle::Dot, 1);
+    c.MoveTo(0, 2);
+    c.LineTo(20, 2);
+    c.SetPenStyle(TPenStyle::DashDot);
+    c.MoveTo(0, 6);
+    c.LineTo(29, 6);
+    Save(c, "thin-styles");
+    EXPECT_EQ(Row(c, 2, 0, 21), "###...###...###...##..");
+    EXPECT_EQ(Row(c, 6, 0, 29), "#########......###......#####.");
+}
+
 TEST(QtCanvas, PixelOfTheRenderer) {
     TQtCanvas c(10, 10);
     TGraph1 g(&c);
