@@ -1,0 +1,92 @@
+#pragma once
+
+// The renderer of CAD entities. The host creates it, binds it to a canvas, points Graph1 at it,
+// supplies GAtt and sets the view globals (ViewLeft, ViewBottom, ViewRight, ViewTop, ViewZoom,
+// ViewBaseY) before anything is drawn.
+//
+// World coordinates are doubles with y growing upwards, screen coordinates pixels with y growing
+// downwards. The view window is the clipping rectangle of every drawing operation; a point on its
+// edge counts as outside. Drawing operations give:
+//   0 drawn;
+//   1 nothing drawn, outside the view window;
+//   2 drawn as one pixel (at most about two pixels on screen), or nothing because blank;
+//   3 nothing drawn, the input unusable: a coordinate that is not finite (also after clipping or
+//     on the screen), or the canvas failed while drawing.
+//
+// The canvas keeps its pen, brush, font and fill colour between operations: every entity drawing
+// selects its pen first, and text and fills rely on that selection.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/SharedState.h"
+#include "render/Canvas.h"
+
+namespace tarnuk {
+
+// An entry of the work polygon list: the world points a, the point count an and the screen
+// points pnts.
+struct TWorkPolygonArea {
+    int32_t an = 0;
+    std::vector<TDPoint> a;
+    std::vector<TGPPointF> pnts;
+};
+
+// Round: nearest integer, halves to even; Trunc: toward zero. Both clamp to the 32-bit range
+// before converting; NaN gives 0.
+int32_t RoundPixel(double v);
+int32_t TruncPixel(double v);
+
+class TGraph1 {
+public:
+    // More work polygons than this are refused as a failed resize; a fill uses one.
+    static constexpr int32_t MaxWorkPolygons = 1 << 20;
+
+    explicit TGraph1(TCanvas* canvas = nullptr) : Canvas(canvas) {}
+
+    // The surface drawn on (not owned); pixels, lines and text go to its pixel side, polygon
+    // fills and pictures to its float side, and its fill colour is the fill brush.
+    TCanvas* Canvas = nullptr;
+    std::vector<TWorkPolygonArea> WorkPolygons;
+    int32_t WorkPolygonCount = 0;
+
+    void ClearWorkPolygons();
+    // Count := n, at least 1; the list is sized to it. When that fails (or n is above
+    // MaxWorkPolygons) the list is emptied and the count set to 0.
+    void SetWorkPolygonCount(int32_t n);
+
+    // Style 0 solid, 1 dashes, 2 dots, 3 dash-dot, 4 dash-dot-dot, 5 none, anything else solid.
+    // The brush becomes clear and the fill colour follows the pen.
+    void SetPen(int32_t color, int32_t style, int32_t width);
+    // Style 0 clear, 1 solid, 2 horizontal, 3 vertical, 4 forward diagonal, 5 backward diagonal,
+    // 6 cross, 7 diagonal cross hatch, anything else clear; the fill colour follows the brush.
+    void SetBrush(int32_t color, int32_t style);
+
+    // Screen primitives. They draw nothing for a value that is not finite; a canvas failure
+    // passes to the caller (TCanvasError).
+    void PutPixel(double sx, double sy);
+    void ScreenLine(double sx1, double sy1, double sx2, double sy2);
+    void ScreenPolyline();
+    // Fills ScreenPoly (closing it beyond 0.01 pixel) in the alternate mode. False when it could
+    // not: a point that is not finite, a failed work list or a canvas failure (swallowed).
+    bool ScreenFillPolygon();
+
+    void WorldToScreen(double& sx, double& sy, double x, double y) const;
+
+    // The pen of a layer index (group * 16 + layer) and a pen colour number: the dimmed colour
+    // for mode 2, the background for mode 3, else the pen's colour; the fixed colour over all of
+    // them when set; width * ViewZoom within 1..400 pixels in display mode, else 1 pixel. The
+    // line type is accepted and not used. Nothing happens without GAtt.
+    void SelectLayerPen(int32_t layer, int32_t penColor, int32_t lineType, double width);
+    // As SelectLayerPen; a dcol (ARGB) other than 0 then replaces the pen, brush and fill colour.
+    void SelectEntityPen(int32_t layer, int32_t penColor, int32_t lineType, double width,
+                         uint32_t dcol);
+
+    int32_t DrawPoint(double x, double y);
+    int32_t DrawLine(double x1, double y1, double x2, double y2);
+};
+
+// The one renderer of the document drawings; set by the host.
+extern TGraph1* Graph1;
+
+} // namespace tarnuk

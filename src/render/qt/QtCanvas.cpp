@@ -1,0 +1,356 @@
+#include "render/qt/QtCanvas.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImageReader>
+#include <QPainter>
+#include <QPolygonF>
+#include <QString>
+#include <QTransform>
+
+namespace tarnuk {
+
+namespace {
+
+// Larger images are not made; 32767 is what the painter's rasteriser takes, the area keeps one
+// image within 1 GiB.
+constexpr int32_t MaxSide = 32767;
+constexpr int64_t MaxArea = int64_t{1} << 28;
+
+constexpr int32_t MaxPenWidth = 400;
+
+// Lengths of the on and off runs of the 1-pixel pen styles, on first.
+struct TPattern {
+    std::array<int32_t, 6> Runs{};
+    int32_t Count = 0;
+    int32_t Period = 0;
+};
+
+TPattern PatternOf(TPenStyle style) {
+    TPattern p;
+    switch (style) {
+    case TPenStyle::Dash:
+        p.Runs = {18, 6};
+        p.Count = 2;
+        break;
+    case TPenStyle::Dot:
+        p.Runs = {3, 3};
+        p.Count = 2;
+        break;
+    case TPenStyle::DashDot:
+        p.Runs = {9, 6, 3, 6};
+        p.Count = 4;
+        break;
+    case TPenStyle::DashDotDot:
+        p.Runs = {9, 3, 3, 3, 3, 3};
+        p.Count = 6;
+        break;
+    default:
+        break;
+    }
+    for (int32_t i = 0; i < p.Count; ++i)
+        p.Period += p.Runs[static_cast<size_t>(i)];
+    return p;
+}
+
+bool PatternOn(const TPattern& p, int64_t step) {
+    if (p.Count == 0) return true;
+    int64_t s = step % p.Period;
+    for (int32_t i = 0; i < p.Count; ++i) {
+        s -= p.Runs[static_cast<size_t>(i)];
+        if (s < 0) return i % 2 == 0;
+    }
+    return true;
+}
+
+QRgb Rgb(int32_t colorRef) {
+    const uint32_t c = static_cast<uint32_t>(colorRef);
+    return qRgb(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                static_cast<int>((c >> 16) & 0xFF));
+}
+
+QString ToQString(const Text& t) {
+    return QString::fromUtf16(t.data(), static_cast<qsizetype>(t.size()));
+}
+
+struct TPt {
+    double X;
+    double Y;
+};
+
+// Clips the closed polygon to the rectangle, one side after the other. Outside parts are
+// replaced by runs along the rectangle's sides, which keeps the even-odd fill of every point
+// inside the rectangle.
+std::vector<TPt> ClipPolygon(std::vector<TPt> poly, double xmin, double ymin, double xmax,
+                             double ymax) {
+    auto clipSide = [&poly](auto inside, auto cross) {
+        std::vector<TPt> out;
+        out.reserve(poly.size() + 4);
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const TPt& a = poly[i];
+            const TPt& b = poly[(i + 1) % poly.size()];
+            const bool ina = inside(a);
+            const bool inb = inside(b);
+            if (ina) out.push_back(a);
+            if (ina != inb) out.push_back(cross(a, b));
+        }
+        poly = std::move(out);
+    };
+    auto atX = [](const TPt& a, const TPt& b, double x) {
+        return TPt{x, a.Y + (x - a.X) * (b.Y - a.Y) / (b.X - a.X)};
+    };
+    auto atY = [](const TPt& a, const TPt& b, double y) {
+        return TPt{a.X + (y - a.Y) * (b.X - a.X) / (b.Y - a.Y), y};
+    };
+    clipSide([&](const TPt& p) { return p.X >= xmin; },
+             [&](const TPt& a, const TPt& b) { return atX(a, b, xmin); });
+    clipSide([&](const TPt& p) { return p.X <= xmax; },
+             [&](const TPt& a, const TPt& b) { return atX(a, b, xmax); });
+    clipSide([&](const TPt& p) { return p.Y >= ymin; },
+             [&](const TPt& a, const TPt& b) { return atY(a, b, ymin); });
+    clipSide([&](const TPt& p) { return p.Y <= ymax; },
+             [&](const TPt& a, const TPt& b) { return atY(a, b, ymax); });
+    return poly;
+}
+
+// Liang-Barsky: false when the segment misses the rectangle.
+bool ClipSegment(double& x0, double& y0, double& x1, double& y1, double xmin, double ymin,
+                 double xmax, double ymax) {
+    const double dx = x1 - x0;
+    const double dy = y1 - y0;
+    double t0 = 0, t1 = 1;
+    const std::array<double, 4> p = {-dx, dx, -dy, dy};
+    const std::array<double, 4> q = {x0 - xmin, xmax - x0, y0 - ymin, ymax - y0};
+    for (size_t i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const double ox = x0, oy = y0;
+    x0 = ox + t0 * dx;
+    y0 = oy + t0 * dy;
+    x1 = ox + t1 * dx;
+    y1 = oy + t1 * dy;
+    return true;
+}
+
+QTransform ToQTransform(const TMatrix& m) {
+    return QTransform(m.M11, m.M12, m.M21, m.M22, m.Dx, m.Dy);
+}
+
+class TQtImage : public TCanvasImage {
+public:
+    explicit TQtImage(QImage image) : Picture(std::move(image)) {}
+    int32_t Width() const override { return Picture.width(); }
+    int32_t Height() const override { return Picture.height(); }
+
+    QImage Picture;
+};
+
+const QImage& PictureOf(const TCanvasImage& image) {
+    const auto* q = dynamic_cast<const TQtImage*>(&image);
+    if (q == nullptr) throw TCanvasError("picture of another canvas");
+    return q->Picture;
+}
+
+bool FiniteRect(float x, float y, float w, float h) {
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(w) && std::isfinite(h);
+}
+
+} // namespace
+
+TQtCanvas::TQtCanvas(int32_t width, int32_t height, int32_t background) {
+    if (width >= 1 && height >= 1 && width <= MaxSide && height <= MaxSide &&
+        int64_t{width} * height <= MaxArea) {
+        Image_ = QImage(width, height, QImage::Format_RGB32);
+        if (!Image_.isNull()) Image_.fill(Rgb(background));
+    }
+}
+
+int32_t TQtCanvas::PixelColor(int32_t x, int32_t y) const {
+    if (!Image_.valid(x, y)) return -1;
+    const QRgb p = Image_.pixel(x, y);
+    return qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16);
+}
+
+bool TQtCanvas::SavePng(const Text& path) const {
+    return !Image_.isNull() && Image_.save(ToQString(path), "PNG");
+}
+
+void TQtCanvas::CheckImage() const {
+    if (Image_.isNull()) throw TCanvasError("no image to draw on");
+}
+
+void TQtCanvas::DoMoveTo(int32_t, int32_t) {
+    DashStep_ = 0;
+}
+
+void TQtCanvas::DoLineTo(int32_t fromX, int32_t fromY, int32_t x, int32_t y) {
+    CheckImage();
+    const TCanvasState& s = State();
+    if (s.PenStyle == TPenStyle::Clear || (fromX == x && fromY == y)) return;
+    const int32_t width = std::clamp(s.PenWidth, 1, MaxPenWidth);
+    if (width == 1)
+        ThinLine(fromX, fromY, x, y);
+    else
+        WideLine(fromX, fromY, x, y, width);
+}
+
+// The pixels k = 0 .. n - 1 of the line, n the longer of |dx| and |dy|: along the longer axis
+// one pixel per step, across it the nearest pixel (halves away from the start). Only the steps
+// whose pixel lies within the image along the longer axis are visited.
+void TQtCanvas::ThinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    const TPattern pattern = PatternOf(State().PenStyle);
+    const QRgb color = Rgb(State().PenColor);
+    const int64_t dx = x1 - x0, dy = y1 - y0;
+    const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const int64_t n = xMajor ? adx : ady;
+    const int64_t major0 = xMajor ? x0 : y0;
+    const int64_t minor0 = xMajor ? y0 : x0;
+    const int64_t majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int64_t minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const int64_t amajor = n, aminor = xMajor ? ady : adx;
+    const int64_t limit = (xMajor ? Image_.width() : Image_.height()) - 1;
+    // Steps k with major0 + majorSign * k within 0 .. limit.
+    int64_t kFrom = 0, kTo = n - 1;
+    if (majorSign > 0) {
+        kFrom = std::max(kFrom, -major0);
+        kTo = std::min(kTo, limit - major0);
+    } else {
+        kFrom = std::max(kFrom, major0 - limit);
+        kTo = std::min(kTo, major0);
+    }
+    for (int64_t k = kFrom; k <= kTo; ++k) {
+        if (!PatternOn(pattern, DashStep_ + k)) continue;
+        const __int128 num = static_cast<__int128>(2) * k * aminor + amajor;
+        const int64_t off = static_cast<int64_t>(num / (static_cast<__int128>(2) * amajor));
+        const int64_t major = major0 + majorSign * k;
+        const int64_t minor = minor0 + minorSign * off;
+        const int64_t px = xMajor ? major : minor;
+        const int64_t py = xMajor ? minor : major;
+        if (px < 0 || py < 0 || px >= Image_.width() || py >= Image_.height()) continue;
+        reinterpret_cast<QRgb*>(Image_.scanLine(static_cast<int>(py)))[px] = color;
+    }
+    if (pattern.Count != 0) DashStep_ = (DashStep_ + n) % pattern.Period;
+}
+
+void TQtCanvas::WideLine(double x0, double y0, double x1, double y1, int32_t width) {
+    // Pixel (i, j) of the device is centred on the integer position; the painter's pixel
+    // centres lie at i + 0.5.
+    const double guard = width + 2.0;
+    if (!ClipSegment(x0, y0, x1, y1, -guard, -guard, Image_.width() + guard,
+                     Image_.height() + guard))
+        return;
+    QPainter painter(&Image_);
+    if (!painter.isActive()) throw TCanvasError("painter not active");
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(
+        QPen(QColor(Rgb(State().PenColor)), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.drawLine(QPointF(x0 + 0.5, y0 + 0.5), QPointF(x1 + 0.5, y1 + 0.5));
+}
+
+void TQtCanvas::DoTextOut(int32_t x, int32_t y, const Text& text) {
+    CheckImage();
+    const TLogFont& lf = State().Font;
+    QFont font;
+    if (!lf.lfFaceName.empty()) font.setFamily(ToQString(lf.lfFaceName));
+    font.setWeight(lf.lfWeight >= 700 ? QFont::Bold : QFont::Normal);
+    font.setItalic(lf.lfItalic != 0);
+    font.setUnderline(lf.lfUnderline != 0);
+    font.setStrikeOut(lf.lfStrikeOut != 0);
+    font.setStyleStrategy(QFont::NoAntialias);
+    // A positive height is the cell height (ascent + descent), a negative one the em height.
+    const int32_t cell = std::clamp(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight, 1, 32767);
+    font.setPixelSize(cell);
+    if (lf.lfHeight > 0) {
+        const double h = QFontMetricsF(font).height();
+        if (h > 0) font.setPixelSize(std::max(1, static_cast<int>(std::lround(cell * cell / h))));
+    }
+    if (lf.lfWidth > 0) {
+        const double avg = QFontMetricsF(font).averageCharWidth();
+        if (avg > 0) font.setStretch(std::clamp(static_cast<int>(lf.lfWidth * 100 / avg), 1, 4000));
+    }
+    QPainter painter(&Image_);
+    if (!painter.isActive()) throw TCanvasError("painter not active");
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(font);
+    painter.translate(x, y);
+    painter.rotate(-lf.lfEscapement / 10.0);
+    const QFontMetricsF fm(font);
+    const QString s = ToQString(text);
+    if (State().BrushStyle != TBrushStyle::Clear)
+        painter.fillRect(QRectF(0, 0, fm.horizontalAdvance(s), fm.height()),
+                         QColor(Rgb(State().BrushColor)));
+    painter.setPen(QColor(Rgb(State().FontColor)));
+    painter.drawText(QPointF(0, fm.ascent()), s);
+}
+
+void TQtCanvas::DoFillPolygon(std::span<const TGPPointF> points) {
+    CheckImage();
+    if (points.size() < 3) return;
+    const TMatrix& m = State().Transform;
+    std::vector<TPt> poly;
+    poly.reserve(points.size());
+    for (const TGPPointF& p : points) {
+        const double x = double{m.M11} * p.X + double{m.M21} * p.Y + m.Dx;
+        const double y = double{m.M12} * p.X + double{m.M22} * p.Y + m.Dy;
+        if (!std::isfinite(x) || !std::isfinite(y)) throw TCanvasError("point not finite");
+        poly.push_back(TPt{x, y});
+    }
+    constexpr double guard = 4;
+    poly = ClipPolygon(std::move(poly), -guard, -guard, Image_.width() + guard,
+                       Image_.height() + guard);
+    if (poly.size() < 3) return;
+    QPolygonF qpoly;
+    qpoly.reserve(static_cast<qsizetype>(poly.size()));
+    for (const TPt& p : poly)
+        qpoly.append(QPointF(p.X, p.Y));
+    QPainter painter(&Image_);
+    if (!painter.isActive()) throw TCanvasError("painter not active");
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(State().FillColor));
+    painter.drawPolygon(qpoly, Qt::OddEvenFill);
+}
+
+std::unique_ptr<TCanvasImage> TQtCanvas::DoLoadImage(const Text& path) {
+    QImageReader reader(ToQString(path));
+    QImage picture = reader.read();
+    if (picture.isNull()) throw TCanvasError("picture cannot be opened");
+    return std::make_unique<TQtImage>(std::move(picture));
+}
+
+void TQtCanvas::DoDrawImage(const TCanvasImage& image, float x, float y, float width,
+                            float height) {
+    const QImage& picture = PictureOf(image);
+    DoDrawImagePart(image, x, y, width, height, 0, 0, static_cast<float>(picture.width()),
+                    static_cast<float>(picture.height()));
+}
+
+void TQtCanvas::DoDrawImagePart(const TCanvasImage& image, float x, float y, float width,
+                                float height, float sx, float sy, float sw, float sh) {
+    CheckImage();
+    const QImage& picture = PictureOf(image);
+    if (!FiniteRect(x, y, width, height) || !FiniteRect(sx, sy, sw, sh))
+        throw TCanvasError("rectangle not finite");
+    QPainter painter(&Image_);
+    if (!painter.isActive()) throw TCanvasError("painter not active");
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setTransform(ToQTransform(State().Transform));
+    painter.drawImage(QRectF(x, y, width, height), picture, QRectF(sx, sy, sw, sh));
+}
+
+} // namespace tarnuk

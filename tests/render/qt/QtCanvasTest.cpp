@@ -1,0 +1,292 @@
+#include "render/qt/QtCanvas.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include "core/GraAtt.h"
+#include "core/SharedState.h"
+#include "render/Graph1.h"
+
+namespace tarnuk {
+namespace {
+
+constexpr int32_t White = 0xFFFFFF;
+constexpr int32_t Red = 0x0000FF; // red in the low byte
+constexpr int32_t Blue = 0xFF0000;
+
+// Every test leaves its picture in the build folder.
+void Save(const TQtCanvas& c, const std::string& name) {
+    const std::filesystem::path dir = TARNUK_RENDER_PNG_DIR;
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(c.SavePng((dir / (name + ".png")).u16string()));
+}
+
+// The pixels of row y from x0 to x1 that are not white, as a text of '#' and '.'.
+std::string Row(const TQtCanvas& c, int32_t y, int32_t x0, int32_t x1) {
+    std::string s;
+    for (int32_t x = x0; x <= x1; ++x)
+        s += c.PixelColor(x, y) == White ? '.' : '#';
+    return s;
+}
+
+std::string Column(const TQtCanvas& c, int32_t x, int32_t y0, int32_t y1) {
+    std::string s;
+    for (int32_t y = y0; y <= y1; ++y)
+        s += c.PixelColor(x, y) == White ? '.' : '#';
+    return s;
+}
+
+TEST(QtCanvas, ThinLinesLeaveOutTheirLastPixel) {
+    TQtCanvas c(40, 40);
+    c.SetPen(Red, TPenStyle::Solid, 1);
+    c.MoveTo(5, 5);
+    c.LineTo(10, 5); // 5..9
+    c.MoveTo(20, 5);
+    c.LineTo(15, 5); // 20..16
+    c.MoveTo(30, 2);
+    c.LineTo(30, 6); // 2..5
+    c.MoveTo(5, 10);
+    c.LineTo(9, 14); // (5, 10) .. (8, 13)
+    c.MoveTo(25, 25);
+    c.LineTo(25, 25); // nothing
+    Save(c, "thin-lines");
+    EXPECT_EQ(Row(c, 5, 4, 21), ".#####......#####.");
+    EXPECT_EQ(Column(c, 30, 1, 7), ".####..");
+    for (int32_t k = 0; k < 4; ++k)
+        EXPECT_EQ(c.PixelColor(5 + k, 10 + k), Red) << k;
+    EXPECT_EQ(c.PixelColor(9, 14), White);
+    EXPECT_EQ(c.PixelColor(25, 25), White);
+}
+
+TEST(QtCanvas, ThinLineStyles) {
+    TQtCanvas c(30, 10);
+    c.SetPen(Red, TPenStyle::Dot, 1);
+    c.MoveTo(0, 2);
+    c.LineTo(20, 2);
+    c.SetPenStyle(TPenStyle::DashDot);
+    c.MoveTo(0, 6);
+    c.LineTo(29, 6);
+    Save(c, "thin-styles");
+    EXPECT_EQ(Row(c, 2, 0, 21), "###...###...###...##..");
+    EXPECT_EQ(Row(c, 6, 0, 29), "#########......###......#####.");
+}
+
+TEST(QtCanvas, PixelOfTheRenderer) {
+    TQtCanvas c(10, 10);
+    TGraph1 g(&c);
+    g.SetPen(Blue, 0, 1);
+    g.PutPixel(3.4, 4.6);
+    Save(c, "pixel");
+    EXPECT_EQ(Row(c, 5, 0, 9), "...#......");
+    EXPECT_EQ(c.PixelColor(3, 5), Blue);
+    EXPECT_EQ(Row(c, 4, 0, 9), "..........");
+    EXPECT_EQ(Row(c, 6, 0, 9), "..........");
+}
+
+TEST(QtCanvas, LinesFarOutsideTheImage) {
+    TQtCanvas c(20, 20);
+    c.SetPen(Red, TPenStyle::Solid, 1);
+    c.MoveTo(-2147483647 - 1, 10);
+    c.LineTo(2147483647, 10);
+    c.SetPenWidth(9);
+    c.MoveTo(10, -2000000000);
+    c.LineTo(10, 2000000000);
+    Save(c, "far-lines");
+    EXPECT_EQ(Row(c, 10, 0, 19), "####################");
+    EXPECT_EQ(Row(c, 0, 0, 19), "......#########.....");
+}
+
+TEST(QtCanvas, WidePensAreRoundAndCentred) {
+    TQtCanvas c(40, 40);
+    c.SetPen(Red, TPenStyle::Dash, 5); // wider pens draw solid
+    c.MoveTo(10, 20);
+    c.LineTo(30, 20);
+    Save(c, "wide-pen");
+    // Five rows centred on y = 20, along the whole line.
+    EXPECT_EQ(Column(c, 20, 16, 24), "..#####..");
+    // Round caps reach 2 pixels beyond the ends on the axis, less off it.
+    EXPECT_EQ(Row(c, 20, 6, 34), "..#########################..");
+    EXPECT_EQ(c.PixelColor(8, 18), White);
+    EXPECT_EQ(c.PixelColor(32, 22), White);
+}
+
+TEST(QtCanvas, PenStyleNoneDrawsNothing) {
+    TQtCanvas c(20, 20);
+    c.SetPen(Red, TPenStyle::Clear, 1);
+    c.MoveTo(0, 5);
+    c.LineTo(19, 5);
+    c.SetPenWidth(4);
+    c.LineTo(19, 15);
+    for (int32_t y = 0; y < 20; ++y)
+        EXPECT_EQ(Row(c, y, 0, 19), "....................") << y;
+}
+
+TEST(QtCanvas, FillsInTheAlternateMode) {
+    TQtCanvas c(40, 40);
+    c.SetFillColor(0xFF0000FF); // ARGB blue
+    // Two squares in the same sense: the inner one is a hole.
+    const TGPPointF pts[] = {{5, 5},   {35, 5},  {35, 35}, {5, 35},  {5, 5},
+                             {15, 15}, {25, 15}, {25, 25}, {15, 25}, {15, 15}};
+    c.FillPolygon(pts);
+    Save(c, "fill-even-odd");
+    EXPECT_EQ(c.PixelColor(10, 10), Blue);
+    EXPECT_EQ(c.PixelColor(20, 20), White);
+    EXPECT_EQ(c.PixelColor(2, 2), White);
+    // No outline: the edges at x = 5 and 35 cover pixels 5..34.
+    EXPECT_EQ(Row(c, 10, 3, 36), "..##############################..");
+}
+
+TEST(QtCanvas, HugePolygonPointsAreClippedFirst) {
+    TQtCanvas c(30, 30);
+    c.SetFillColor(0xFFFF0000); // red
+    // A triangle far larger than the image whose edge crosses it at y = 15.
+    const TGPPointF pts[] = {{-1e9f, 15}, {1e9f, 15}, {0, -1e9f}};
+    c.FillPolygon(pts);
+    Save(c, "fill-huge");
+    EXPECT_EQ(Column(c, 2, 0, 29), "###############...............");
+    EXPECT_EQ(Row(c, 0, 0, 29), "##############################");
+    const TGPPointF nan[] = {{0, 0}, {std::numeric_limits<float>::quiet_NaN(), 1}, {5, 5}};
+    EXPECT_THROW(c.FillPolygon(nan), TCanvasError);
+}
+
+TEST(QtCanvas, RendererLineAndFillThroughTheCanvas) {
+    const double saved[] = {ViewLeft, ViewBottom, ViewRight, ViewTop, ViewZoom, ViewBaseY};
+    TGraAtt* savedAtt = GAtt;
+    TGraAtt att;
+    att.SetPen(1, 0xFF00FF00, 0.3, 0); // green, 0.3 units
+    att.DispMode = 1;
+    GAtt = &att;
+    ViewLeft = 0;
+    ViewBottom = 0;
+    ViewRight = 60;
+    ViewTop = 60;
+    ViewZoom = 10; // 0.3 units are 3 pixels
+    ViewBaseY = 60;
+    {
+        TQtCanvas c(60, 60);
+        TGraph1 g(&c);
+        g.SelectEntityPen(0, 1, 1, 0.3, 0);
+        EXPECT_EQ(g.DrawLine(1, 1, 5, 1), 0);
+        ScreenPoly = {{40, 40}, {50, 40}, {50, 50}};
+        ScreenPolyCount = 3;
+        EXPECT_TRUE(g.ScreenFillPolygon());
+        Save(c, "renderer");
+        EXPECT_EQ(Column(c, 30, 47, 53), "..###..");
+        EXPECT_EQ(Column(c, 20, 47, 53), "..###..");
+        EXPECT_EQ(c.PixelColor(20, 50), 0x00FF00);
+        EXPECT_EQ(c.PixelColor(48, 43), 0x00FF00); // inside the triangle, fill colour of the pen
+        EXPECT_EQ(c.PixelColor(42, 48), White);
+    }
+    ScreenPoly.clear();
+    ScreenPolyCount = 0;
+    GAtt = savedAtt;
+    ViewLeft = saved[0];
+    ViewBottom = saved[1];
+    ViewRight = saved[2];
+    ViewTop = saved[3];
+    ViewZoom = saved[4];
+    ViewBaseY = saved[5];
+}
+
+// Bounds of the pixels in the colour: left, top, right, bottom; all -1 when there is none.
+std::array<int32_t, 4> Bounds(const TQtCanvas& c, int32_t color) {
+    std::array<int32_t, 4> b = {-1, -1, -1, -1};
+    for (int32_t y = 0; y < c.Image().height(); ++y)
+        for (int32_t x = 0; x < c.Image().width(); ++x) {
+            if (c.PixelColor(x, y) != color) continue;
+            if (b[0] < 0 || x < b[0]) b[0] = x;
+            if (b[1] < 0) b[1] = y;
+            if (x > b[2]) b[2] = x;
+            b[3] = y;
+        }
+    return b;
+}
+
+TEST(QtCanvas, TextInTheFontColourFromTheCellCorner) {
+    TQtCanvas c(80, 80);
+    TLogFont f;
+    f.lfHeight = 20;
+    f.lfFaceName = u"IPAGothic";
+    c.SetFont(f);
+    c.SetFontColor(Red);
+    c.SetBrushStyle(TBrushStyle::Clear);
+    c.TextOut(10, 10, u"\u25A0"); // a black square fills most of its cell
+    f.lfEscapement = 900;         // turned a quarter counter-clockwise: the text runs upwards
+    c.SetFont(f);
+    c.SetFontColor(Blue);
+    c.TextOut(50, 70, u"\u25A0");
+    Save(c, "text");
+    const auto red = Bounds(c, Red);
+    EXPECT_GE(red[0], 10);
+    EXPECT_GE(red[1], 10);
+    EXPECT_LE(red[2], 30);
+    EXPECT_LE(red[3], 30);
+    EXPECT_GT(red[2] - red[0], 8);
+    const auto blue = Bounds(c, Blue);
+    EXPECT_GE(blue[0], 50);
+    EXPECT_GE(blue[1], 50);
+    EXPECT_LE(blue[2], 70);
+    EXPECT_LE(blue[3], 70);
+    EXPECT_GT(blue[3] - blue[1], 8);
+}
+
+TEST(QtCanvas, Pictures) {
+    const std::filesystem::path dir = TARNUK_RENDER_PNG_DIR;
+    std::filesystem::create_directories(dir);
+    QImage four(2, 2, QImage::Format_RGB32);
+    four.setPixel(0, 0, qRgb(255, 0, 0));
+    four.setPixel(1, 0, qRgb(0, 255, 0));
+    four.setPixel(0, 1, qRgb(0, 0, 255));
+    four.setPixel(1, 1, qRgb(0, 0, 0));
+    const std::filesystem::path file = dir / "four.png";
+    ASSERT_TRUE(four.save(QString::fromStdString(file.string()), "PNG"));
+
+    TQtCanvas c(60, 40);
+    auto picture = c.LoadImage(file.u16string());
+    ASSERT_EQ(picture->Width(), 2);
+    ASSERT_EQ(picture->Height(), 2);
+    c.DrawImage(*picture, 10, 10, 20, 20);
+    // The right half of the picture into 10 x 20 pixels at (40, 10).
+    c.DrawImagePart(*picture, 40, 10, 10, 20, 1, 0, 1, 2);
+    Save(c, "pictures");
+    EXPECT_EQ(c.PixelColor(12, 12), Red);
+    EXPECT_EQ(c.PixelColor(27, 12), 0x00FF00);
+    EXPECT_EQ(c.PixelColor(12, 27), Blue);
+    EXPECT_EQ(c.PixelColor(27, 27), 0);
+    EXPECT_EQ(c.PixelColor(9, 9), White);
+    EXPECT_EQ(c.PixelColor(45, 12), 0x00FF00);
+    EXPECT_EQ(c.PixelColor(45, 27), 0);
+    EXPECT_THROW(c.LoadImage((dir / "missing.png").u16string()), TCanvasError);
+}
+
+TEST(QtCanvas, NoImageMeansTheDeviceFails) {
+    TQtCanvas c(40000, 10);
+    EXPECT_TRUE(c.Image().isNull());
+    c.SetPen(Red, TPenStyle::Solid, 1);
+    c.MoveTo(0, 0);
+    EXPECT_THROW(c.LineTo(5, 5), TCanvasError);
+    TGraph1 g(&c);
+    const double saved[] = {ViewLeft, ViewBottom, ViewRight, ViewTop, ViewZoom, ViewBaseY};
+    ViewLeft = 0;
+    ViewBottom = 0;
+    ViewRight = 10;
+    ViewTop = 10;
+    ViewZoom = 1;
+    ViewBaseY = 10;
+    EXPECT_EQ(g.DrawLine(1, 1, 8, 8), 3);
+    EXPECT_EQ(g.DrawPoint(5, 5), 3);
+    ViewLeft = saved[0];
+    ViewBottom = saved[1];
+    ViewRight = saved[2];
+    ViewTop = saved[3];
+    ViewZoom = saved[4];
+    ViewBaseY = saved[5];
+}
+
+} // namespace
+} // namespace tarnuk
