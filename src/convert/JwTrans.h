@@ -3,7 +3,6 @@
 // The conversion engine: converts the content of one document into a document of another format,
 // with the rounding settings of the conversion.
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -16,7 +15,6 @@ class TJwkData;
 class TJwwData;
 class TJwsData;
 class TJcfData;
-struct TEntJwwAttr;
 
 class TJwTrans {
 public:
@@ -48,8 +46,20 @@ public:
     int32_t GetLenZero() const;
     int32_t GetSeido() const;
 
-    // The old symbol document P_JWK into the symbol document P_JWS.
+    // ---- the conversions of the old formats; each empties its target with the target's
+    // DataInit and rebuilds it. The curve number runs on from one conversion to the next.
+
+    // The old symbol document P_JWK into the symbol document P_JWS: coordinates divided by the
+    // source's scale, on the grid; extents copied from the source (GetMinMaxZahyo beforehand).
     void JWKtoJWSobj();
+    // P_JWK into the .jcf document P_JCF, as JWKtoJWSobj with base point (0, 0) and no extents.
+    void JWKtoJCFobj();
+    // The old drawing P_JWC into P_JCF: coordinates as held, on the grid; base point at the
+    // centre of the paper.
+    void JWCtoJCFobj();
+    // P_JWC into P_JWS: as JWCtoJCFobj, with every coordinate but radii on multiples of 1e-12
+    // and the base point at the centre of the source's extents (GetMinMaxZahyo beforehand).
+    void JWCtoJWSobj();
 
     // ---- value operations of the conversions
 
@@ -69,26 +79,9 @@ public:
     double Keta() const { return keta; }
     double Seido() const { return seido; }
     int32_t CurveNo() const { return curveNo; }
+    const Text& MojiFont() const { return mojiFont; }
 
 private:
-    // One entity on its way to a building operation: the attribute values (the entries 1..7 of
-    // the parameter area: lGroup, nPenStyle, nPenColor, nPenWidth, nLayer, nGLayer, sFlg), the
-    // font name and the text, and the numbers.
-    struct TParams {
-        std::array<int32_t, 8> attr{};
-        Text font;
-        Text text;
-        std::array<double, 20> num{};
-    };
-
-    void SetAttrFromPara(TEntJwwAttr& att) const;
-    void AddEntNoJWS(int32_t kind, int32_t index);
-    void AddLineJWS();
-    void AddEnkoJWS();
-    void AddTenJWS();
-    void AddMojiJWS();
-
-    TParams par;
     double keta = 1000.0;
     bool marume = false;
     bool lzero = false;

@@ -1,0 +1,65 @@
+#pragma once
+
+// The mapping of the old formats' entities (.jwk, .jwc) onto an archive document (.jws, .jcf,
+// .jww): one driver for every such conversion, with the settings in which they differ. The
+// conversions of TJwTrans set up their target's header and run the driver.
+//
+// The driver converts lines, arcs, texts, points and then (from a .jwc source) virtual points,
+// each kind in source order over the records that both the header count and the array hold.
+// Per coordinate: the stored value times the factor, reduced to single precision, goes onto the
+// engine's grid (RoundKeta); the origin is moved when the setting says so; last, when the setting
+// says so, the value goes to a multiple of 1e-12. Lines and text base lines are snapped to
+// vertical or horizontal within the engine's tolerance; lines, texts and arcs that collapse on
+// the grid are dropped unless their unrounded size reaches half a grid step or the engine keeps
+// zero lengths (then they keep their unrounded values). Any entity with a value that is not
+// finite is dropped. The target's arrays are sized once, from the source's counts, so dropped
+// entities leave spare records behind the counts.
+
+#include <array>
+#include <span>
+
+#include "core/JwcTypes.h"
+#include "core/JwwTypes.h"
+
+namespace tarnuk {
+
+class TJwTrans;
+
+struct TOldConversion {
+    // Stored value x factor = the value converted: 1 / scale for .jwk, 1 for .jwc.
+    double factor = 1.0;
+    // The text types, indexed by a text's type number (sizes in tenths of a millimetre). A number
+    // past the table takes an empty type: sizes 0 and pen 0 (colour 1); the text keeps its number.
+    std::span<const TEntJwcMojiType> textTypes;
+    // Image references get their width and height multiplied by the factor (written anew even
+    // when the factor is 1, so only where the factor is the source's scale).
+    bool scaleImageSizes = false;
+    // The virtual points of a .jwc source follow the points as temporary points.
+    bool virtualPoints = false;
+    // Added to every coordinate, not to radii, right after rounding.
+    bool moveOrigin = false;
+    double moveX = 0, moveY = 0;
+    // Every coordinate, not radii, at last to a multiple of 1e-12 (RoundE12).
+    bool roundE12 = false;
+};
+
+// Empties the target with its DataInit and gives it version 420 and 16 layer groups with the
+// given scales (every other group field 0 or empty).
+template <class Target>
+void StartArchiveTarget(Target& target, const std::array<double, 16>& groupScales) {
+    target.DataInit();
+    target.Enthd.jwVer = 420;
+    target.EntLgrp.assign(groupScales.size(), TEntJwwLayerGroup{});
+    for (size_t g = 0; g < groupScales.size(); ++g)
+        target.EntLgrp[g].adScale = groupScales[g];
+}
+
+// The entities of source into target, just emptied by its conversion: the creation-order list
+// and the kind arrays are sized from the source's counts, then filled. Instantiated for the sources
+// TJwkData and TJwcData and the targets TJwsData, TJcfData and TJwwData (virtual points only from
+// TJwcData).
+template <class Source, class Target>
+void ConvertOldEntities(TJwTrans& engine, const Source& source, Target& target,
+                        const TOldConversion& settings);
+
+} // namespace tarnuk
