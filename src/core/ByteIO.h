@@ -29,9 +29,16 @@ public:
 
     // A reader over the same bytes, starting at `pos` (at most the end).
     ByteReader From(size_t pos) const {
-        ByteReader r(data_, size_);
+        ByteReader r = *this;
         r.pos_ = pos < size_ ? pos : size_;
         return r;
+    }
+
+    // What gives back the bytes before a position once a forward-only reader is past them
+    // (their memory; they must not be read again). Without one, ReleaseRead does nothing.
+    void OnRelease(std::function<void(size_t)> release) { release_ = std::move(release); }
+    void ReleaseRead() const {
+        if (release_) release_(pos_);
     }
 
     size_t Pos() const { return pos_; }
@@ -94,6 +101,7 @@ private:
     const uint8_t* data_ = nullptr;
     size_t size_ = 0;
     size_t pos_ = 0;
+    std::function<void(size_t)> release_;
 };
 
 // The buffer's length runs ahead of the bytes written, in steps, so that most writes are one

@@ -455,14 +455,17 @@ protected:
     template <class Head, class State, class Body, class After>
     bool ReadArchiveFile(const Text& fileName, Head&& head, State&& state, Body&& body,
                          After&& after) {
-        Bytes bytes;
-        if (!ReadFileBytes(fileName, bytes)) return false;
-        ByteReader r(bytes);
+        TFileBuffer file;
+        if (!file.Read(fileName)) return false;
+        ByteReader r(file.Data(), file.Size());
+        // The section reader gives back what it has read, so that the file is not held whole
+        // beside the document.
+        r.OnRelease([&](size_t upTo) { file.Release(upTo); });
         if (!RunFileOperation([&] { return head(r); })) return false;
         state();
         bool result = RunFileOperation([&] { return body(r); });
         // The file's bytes are not needed for the tree: they go first.
-        Bytes().swap(bytes);
+        file.Free();
         // A tree too large to lay out fails the read: nothing may then measure or explode part
         // of it.
         if (!MakeBlockTree()) return false;

@@ -97,6 +97,11 @@ public:
         int32_t taken = 0;
         int32_t filled = 0;
         while (taken < announced) {
+            // Every few objects the bytes read so far go back: objects are read front to back.
+            if (r_.Pos() - released_ >= kReleaseStep) {
+                r_.ReleaseRead();
+                released_ = r_.Pos();
+            }
             if (budget_ >= 0) {
                 if (used_ >= budget_) return;
                 ++used_;
@@ -165,11 +170,13 @@ private:
         return c;
     }
 
+    static constexpr size_t kReleaseStep = size_t{1} << 20;
     ByteReader& r_;
     int32_t ver_;
     bool& mojiEncode_;
     int64_t budget_;
     int64_t used_ = 0;
+    size_t released_ = 0;
     TArchiveTagReader tags_;
 };
 

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -85,6 +87,76 @@ bool ReadFileBytes(const Text& name, Bytes& out) {
     ::close(fd);
     if (!ok) out.clear();
     return ok;
+}
+
+namespace {
+
+size_t PageSize() {
+    static const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+size_t RoundUpToPages(size_t n) {
+    const size_t page = PageSize();
+    return (n / page + 1) * page;
+}
+
+} // namespace
+
+bool TFileBuffer::Read(const Text& name) {
+    Free();
+    const std::string path = ToPath(name).string();
+    if (path.empty()) return false;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    bool ok = true;
+    size_t want = RoundUpToPages(static_cast<size_t>(st.st_size));
+    void* p = ::mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) {
+        ::close(fd);
+        return false;
+    }
+    data_ = static_cast<uint8_t*>(p);
+    capacity_ = want;
+    for (;;) {
+        if (size_ == capacity_) {
+            // The file grew since fstat: room for the rest.
+            void* q = ::mremap(data_, capacity_, capacity_ * 2, MREMAP_MAYMOVE);
+            if (q == MAP_FAILED) {
+                ok = false;
+                break;
+            }
+            data_ = static_cast<uint8_t*>(q);
+            capacity_ *= 2;
+        }
+        const ssize_t n = ::read(fd, data_ + size_, capacity_ - size_);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        size_ += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (!ok) Free();
+    return ok;
+}
+
+void TFileBuffer::Release(size_t upTo) {
+    if (data_ == nullptr) return;
+    const size_t end = std::min(upTo, size_) / PageSize() * PageSize();
+    if (end <= released_) return;
+    ::madvise(data_ + released_, end - released_, MADV_DONTNEED);
+    released_ = end;
+}
+
+void TFileBuffer::Free() {
+    if (data_ != nullptr) ::munmap(data_, capacity_);
+    data_ = nullptr;
+    size_ = capacity_ = released_ = 0;
 }
 
 bool ReadFileHead(const Text& name, size_t maxBytes, Bytes& out) {

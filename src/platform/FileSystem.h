@@ -33,6 +33,29 @@ Text FromPath(const std::filesystem::path& path);
 // Reads a whole regular file into memory. False when it cannot be opened or read.
 bool ReadFileBytes(const Text& name, Bytes& out);
 
+// A whole regular file read into memory of its own, whose pages can be given back once they have
+// been read: a reader that goes through a large file front to back then never holds the whole
+// file beside what it builds from it. Bytes given back read as zero.
+class TFileBuffer {
+public:
+    TFileBuffer() = default;
+    TFileBuffer(const TFileBuffer&) = delete;
+    TFileBuffer& operator=(const TFileBuffer&) = delete;
+    ~TFileBuffer() { Free(); }
+
+    // Reads the file as ReadFileBytes does; false when it cannot be opened or read.
+    bool Read(const Text& name);
+    const uint8_t* Data() const { return data_; }
+    size_t Size() const { return size_; }
+    // Gives back the whole pages before byte `upTo`.
+    void Release(size_t upTo);
+    void Free();
+
+private:
+    uint8_t* data_ = nullptr;
+    size_t size_ = 0, capacity_ = 0, released_ = 0;
+};
+
 // Reads the first maxBytes bytes of a regular file (all of a shorter one), opened as
 // ReadFileBytes opens it. False when it cannot be opened or read.
 bool ReadFileHead(const Text& name, size_t maxBytes, Bytes& out);

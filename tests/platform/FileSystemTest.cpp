@@ -395,5 +395,35 @@ TEST_F(CopyWithTimes, AShortWriteFailsAndDeletesThePartialTarget) {
     }
 }
 
+// A file buffer holds the file's bytes as read; given-back pages before a position leave every
+// byte after it as it was, whatever the sizes around page boundaries.
+TEST(FileBuffer, ReadsWholeFilesAndKeepsWhatIsNotGivenBack) {
+    TempFolder dir;
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    for (const size_t size : {size_t{0}, size_t{1}, page - 1, page, page + 1, 5 * page + 17}) {
+        SCOPED_TRACE(size);
+        std::string content(size, '\0');
+        for (size_t i = 0; i < size; ++i)
+            content[i] = static_cast<char>('a' + i % 23);
+        const Text name = dir.Put("f.bin", content);
+        TFileBuffer b;
+        ASSERT_TRUE(b.Read(name));
+        ASSERT_EQ(b.Size(), size);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.Data()), b.Size()), content);
+        for (const size_t upTo : {size_t{0}, page / 2, page + 3, 3 * page, size + page}) {
+            b.Release(upTo);
+            const size_t kept = std::min(upTo, size);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.Data()) + kept, size - kept),
+                      content.substr(kept))
+                << upTo;
+        }
+    }
+    TFileBuffer b;
+    dir.Folder("sub");
+    EXPECT_FALSE(b.Read(dir.Name("sub")));
+    EXPECT_FALSE(b.Read(dir.Name("missing")));
+    EXPECT_EQ(b.Size(), 0u);
+}
+
 } // namespace
 } // namespace tarnuk
