@@ -213,6 +213,14 @@ void ExtentsGrow(double& minX, double& minY, double& maxX, double& maxY, double 
     TakeIn(minX, minY, maxX, maxY, Narrow(Ext(x) / scale), Narrow(Ext(y) / scale));
 }
 
+void ExtentsFinish(double& minX, double& minY, double& maxX, double& maxY) {
+    if (!SamePoint(minX, minY, maxX, maxY)) return;
+    minX -= 10;
+    minY -= 10;
+    maxX += 10;
+    maxY += 10;
+}
+
 void ExtentsGrowMapped(double& minX, double& minY, double& maxX, double& maxY, double x, double y,
                        double bx, double by, double b1, double b2, double b3, double b4,
                        double sc) {

@@ -84,6 +84,10 @@ void ExtentsStart(double& minX, double& minY, double& maxX, double& maxY, double
 void ExtentsGrow(double& minX, double& minY, double& maxX, double& maxY, double x, double y,
                  double scale);
 
+// The end of a measurement: a box that is a single point is widened by 10 on every side; one
+// flat in one direction only is not.
+void ExtentsFinish(double& minX, double& minY, double& maxX, double& maxY);
+
 // Grows the box to take in the point mapped by a block transform:
 // ((b1 x + b2 y + bx) / sc, (b3 x + b4 y + by) / sc). The guard applies to the unmapped x, y.
 void ExtentsGrowMapped(double& minX, double& minY, double& maxX, double& maxY, double x, double y,

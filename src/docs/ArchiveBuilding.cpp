@@ -418,13 +418,7 @@ bool TArchiveBody::AddEntPost(TArchiveCounts hd) {
 bool TJwsData::AddEntPost() {
     const bool trimmed = TrimToCounts(Counts());
     if (!MakeBlockTree()) return false;
-    if (int64_t{Enthd.n1} + Enthd.n2 > 0) {
-        GetMinMaxZahyo();
-        Enthd.Mx1 = ExtMinX;
-        Enthd.My1 = ExtMinY;
-        Enthd.Mx2 = ExtMaxX;
-        Enthd.My2 = ExtMaxY;
-    }
+    MeasureIntoHeader(*this);
     return trimmed;
 }
 

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "core/SharedState.h"
 #include "docs/ArchiveBody.h"
 
 namespace tarnuk {
@@ -99,5 +100,16 @@ public:
 protected:
     TArchiveCounts Counts() { return TArchiveCounts{Enthd.jwVer, Enthd.n1, Enthd.n2}; }
 };
+
+// The symbol and .jcf documents keep the extents in their header: when the document holds an
+// entity or a definition, measures it and stores the box in Mx1 .. My2.
+template <class Doc> void MeasureIntoHeader(Doc& d) {
+    if (int64_t{d.Enthd.n1} + d.Enthd.n2 <= 0) return;
+    d.GetMinMaxZahyo();
+    d.Enthd.Mx1 = ExtMinX;
+    d.Enthd.My1 = ExtMinY;
+    d.Enthd.Mx2 = ExtMaxX;
+    d.Enthd.My2 = ExtMaxY;
+}
 
 } // namespace tarnuk

@@ -161,13 +161,7 @@ void TArchiveBody::GrowExtents() {
         const TEntJwwBlockDef& d = EntBlockDef[static_cast<size_t>(node.defno)];
         AddEntities(TMappedPoints{node}, MemberLists(d));
     }
-    // A box that is a single point is widened; one flat in one direction only is not.
-    if (SamePoint(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY)) {
-        ExtMinX -= 10;
-        ExtMinY -= 10;
-        ExtMaxX += 10;
-        ExtMaxY += 10;
-    }
+    ExtentsFinish(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY);
     myMinWx = ExtMinX;
     myMinWy = ExtMinY;
     myMaxWx = ExtMaxX;

@@ -147,13 +147,7 @@ bool TJcfData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState) 
             return true;
         },
         [&] {
-            if (int64_t{Enthd.n1} + Enthd.n2 > 0) {
-                GetMinMaxZahyo();
-                Enthd.Mx1 = ExtMinX;
-                Enthd.My1 = ExtMinY;
-                Enthd.Mx2 = ExtMaxX;
-                Enthd.My2 = ExtMaxY;
-            }
+            MeasureIntoHeader(*this);
             return true;
         });
 }
@@ -197,13 +191,7 @@ bool TJcfData::GetMinMaxZahyo() {
 bool TJcfData::AddEntPost() {
     const bool trimmed = TrimToCounts(Counts());
     if (!MakeBlockTree()) return false;
-    if (int64_t{Enthd.n1} + Enthd.n2 > 0) {
-        GetMinMaxZahyo();
-        Enthd.Mx1 = ExtMinX;
-        Enthd.My1 = ExtMinY;
-        Enthd.Mx2 = ExtMaxX;
-        Enthd.My2 = ExtMaxY;
-    }
+    MeasureIntoHeader(*this);
     return trimmed;
 }
 

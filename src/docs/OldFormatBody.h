@@ -200,12 +200,7 @@ protected:
     // The end of a measurement: a box that is a single point grows by 10 on every side, and the
     // box is kept in myMinWx .. myMaxWy.
     void FinishExtents() {
-        if (SamePoint(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY)) {
-            ExtMinX -= 10;
-            ExtMinY -= 10;
-            ExtMaxX += 10;
-            ExtMaxY += 10;
-        }
+        ExtentsFinish(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY);
         myMinWx = ExtMinX;
         myMinWy = ExtMinY;
         myMaxWx = ExtMaxX;
