@@ -1,4 +1,7 @@
+#include <cmath>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -170,6 +173,86 @@ TEST_F(PointMarkerTest, SCurve) {
     const TDPoint mid = ToScreen({50 - c * std::sin(Pi / 4), 50 + c - c * std::cos(Pi / 4)});
     EXPECT_NEAR(p[36].X, mid.X, 0.5 + 1e-9);
     EXPECT_NEAR(p[36].Y, mid.Y, 0.5 + 1e-9);
+}
+
+// The local points of a marker's lines (pairs) or polygon (closed), in marker units.
+std::vector<TDPoint> Polar(std::initializer_list<std::pair<double, double>> radiusDegrees) {
+    std::vector<TDPoint> out;
+    for (const auto& [r, d] : radiusDegrees)
+        out.push_back({r * std::cos(d * Pi / 180), r * std::sin(d * Pi / 180)});
+    return out;
+}
+
+// A local point placed at (x, y) with s units and turned by rot about (x, y), on the screen.
+TDPoint Placed(TDPoint local, double x, double y, double s, double rot) {
+    const double u = local.X * s, v = local.Y * s;
+    return ToScreen(
+        {x + u * std::cos(rot) - v * std::sin(rot), y + u * std::sin(rot) + v * std::cos(rot)});
+}
+
+TEST_F(PointMarkerTest, ScaledAndTurned) {
+    const double x = 48, y = 53, s = 3.3, rot = 0.4;
+    const double q = 1.25;
+    struct {
+        int32_t code;
+        std::vector<TDPoint> local; // line ends in pairs, or the polygon
+        bool polygon;
+    } cases[] = {
+        {9, {{0, 0}, {-7.5, q}, {0, 0}, {-7.5, -q}}, false},
+        {10, Polar({{2.5, 45}, {2.5, 225}}), false},
+        {-1, Polar({{q, 90}, {q, 270}, {q, 30}, {q, 210}, {q, 150}, {q, 330}}), false},
+        {-4, {{0, q}, {0, -q}, {-q, 0}, {q, 0}}, false},
+        {-5, {{-q, -q}, {q, -q}, {q, -q}, {q, q}, {q, q}, {-q, q}, {-q, q}, {-q, -q}}, false},
+        {-6,
+         Polar({{5.0 / 3, 90},
+                {5.0 / 3, 210},
+                {5.0 / 3, 210},
+                {5.0 / 3, 330},
+                {5.0 / 3, 330},
+                {5.0 / 3, 90}}),
+         false},
+        {-7, Polar({{q, 45}, {q, 225}, {q, 135}, {q, 315}}), false},
+        {1, {{0, 0}, {-7.5, q}, {-7.5, -q}, {0, 0}}, true},
+        {2, {{-q, -q}, {q, -q}, {q, q}, {-q, q}, {-q, -q}}, true},
+        {5, {{-q, -q}, {q, -q}, {q, q}, {-q, q}, {-q, -q}}, true},
+        {6, {{0, 0}, {-7.5, q}, {-7.5, -q}, {0, 0}}, true},
+        {11, {{0, 0}, {-7.5, q}, {-7.5, -q}, {0, 0}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        Canvas.Clear();
+        EXPECT_EQ(Marker(c.code, x, y, rot, s), 0);
+        std::vector<TDPoint> expected;
+        for (const TDPoint& p : c.local)
+            expected.push_back(Placed(p, x, y, s, rot));
+        const std::vector<TDPoint> pixels = LinePoints();
+        ASSERT_EQ(pixels.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_LE(std::fabs(pixels[i].X - expected[i].X), 0.5 + 1e-9) << i;
+            EXPECT_LE(std::fabs(pixels[i].Y - expected[i].Y), 0.5 + 1e-9) << i;
+        }
+        const std::vector<TDPoint> filled = FilledPoints();
+        if (c.polygon && c.code != 11) {
+            ASSERT_EQ(filled.size(), expected.size());
+            for (size_t i = 0; i < expected.size(); ++i) {
+                EXPECT_NEAR(filled[i].X, expected[i].X, 1e-3) << i;
+                EXPECT_NEAR(filled[i].Y, expected[i].Y, 1e-3) << i;
+            }
+        } else {
+            EXPECT_TRUE(filled.empty());
+        }
+    }
+}
+
+TEST_F(PointMarkerTest, OutlineGivesTheResult) {
+    // A radius of 0.5 pixel: the disk is a pixel (2), the circle a polyline of 3.1 pixels (0).
+    for (int32_t code : {3, 7, 12}) {
+        Canvas.Clear();
+        EXPECT_EQ(Marker(code, 50, 50, 0, 0.4), 0) << code;
+        EXPECT_EQ(CallCount("fillpolygon"), 0u) << code;
+    }
+    EXPECT_EQ(Marker(4, 50, 50, 0, 0.2), 2); // 1.6 pixels round
+    EXPECT_EQ(Marker(-2, 300, 50, 0, 1), 1);
 }
 
 TEST_F(PointMarkerTest, Dots) {
