@@ -84,6 +84,49 @@ public:
 
     int32_t DrawPoint(double x, double y);
     int32_t DrawLine(double x1, double y1, double x2, double y2);
+
+    // Shapes and point markers (Shapes.cpp, PointMarkers.cpp). Every double argument must be
+    // finite, else the result is 3 and nothing is drawn. Ellipses are centre, radius r,
+    // flattening f (second semi-axis over r) and tilt t; arcs add start s and sweep w; angles in
+    // radians. The shapes sample 73 points into WorldPoly, draw them and empty it. The mapped
+    // forms map every sample by the block transform ((b1 x + b2 y + bx) / sc,
+    // (b3 x + b4 y + by) / sc).
+
+    // Draws WorldPoly clipped to the view, segment by segment: 3 for fewer than 2 points, 1 when
+    // all lie beyond one side or every segment is rejected, 2 (one pixel at the last point when
+    // it is inside) when the clipped pieces total at most 2 pixels, else 0.
+    int32_t DrawWorldPolyline();
+    // Fills WorldPoly unclipped in the alternate mode, without outline. Appends the first point
+    // to WorldPoly (and its count) when the last differs. 3 for fewer than 3 points or a failed
+    // fill, 1 when all points lie beyond one side, 2 (the pixel rule of the polyline) when the
+    // clipped edges total at most 2 pixels, so a polygon round the whole view is not filled.
+    int32_t FillWorldPolygon();
+    // The rectangle with corners (x1, y1) and (x2, y2) turned by angle about (x1, y1).
+    int32_t DrawRect(double x1, double y1, double x2, double y2, double angle);
+    int32_t DrawEllipse(double cx, double cy, double r, double f, double t);
+    int32_t DrawEllipseArc(double cx, double cy, double r, double f, double t, double s, double w);
+    int32_t DrawEllipseMapped(double cx, double cy, double r, double f, double t, double bx,
+                              double by, double b1, double b2, double b3, double b4, double sc);
+    int32_t DrawEllipseArcMapped(double cx, double cy, double r, double f, double t, double s,
+                                 double w, double bx, double by, double b1, double b2, double b3,
+                                 double b4, double sc);
+    // A filled circle when r * ViewZoom > 2, else 2 with one pixel at the centre when inside.
+    int32_t FillDisk(double cx, double cy, double r);
+    // A solid arc: code (the solid's line type) 101 filled ellipse, sector, segment or
+    // tangent-corner shape by v; 111 its outline; 105 and 106 a ring band of inner radius v
+    // (106 keeping the band equally wide along both axes). Any other code gives 3.
+    int32_t DrawSolidArc(int32_t code, double cx, double cy, double r, double f, double t, double s,
+                         double w, double v);
+    int32_t DrawSolidArcMapped(int32_t code, double cx, double cy, double r, double f, double t,
+                               double s, double w, double v, double bx, double by, double b1,
+                               double b2, double b3, double b4, double sc);
+
+    // A point entity: temporary 1 is a 3-pixel circle; otherwise the marker code scaled by
+    // scale (1 when at most 1e-8) and turned by rotation about (x, y), in the entity's pen
+    // (penWidth in hundredths of a world unit, 0 the pen table's). 3 without GAtt.
+    int32_t DrawPointMarker(int32_t temporary, int32_t code, double x, double y, double rotation,
+                            double scale, int32_t layer, int32_t penColor, int32_t penWidth,
+                            uint32_t dcol);
 };
 
 // The one renderer of the document drawings; set by the host.

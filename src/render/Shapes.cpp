@@ -1,0 +1,442 @@
+// World polylines and polygons, and the shapes built on them: rectangles, ellipses, elliptic arcs,
+// disks and the solid arcs of the drawing formats.
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <initializer_list>
+#include <new>
+#include <vector>
+
+#include "core/BlockMapping.h"
+#include "core/Geometry.h"
+#include "core/Numbers.h"
+#include "core/SineCosine.h"
+#include "render/Clip.h"
+#include "render/Graph1.h"
+
+namespace tarnuk {
+
+namespace {
+
+using Ext = long double;
+
+double Narrow(Ext v) {
+    return static_cast<double>(v);
+}
+
+bool AllFinite(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+// A screen coordinate as the float of the screen point lists; false when it does not fit.
+bool ToFloat(double v, float& out) {
+    if (!(std::fabs(v) <= FLT_MAX)) return false;
+    out = static_cast<float>(v);
+    return std::isfinite(out);
+}
+
+constexpr int32_t Samples = 73;
+// A value "equals" a number of the solid-arc table within this.
+constexpr Ext CodeTolerance = 1e-14L;
+
+bool Equals(double v, Ext number) {
+    return std::fabs(Ext(v) - number) <= CodeTolerance;
+}
+
+// The points of an ellipse are (cx, cy) + R(t) (r cos a, r f sin a).
+class EllipseSampler {
+public:
+    EllipseSampler(double cx, double cy, double r, double f, double t)
+        : Cx(cx), Cy(cy), R(r), F(f), Tilt(t) {}
+
+    TDPoint At(double a) const {
+        Ext s = 0, c = 0;
+        ExtSinCos(a, s, c);
+        const double u = Narrow(Ext(R) * c);
+        const double v = Narrow(Ext(R) * F * s);
+        return {Narrow(Ext(Cx) + RotatedX(u, v, 0, 0, Tilt)),
+                Narrow(Ext(Cy) + RotatedY(u, v, 0, 0, Tilt))};
+    }
+
+    // 73 points from `start` on, the angle accumulated by adding `step` 72 times.
+    void Append(std::vector<TDPoint>& out, double start, double step) const {
+        double a = start;
+        for (int32_t i = 0; i < Samples; ++i) {
+            out.push_back(At(a));
+            a = Narrow(Ext(a) + step);
+        }
+    }
+
+private:
+    double Cx, Cy, R, F;
+    TRotation Tilt;
+};
+
+// 5 degrees in radians, the step of the full ellipse.
+double FullStep() {
+    return Narrow(5.0L * PiL / 180.0L);
+}
+
+double ArcStep(double w) {
+    return Narrow(Ext(w) / 72.0L);
+}
+
+struct Segment {
+    int32_t code = 0; // of ClipLine
+    double sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
+};
+
+// The first pass over the edges of WorldPoly's first n points: every edge clipped to the view,
+// the screen length of the clipped edges summed.
+struct Measure {
+    bool usable = true; // false: a clipped end or screen position not finite
+    bool allRejected = true;
+    double total = 0;
+    bool lastInside = false; // the last point, after the clipping of the last edge
+    double lastSx = 0, lastSy = 0;
+    std::vector<Segment> segments;
+};
+
+Measure MeasureEdges(const TGraph1& g, size_t n) {
+    Measure m;
+    m.segments.reserve(n);
+    for (size_t i = 1; i < n; ++i) {
+        double x1 = WorldPoly[i - 1].X, y1 = WorldPoly[i - 1].Y;
+        double x2 = WorldPoly[i].X, y2 = WorldPoly[i].Y;
+        Segment seg;
+        seg.code = ClipLine(x1, y1, x2, y2, ViewLeft, ViewBottom, ViewRight, ViewTop);
+        if (i + 1 == n && std::isfinite(x2) && std::isfinite(y2) &&
+            OutCode(x2, y2, ViewLeft, ViewBottom, ViewRight, ViewTop) == 0) {
+            m.lastInside = true;
+            g.WorldToScreen(m.lastSx, m.lastSy, x2, y2);
+        }
+        if (seg.code != 2) {
+            float f = 0;
+            g.WorldToScreen(seg.sx1, seg.sy1, x1, y1);
+            g.WorldToScreen(seg.sx2, seg.sy2, x2, y2);
+            if (!ToFloat(seg.sx1, f) || !ToFloat(seg.sy1, f) || !ToFloat(seg.sx2, f) ||
+                !ToFloat(seg.sy2, f)) {
+                m.usable = false;
+                return m;
+            }
+            m.allRejected = false;
+            m.total = Narrow(Ext(m.total) + PointDistance(seg.sx1, seg.sy1, seg.sx2, seg.sy2));
+        }
+        m.segments.push_back(seg);
+    }
+    if (!std::isfinite(m.total)) m.usable = false;
+    return m;
+}
+
+// The pixel of a shape at most 2 pixels long: at the last point when it is inside the view.
+int32_t SmallShape(TGraph1& g, const Measure& m) {
+    if (m.lastInside) g.PutPixel(m.lastSx, m.lastSy);
+    return 2;
+}
+
+size_t WorldPointCount() {
+    return std::min(static_cast<size_t>(std::max(WorldPolyCount, 0)), WorldPoly.size());
+}
+
+bool WorldPointsFinite(size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        if (!std::isfinite(WorldPoly[i].X) || !std::isfinite(WorldPoly[i].Y)) return false;
+    return true;
+}
+
+bool AllBeyondOneSide(size_t n) {
+    int32_t code = 15;
+    for (size_t i = 0; i < n; ++i)
+        code &= OutCode(WorldPoly[i].X, WorldPoly[i].Y, ViewLeft, ViewBottom, ViewRight, ViewTop);
+    return code != 0;
+}
+
+void ClearScreenPoly() {
+    ScreenPoly.clear();
+    ScreenPolyCount = 0;
+}
+
+// False, appending nothing, when the position does not fit the list's floats.
+bool AppendScreen(double sx, double sy) {
+    TSPoint p;
+    if (!ToFloat(sx, p.X) || !ToFloat(sy, p.Y)) return false;
+    ScreenPoly.push_back(p);
+    ScreenPolyCount = static_cast<int32_t>(ScreenPoly.size());
+    return true;
+}
+
+void ClearWorldPoly() {
+    WorldPoly.clear();
+    WorldPolyCount = 0;
+}
+
+// Puts the points into WorldPoly, draws them with `draw` and empties the list.
+template <class Draw>
+int32_t DrawPoints(std::vector<TDPoint>&& points, Draw draw) {
+    WorldPoly = std::move(points);
+    WorldPolyCount = static_cast<int32_t>(WorldPoly.size());
+    const int32_t result = draw();
+    ClearWorldPoly();
+    return result;
+}
+
+// Builds a shape's points; an allocation failure gives no points.
+template <class Build>
+std::vector<TDPoint> Points(Build build) {
+    std::vector<TDPoint> points;
+    try {
+        points.reserve(2 * Samples + 1);
+        build(points);
+    } catch (const std::bad_alloc&) {
+        points.clear();
+    }
+    return points;
+}
+
+void MapAll(std::vector<TDPoint>& points, const BlockTransform& m) {
+    for (TDPoint& p : points)
+        MapPoint(p.X, p.Y, m, p.X, p.Y);
+}
+
+// The points of a solid arc; false for a code outside the table. The ring of the mapped form
+// leaves its closing point to the fill.
+bool SolidArcPoints(int32_t code, double cx, double cy, double r, double f, double t, double s,
+                    double w, double v, bool ringClosed, std::vector<TDPoint>& out, bool& fill) {
+    const EllipseSampler outer(cx, cy, r, f, t);
+    fill = true;
+    switch (code) {
+    case 101:
+        if (Equals(v, 100)) {
+            outer.Append(out, 0, FullStep());
+        } else if (Equals(v, 0)) {
+            outer.Append(out, s, ArcStep(w));
+            out.push_back({cx, cy});
+        } else if (Equals(v, 5)) {
+            outer.Append(out, s, ArcStep(w));
+        } else {
+            outer.Append(out, s, ArcStep(w));
+            double sx = 0, sy = 0, ex = 0, ey = 0, kx = 0, ky = 0;
+            ArcEndsAndTangentCross(cx, cy, r, f, s, w, t, sx, sy, ex, ey, kx, ky);
+            out.push_back({kx, ky});
+        }
+        return true;
+    case 111:
+        fill = false;
+        if (Equals(v, 100))
+            outer.Append(out, 0, FullStep());
+        else
+            outer.Append(out, s, ArcStep(w));
+        return true;
+    case 105:
+    case 106: {
+        outer.Append(out, s, ArcStep(w));
+        const double back = Narrow(-Ext(ArcStep(w)));
+        const double end = Narrow(Ext(s) + w);
+        if (code == 106 && std::fabs(Ext(v)) <= CodeTolerance) {
+            // The flattening below would divide by a zero inner radius: the inner ellipse is
+            // the centre.
+            out.insert(out.end(), Samples, TDPoint{cx, cy});
+        } else {
+            // 106 keeps the band r - v wide along both axes: the inner second semi-axis is
+            // f r - (r - v).
+            const double innerF = code == 105 ? f : Narrow((Ext(f) * r - r) / v + 1);
+            EllipseSampler(cx, cy, v, innerF, t).Append(out, end, back);
+        }
+        if (ringClosed) {
+            const TDPoint first = out.front();
+            out.push_back(first);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+int32_t TGraph1::DrawWorldPolyline() {
+    const size_t n = WorldPointCount();
+    if (n < 2) return 3;
+    if (!WorldPointsFinite(n)) return 3;
+    if (AllBeyondOneSide(n)) return 1;
+    try {
+        const Measure m = MeasureEdges(*this, n);
+        if (!m.usable) return 3;
+        if (m.allRejected) return 1;
+        if (Canvas == nullptr) return 3;
+        if (!(m.total > 2)) return SmallShape(*this, m);
+        // Every clipped segment closes the screen polyline it ends, so pieces that leave the
+        // view and come back are drawn apart.
+        ClearScreenPoly();
+        for (const Segment& seg : m.segments) {
+            if (seg.code == 2) {
+                if (ScreenPolyCount >= 2) ScreenPolyline();
+                ClearScreenPoly();
+                continue;
+            }
+            if (ScreenPoly.empty()) AppendScreen(seg.sx1, seg.sy1);
+            AppendScreen(seg.sx2, seg.sy2);
+            if (seg.code == 1 && ScreenPolyCount >= 2) {
+                ScreenPolyline();
+                ClearScreenPoly();
+            }
+        }
+        if (ScreenPolyCount >= 2) ScreenPolyline();
+        ClearScreenPoly();
+        return 0;
+    } catch (const TCanvasError&) {
+    } catch (const std::bad_alloc&) {
+    }
+    ClearScreenPoly();
+    return 3;
+}
+
+int32_t TGraph1::FillWorldPolygon() {
+    size_t n = WorldPointCount();
+    if (n < 3) return 3;
+    if (!WorldPointsFinite(n)) return 3;
+    try {
+        const TDPoint first = WorldPoly[0];
+        const TDPoint last = WorldPoly[n - 1];
+        if (!SamePoint(first.X, first.Y, last.X, last.Y)) {
+            // The caller's list is closed in place, past its count.
+            if (WorldPoly.size() > n)
+                WorldPoly[n] = first;
+            else
+                WorldPoly.push_back(first);
+            ++n;
+            WorldPolyCount = static_cast<int32_t>(n);
+        }
+        if (AllBeyondOneSide(n)) return 1;
+        // Unlike the polyline, edges that are all rejected give no 1: they total 0 pixels.
+        const Measure m = MeasureEdges(*this, n);
+        if (!m.usable) return 3;
+        if (Canvas == nullptr) return 3;
+        if (!(m.total > 2)) return SmallShape(*this, m);
+        ClearScreenPoly();
+        for (size_t i = 0; i < n; ++i) {
+            double sx = 0, sy = 0;
+            WorldToScreen(sx, sy, WorldPoly[i].X, WorldPoly[i].Y);
+            if (!AppendScreen(sx, sy)) {
+                ClearScreenPoly();
+                return 3;
+            }
+        }
+        const bool filled = ScreenFillPolygon();
+        ClearScreenPoly();
+        return filled ? 0 : 3;
+    } catch (const TCanvasError&) {
+    } catch (const std::bad_alloc&) {
+    }
+    ClearScreenPoly();
+    return 3;
+}
+
+int32_t TGraph1::DrawRect(double x1, double y1, double x2, double y2, double angle) {
+    if (!AllFinite({x1, y1, x2, y2, angle})) return 3;
+    std::vector<TDPoint> points = Points([&](std::vector<TDPoint>& p) {
+        p.push_back({x1, y1});
+        for (const TDPoint& corner : {TDPoint{x2, y1}, TDPoint{x2, y2}, TDPoint{x1, y2}}) {
+            TDPoint q;
+            RotatePoint(q.X, q.Y, corner.X, corner.Y, x1, y1, angle);
+            p.push_back(q);
+        }
+        p.push_back({x1, y1});
+    });
+    return DrawPoints(std::move(points), [this] { return DrawWorldPolyline(); });
+}
+
+int32_t TGraph1::DrawEllipse(double cx, double cy, double r, double f, double t) {
+    if (!AllFinite({cx, cy, r, f, t})) return 3;
+    std::vector<TDPoint> points = Points(
+        [&](std::vector<TDPoint>& p) { EllipseSampler(cx, cy, r, f, t).Append(p, 0, FullStep()); });
+    return DrawPoints(std::move(points), [this] { return DrawWorldPolyline(); });
+}
+
+int32_t TGraph1::DrawEllipseArc(double cx, double cy, double r, double f, double t, double s,
+                                double w) {
+    if (!AllFinite({cx, cy, r, f, t, s, w})) return 3;
+    std::vector<TDPoint> points = Points(
+        [&](std::vector<TDPoint>& p) { EllipseSampler(cx, cy, r, f, t).Append(p, s, ArcStep(w)); });
+    return DrawPoints(std::move(points), [this] { return DrawWorldPolyline(); });
+}
+
+int32_t TGraph1::DrawEllipseMapped(double cx, double cy, double r, double f, double t, double bx,
+                                   double by, double b1, double b2, double b3, double b4,
+                                   double sc) {
+    if (!AllFinite({cx, cy, r, f, t, bx, by, b1, b2, b3, b4, sc})) return 3;
+    const BlockTransform m{bx, by, b1, b2, b3, b4, sc};
+    std::vector<TDPoint> points = Points([&](std::vector<TDPoint>& p) {
+        EllipseSampler(cx, cy, r, f, t).Append(p, 0, FullStep());
+        MapAll(p, m);
+    });
+    return DrawPoints(std::move(points), [this] { return DrawWorldPolyline(); });
+}
+
+int32_t TGraph1::DrawEllipseArcMapped(double cx, double cy, double r, double f, double t, double s,
+                                      double w, double bx, double by, double b1, double b2,
+                                      double b3, double b4, double sc) {
+    if (!AllFinite({cx, cy, r, f, t, s, w, bx, by, b1, b2, b3, b4, sc})) return 3;
+    const BlockTransform m{bx, by, b1, b2, b3, b4, sc};
+    std::vector<TDPoint> points = Points([&](std::vector<TDPoint>& p) {
+        EllipseSampler(cx, cy, r, f, t).Append(p, s, ArcStep(w));
+        MapAll(p, m);
+    });
+    return DrawPoints(std::move(points), [this] { return DrawWorldPolyline(); });
+}
+
+int32_t TGraph1::FillDisk(double cx, double cy, double r) {
+    if (!AllFinite({cx, cy, r})) return 3;
+    if (Ext(r) * ViewZoom > 2) {
+        std::vector<TDPoint> points = Points([&](std::vector<TDPoint>& p) {
+            EllipseSampler(cx, cy, r, 1, 0).Append(p, 0, FullStep());
+        });
+        return DrawPoints(std::move(points), [this] { return FillWorldPolygon(); });
+    }
+    if (PointOutside(cx, cy, ViewLeft, ViewBottom, ViewRight, ViewTop) == 0) {
+        double sx = 0, sy = 0;
+        WorldToScreen(sx, sy, cx, cy);
+        if (Canvas == nullptr || !std::isfinite(sx) || !std::isfinite(sy)) return 3;
+        try {
+            PutPixel(sx, sy);
+        } catch (const TCanvasError&) {
+            return 3;
+        } catch (const std::bad_alloc&) {
+            return 3;
+        }
+    }
+    return 2;
+}
+
+int32_t TGraph1::DrawSolidArc(int32_t code, double cx, double cy, double r, double f, double t,
+                              double s, double w, double v) {
+    if (!AllFinite({cx, cy, r, f, t, s, w, v})) return 3;
+    bool fill = true;
+    bool known = true;
+    std::vector<TDPoint> points = Points([&](std::vector<TDPoint>& p) {
+        known = SolidArcPoints(code, cx, cy, r, f, t, s, w, v, true, p, fill);
+    });
+    if (!known) return 3;
+    if (fill) return DrawPoints(std::move(points), [this] { return FillWorldPolygon(); });
+    return DrawPoints(std::move(points), [this] { return DrawWorldPolyline(); });
+}
+
+int32_t TGraph1::DrawSolidArcMapped(int32_t code, double cx, double cy, double r, double f,
+                                    double t, double s, double w, double v, double bx, double by,
+                                    double b1, double b2, double b3, double b4, double sc) {
+    if (!AllFinite({cx, cy, r, f, t, s, w, v, bx, by, b1, b2, b3, b4, sc})) return 3;
+    const BlockTransform m{bx, by, b1, b2, b3, b4, sc};
+    bool fill = true;
+    bool known = true;
+    std::vector<TDPoint> points = Points([&](std::vector<TDPoint>& p) {
+        known = SolidArcPoints(code, cx, cy, r, f, t, s, w, v, false, p, fill);
+        MapAll(p, m);
+    });
+    if (!known) return 3;
+    if (fill) return DrawPoints(std::move(points), [this] { return FillWorldPolygon(); });
+    return DrawPoints(std::move(points), [this] { return DrawWorldPolyline(); });
+}
+
+} // namespace tarnuk

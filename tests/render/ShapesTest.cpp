@@ -1,0 +1,466 @@
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/BlockMapping.h"
+#include "core/Geometry.h"
+#include "render/ShapeFixture.h"
+
+namespace tarnuk {
+namespace {
+
+struct TPolyCase {
+    const char* name;
+    std::vector<TDPoint> points;
+    int32_t count; // WorldPolyCount; -1: the number of points
+    int32_t result;
+    const char* log;
+};
+
+TEST_F(ShapeTest, DrawWorldPolyline) {
+    const TPolyCase cases[] = {
+        {"one point", {{10, 10}}, -1, 3, ""},
+        {"a count of 2 over one point", {{10, 10}}, 2, 3, ""},
+        {"inside",
+         {{10, 10}, {50, 10}, {50, 50}},
+         -1,
+         0,
+         "moveto 10 90\nlineto 50 90\nlineto 50 50\n"},
+        {"a count beyond the points draws the points there are",
+         {{10, 10}, {50, 10}, {50, 50}},
+         7,
+         0,
+         "moveto 10 90\nlineto 50 90\nlineto 50 50\n"},
+        {"a count below the points draws that many",
+         {{10, 10}, {50, 10}, {50, 50}},
+         2,
+         0,
+         "moveto 10 90\nlineto 50 90\n"},
+        {"all left of the view", {{-10, 10}, {-5, 50}, {-20, 90}}, -1, 1, ""},
+        {"every segment rejected, not all beyond one side",
+         {{-10, 50}, {-10, 150}, {50, 150}},
+         -1,
+         1,
+         ""},
+        // Every clipped segment closes the piece it ends; the pieces meet the edge end to end.
+        {"leaves the view and comes back",
+         {{10, 50}, {150, 50}, {150, 60}, {10, 60}, {10, 80}},
+         -1,
+         0,
+         "moveto 10 50\nlineto 100 50\nmoveto 100 40\nlineto 10 40\nmoveto 10 40\nlineto 10 20\n"},
+        {"enters the view",
+         {{-20, 50}, {20, 50}, {20, 60}},
+         -1,
+         0,
+         "moveto 0 50\nlineto 20 50\nmoveto 20 50\nlineto 20 40\n"},
+        {"1 pixel: a pixel at the last point",
+         {{10, 10}, {11, 10}},
+         -1,
+         2,
+         "moveto 11 90\nlineto 12 90\n"},
+        // |dx| + |dy| is 2.8 but the length is 1.98: the gate takes the Euclidean length.
+        {"1.98 pixels along a diagonal",
+         {{10, 10}, {11.4, 11.4}},
+         -1,
+         2,
+         "moveto 11 89\nlineto 12 89\n"},
+        {"three 1-pixel segments total 3",
+         {{10, 10}, {11, 10}, {11, 11}, {12, 11}},
+         -1,
+         0,
+         "moveto 10 90\nlineto 11 90\nlineto 11 89\nlineto 12 89\n"},
+        {"short, the clipped last point on the edge: nothing", {{0.5, 50}, {-0.5, 50}}, -1, 2, ""},
+        {"a point that is not a number", {{10, 10}, {NaN, 10}, {50, 50}}, -1, 3, ""},
+        {"an infinite point", {{10, 10}, {50, -Inf}}, -1, 3, ""},
+        {"clipped to infinity", {{-1.7e308, -5}, {1.7e308, 5}}, -1, 3, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas.Clear();
+        SetWorldPoly(c.points);
+        if (c.count >= 0) WorldPolyCount = c.count;
+        EXPECT_EQ(G.DrawWorldPolyline(), c.result);
+        EXPECT_EQ(Canvas.Log(), c.log);
+        EXPECT_EQ(ScreenPolyCount, 0);
+        EXPECT_TRUE(ScreenPoly.empty());
+        // The polyline leaves the caller's list as it was.
+        ASSERT_EQ(WorldPoly.size(), c.points.size());
+        EXPECT_EQ(std::memcmp(WorldPoly.data(), c.points.data(), sizeof(TDPoint) * c.points.size()),
+                  0);
+    }
+}
+
+TEST_F(ShapeTest, PolylineCanvasFailure) {
+    Canvas.FailOn("lineto");
+    SetWorldPoly({{10, 10}, {50, 10}, {50, 50}});
+    EXPECT_EQ(G.DrawWorldPolyline(), 3);
+    EXPECT_EQ(ScreenPolyCount, 0);
+    EXPECT_TRUE(ScreenPoly.empty());
+}
+
+struct TFillCase {
+    const char* name;
+    std::vector<TDPoint> points;
+    int32_t result;
+    const char* log;
+    size_t countAfter; // WorldPolyCount afterwards
+};
+
+TEST_F(ShapeTest, FillWorldPolygon) {
+    const TFillCase cases[] = {
+        {"two points", {{10, 10}, {50, 10}}, 3, "", 2},
+        {"open triangle: the caller's list is closed",
+         {{10, 10}, {50, 10}, {50, 50}},
+         0,
+         "fillpolygon 10,90 50,90 50,50 10,90\n",
+         4},
+        {"closed square stays as it is",
+         {{10, 10}, {50, 10}, {50, 50}, {10, 50}, {10, 10}},
+         0,
+         "fillpolygon 10,90 50,90 50,50 10,50 10,90\n",
+         5},
+        {"last point within 1e-12 of the first: not closed again",
+         {{10, 10}, {50, 10}, {50, 50}, {10 + 1e-13, 10}},
+         0,
+         "fillpolygon 10,90 50,90 50,50 10,90\n",
+         4},
+        {"all left of the view (closed first)", {{-10, 10}, {-5, 50}, {-20, 90}}, 1, "", 4},
+        {"encloses the whole view, every edge outside: not filled",
+         {{-50, -50}, {150, -50}, {150, 150}, {-50, 150}},
+         2,
+         "",
+         5},
+        {"one edge crosses the view: filled whole, unclipped",
+         {{-50, -50}, {150, -50}, {-50, 150}},
+         0,
+         "fillpolygon -50,150 150,150 -50,-50 -50,150\n",
+         4},
+        {"at most 2 pixels: a pixel at the last (closing) point",
+         {{20, 20}, {20.5, 20}, {20.5, 20.5}},
+         2,
+         "moveto 20 80\nlineto 21 80\n",
+         4},
+        {"a point that is not a number", {{10, 10}, {50, NaN}, {50, 50}}, 3, "", 3},
+        {"a point beyond the screen's floats", {{10, 10}, {50, 10}, {1e300, 50}}, 3, "", 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas.Clear();
+        SetWorldPoly(c.points);
+        EXPECT_EQ(G.FillWorldPolygon(), c.result);
+        EXPECT_EQ(Canvas.Log(), c.log);
+        EXPECT_EQ(static_cast<size_t>(WorldPolyCount), c.countAfter);
+        ASSERT_EQ(WorldPoly.size(), c.countAfter);
+        if (c.countAfter > c.points.size()) {
+            EXPECT_EQ(WorldPoly.back(), c.points.front());
+        }
+        EXPECT_EQ(ScreenPolyCount, 0);
+        EXPECT_TRUE(G.WorkPolygons.empty());
+    }
+}
+
+TEST_F(ShapeTest, FillClosesPastTheCount) {
+    // A count below the list's length: the closing point goes right after the counted points.
+    SetWorldPoly({{10, 10}, {50, 10}, {50, 50}, {99, 99}, {98, 98}});
+    WorldPolyCount = 3;
+    EXPECT_EQ(G.FillWorldPolygon(), 0);
+    EXPECT_EQ(Canvas.Log(), "fillpolygon 10,90 50,90 50,50 10,90\n");
+    EXPECT_EQ(WorldPolyCount, 4);
+    EXPECT_EQ(WorldPoly[3], (TDPoint{10, 10}));
+}
+
+TEST_F(ShapeTest, FillFailureGivesThree) {
+    Canvas.FailOn("fillpolygon");
+    SetWorldPoly({{10, 10}, {50, 10}, {50, 50}});
+    EXPECT_EQ(G.FillWorldPolygon(), 3);
+    EXPECT_EQ(ScreenPolyCount, 0);
+}
+
+TEST_F(ShapeTest, Rectangles) {
+    struct {
+        const char* name;
+        double x1, y1, x2, y2, angle;
+        int32_t result;
+        const char* log;
+    } cases[] = {
+        {"upright", 10, 10, 50, 30, 0, 0,
+         "moveto 10 90\nlineto 50 90\nlineto 50 70\nlineto 10 70\nlineto 10 90\n"},
+        {"turned a quarter about the first corner", 50, 50, 70, 60, Pi / 2, 0,
+         "moveto 50 50\nlineto 50 30\nlineto 40 30\nlineto 40 50\nlineto 50 50\n"},
+        {"outside", 110, 10, 150, 30, 0, 1, ""},
+        {"a tiny one is a pixel", 10, 10, 10.2, 10.2, 0, 2, "moveto 10 90\nlineto 11 90\n"},
+        {"an angle that is not a number", 10, 10, 50, 30, NaN, 3, ""},
+        {"an infinite corner", 10, 10, Inf, 30, 0, 3, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas.Clear();
+        EXPECT_EQ(G.DrawRect(c.x1, c.y1, c.x2, c.y2, c.angle), c.result);
+        EXPECT_EQ(Canvas.Log(), c.log);
+        EXPECT_EQ(WorldPolyCount, 0);
+        EXPECT_TRUE(WorldPoly.empty());
+    }
+}
+
+// Each pixel position of the log is the rounded screen position of the expected point.
+void ExpectPixelsAt(const std::vector<TDPoint>& pixels, const std::vector<TDPoint>& world) {
+    ASSERT_EQ(pixels.size(), world.size());
+    for (size_t i = 0; i < world.size(); ++i) {
+        const TDPoint s = ToScreen(world[i]);
+        EXPECT_LE(std::fabs(pixels[i].X - s.X), 0.5 + 1e-9) << i;
+        EXPECT_LE(std::fabs(pixels[i].Y - s.Y), 0.5 + 1e-9) << i;
+    }
+}
+
+void ExpectFilledAt(const std::vector<TDPoint>& filled, const std::vector<TDPoint>& world) {
+    ASSERT_EQ(filled.size(), world.size());
+    for (size_t i = 0; i < world.size(); ++i) {
+        const TDPoint s = ToScreen(world[i]);
+        EXPECT_NEAR(filled[i].X, s.X, 1e-3) << i;
+        EXPECT_NEAR(filled[i].Y, s.Y, 1e-3) << i;
+    }
+}
+
+TEST_F(ShapeTest, EllipsesAndArcs) {
+    // 73 samples; the polyline draws every one of them.
+    EXPECT_EQ(G.DrawEllipse(50, 50, 40, 0.5, 0.3), 0);
+    ExpectPixelsAt(LinePoints(), ArcSamples(50, 50, 40, 0.5, 0.3, 0, 2 * Pi));
+    EXPECT_EQ(CallCount("moveto"), 1u);
+    EXPECT_EQ(WorldPolyCount, 0);
+    EXPECT_TRUE(WorldPoly.empty());
+
+    Canvas.Clear();
+    EXPECT_EQ(G.DrawEllipseArc(50, 50, 40, 0.5, 0.3, 1, -2.5), 0);
+    ExpectPixelsAt(LinePoints(), ArcSamples(50, 50, 40, 0.5, 0.3, 1, -2.5));
+
+    // Any affine transform, shear and unequal scales too, is drawn exactly at the samples.
+    const BlockTransform m{10, 40, 1.5, 0.3, -0.2, 0.8, 2};
+    auto mapped = [&](std::vector<TDPoint> points) {
+        for (TDPoint& p : points)
+            MapPoint(p.X, p.Y, m, p.X, p.Y);
+        return points;
+    };
+    Canvas.Clear();
+    EXPECT_EQ(G.DrawEllipseMapped(50, 50, 40, 0.5, 0.3, 10, 40, 1.5, 0.3, -0.2, 0.8, 2), 0);
+    ExpectPixelsAt(LinePoints(), mapped(ArcSamples(50, 50, 40, 0.5, 0.3, 0, 2 * Pi)));
+    Canvas.Clear();
+    EXPECT_EQ(G.DrawEllipseArcMapped(50, 50, 40, 0.5, 0.3, 1, 2, 10, 40, 1.5, 0.3, -0.2, 0.8, 2),
+              0);
+    ExpectPixelsAt(LinePoints(), mapped(ArcSamples(50, 50, 40, 0.5, 0.3, 1, 2)));
+    EXPECT_EQ(WorldPolyCount, 0);
+}
+
+TEST_F(ShapeTest, EllipseEdgeCases) {
+    struct {
+        const char* name;
+        double cx, cy, r, f, t;
+        int32_t result;
+        const char* log;
+    } cases[] = {
+        {"radius 0: a pixel at the centre", 20, 30, 0, 1, 0, 2, "moveto 20 70\nlineto 21 70\n"},
+        {"radius 0 on the view's edge: outside", 0, 30, 0, 1, 0, 1, ""},
+        {"outside", 300, 30, 10, 1, 0, 1, ""},
+        {"a flattening that is not a number", 20, 30, 5, NaN, 0, 3, ""},
+        {"an infinite radius", 20, 30, Inf, 1, 0, 3, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas.Clear();
+        EXPECT_EQ(G.DrawEllipse(c.cx, c.cy, c.r, c.f, c.t), c.result);
+        EXPECT_EQ(Canvas.Log(), c.log);
+    }
+    EXPECT_EQ(G.DrawEllipseArc(20, 30, 5, 1, 0, 0, NaN), 3);
+    EXPECT_EQ(G.DrawEllipseMapped(20, 30, 5, 1, 0, 0, 0, 1, 0, 0, 1, NaN), 3);
+    EXPECT_EQ(G.DrawEllipseArcMapped(20, 30, 5, 1, 0, 0, 1, Inf, 0, 1, 0, 0, 1, 1), 3);
+    // A divisor of 0 maps every sample to infinity.
+    EXPECT_EQ(G.DrawEllipseMapped(20, 30, 5, 1, 0, 0, 0, 1, 0, 0, 1, 0), 3);
+    EXPECT_EQ(Canvas.Log(), "");
+    EXPECT_EQ(WorldPolyCount, 0);
+}
+
+TEST_F(ShapeTest, FillDisk) {
+    SetView(8);
+    // r x zoom = 2: a pixel at the centre.
+    EXPECT_EQ(G.FillDisk(5, 5, 0.25), 2);
+    EXPECT_EQ(Canvas.Log(), "moveto 40 760\nlineto 41 760\n");
+    Canvas.Clear();
+    EXPECT_EQ(G.FillDisk(0, 5, 0.25), 2); // the centre on the edge: nothing
+    EXPECT_EQ(Canvas.Log(), "");
+    // 2.01: a filled polygon of the 73 points (the last meets the first: not closed again).
+    EXPECT_EQ(G.FillDisk(5, 5, 0.25125), 0);
+    ExpectFilledAt(FilledPoints(), ArcSamples(5, 5, 0.25125, 1, 0, 0, 2 * Pi));
+    EXPECT_EQ(CallCount("fillpolygon"), 1u);
+    EXPECT_EQ(CallCount("lineto"), 0u);
+    EXPECT_EQ(WorldPolyCount, 0);
+    EXPECT_TRUE(WorldPoly.empty());
+    Canvas.Clear();
+    EXPECT_EQ(G.FillDisk(5, NaN, 1), 3);
+    EXPECT_EQ(G.FillDisk(5, 5, NaN), 3);
+    EXPECT_EQ(G.FillDisk(-50, 5, 1), 1);
+    EXPECT_EQ(Canvas.Log(), "");
+}
+
+// The world points a solid arc of centre (50, 50), radius 30, flattening f, tilt 0.3, start 0.2
+// and sweep 2 is filled or drawn with.
+std::vector<TDPoint> SolidPoints(int32_t code, double f, double v) {
+    const double cx = 50, cy = 50, r = 30, t = 0.3, s = 0.2, w = 2;
+    std::vector<TDPoint> out;
+    if (v == 100) return ArcSamples(cx, cy, r, f, t, 0, 2 * Pi);
+    out = ArcSamples(cx, cy, r, f, t, s, w);
+    if (code == 101 && v == 0) out.push_back({cx, cy});
+    if (code == 101 && v != 0 && v != 5) {
+        double sx, sy, ex, ey, kx, ky;
+        ArcEndsAndTangentCross(cx, cy, r, f, s, w, t, sx, sy, ex, ey, kx, ky);
+        out.push_back({kx, ky});
+    }
+    if (code == 105 || code == 106) {
+        const double innerF = code == 105 ? f : (f * r - r) / v + 1;
+        for (int i = 72; i >= 0; --i)
+            out.push_back(EllipseAt(cx, cy, v, innerF, t, s + i * w / 72));
+    }
+    return out;
+}
+
+TEST_F(ShapeTest, SolidArcs) {
+    struct {
+        const char* name;
+        int32_t code;
+        double f, v;
+        size_t filled; // points of the fill, 0 for a polyline
+    } cases[] = {
+        {"101, 100: the full ellipse", 101, 0.6, 100, 73},
+        {"101, 0: a sector (arc, centre, closing point)", 101, 0.6, 0, 75},
+        {"101, 1e-15 counts as 0", 101, 0.6, 1e-15, 75},
+        {"101, 5: a segment closed by the fill", 101, 0.6, 5, 74},
+        {"101, 5.0001: the tangent corner", 101, 0.6, 5.0001, 75},
+        {"101, 7: the tangent corner", 101, 0.6, 7, 75},
+        {"111, 100: the full outline", 111, 0.6, 100, 0},
+        {"111, 5: the arc outline", 111, 0.6, 5, 0},
+        {"105: a ring band of the same flattening", 105, 0.6, 20, 147},
+        {"106: a ring band equally wide along both axes", 106, 0.6, 20, 147},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Canvas.Clear();
+        EXPECT_EQ(G.DrawSolidArc(c.code, 50, 50, 30, c.f, 0.3, 0.2, 2, c.v), 0);
+        std::vector<TDPoint> expected = SolidPoints(c.code, c.f, c.v == 1e-15 ? 0 : c.v);
+        if (c.filled == 0) {
+            EXPECT_EQ(CallCount("fillpolygon"), 0u);
+            ExpectPixelsAt(LinePoints(), expected);
+        } else {
+            EXPECT_EQ(CallCount("lineto"), 0u);
+            if (expected.size() < c.filled) expected.push_back(expected.front());
+            ExpectFilledAt(FilledPoints(), expected);
+        }
+        EXPECT_EQ(WorldPolyCount, 0);
+        EXPECT_TRUE(WorldPoly.empty());
+    }
+}
+
+TEST_F(ShapeTest, RingOf106) {
+    // The inner second semi-axis of 106 is f r - (r - v): 30 x 0.6 - 10 = 8, a band 10 wide on
+    // both axes; 105 keeps the flattening (12).
+    for (const auto& [code, innerB] : {std::pair{105, 12.0}, std::pair{106, 8.0}}) {
+        Canvas.Clear();
+        EXPECT_EQ(G.DrawSolidArc(code, 50, 50, 30, 0.6, 0, 0, Pi, 20), 0);
+        const std::vector<TDPoint> p = FilledPoints();
+        ASSERT_EQ(p.size(), 147u) << code;
+        EXPECT_NEAR(p[73 + 36].Y, 50 - innerB, 1e-4) << code; // the inner point at 90 degrees
+    }
+    // With f = 1 the two rings are one.
+    Canvas.Clear();
+    G.DrawSolidArc(105, 50, 50, 30, 1, 0.3, 0.2, 2, 20);
+    const std::string ring105 = Canvas.Log();
+    Canvas.Clear();
+    G.DrawSolidArc(106, 50, 50, 30, 1, 0.3, 0.2, 2, 20);
+    EXPECT_EQ(Canvas.Log(), ring105);
+}
+
+TEST_F(ShapeTest, RingOf106WithoutInnerRadius) {
+    // An inner radius within 1e-14 of 0 makes the inner ellipse the centre, not a division by 0.
+    for (double v : {0.0, 1e-15, -1e-15}) {
+        Canvas.Clear();
+        EXPECT_EQ(G.DrawSolidArc(106, 50, 50, 30, 0.6, 0.3, 0.2, 2, v), 0) << v;
+        const std::vector<TDPoint> p = FilledPoints();
+        ASSERT_EQ(p.size(), 147u) << v;
+        for (size_t i = 73; i < 146; ++i)
+            EXPECT_EQ(p[i], (TDPoint{50, 50})) << v << " " << i;
+        EXPECT_EQ(p[146], p[0]);
+    }
+}
+
+TEST_F(ShapeTest, SolidArcsThatDrawNothing) {
+    const double nan = NaN;
+    struct {
+        const char* name;
+        int32_t code;
+        double values[8];
+        int32_t result;
+    } cases[] = {
+        {"code 104", 104, {50, 50, 30, 0.6, 0.3, 0.2, 2, 20}, 3},
+        {"code 100", 100, {50, 50, 30, 0.6, 0.3, 0.2, 2, 100}, 3},
+        {"an inner radius that is not a number", 105, {50, 50, 30, 0.6, 0.3, 0.2, 2, nan}, 3},
+        {"v not a number on a sector", 101, {50, 50, 30, 0.6, 0.3, 0.2, 2, nan}, 3},
+        {"an infinite sweep", 111, {50, 50, 30, 0.6, 0.3, 0.2, Inf, 5}, 3},
+        {"outside", 101, {250, 50, 30, 0.6, 0.3, 0.2, 2, 0}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double* a = c.values;
+        EXPECT_EQ(G.DrawSolidArc(c.code, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7]), c.result);
+        EXPECT_EQ(G.DrawSolidArcMapped(c.code, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], 0, 0,
+                                       1, 0, 0, 1, 1),
+                  c.result);
+        EXPECT_EQ(Canvas.Log(), "");
+        EXPECT_EQ(WorldPolyCount, 0);
+    }
+    EXPECT_EQ(G.DrawSolidArcMapped(101, 50, 50, 30, 0.6, 0.3, 0.2, 2, 0, 0, 0, 1, 0, 0, NaN, 1), 3);
+}
+
+TEST_F(ShapeTest, SolidArcsUnderABlockTransform) {
+    const BlockTransform m{10, 40, 1.5, 0.3, -0.2, 0.8, 2};
+    struct {
+        int32_t code;
+        double v;
+        size_t filled;
+    } cases[] = {{101, 100, 73}, {101, 0, 75}, {101, 5, 74},   {101, 7, 75},
+                 {111, 100, 0},  {111, 3, 0},  {105, 20, 147}, {106, 20, 147}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + " " + std::to_string(c.v));
+        Canvas.Clear();
+        EXPECT_EQ(G.DrawSolidArcMapped(c.code, 50, 50, 30, 0.6, 0.3, 0.2, 2, c.v, m.bx, m.by, m.b1,
+                                       m.b2, m.b3, m.b4, m.sc),
+                  0);
+        // Every point, the sector's centre and the tangent crossing too, is mapped.
+        std::vector<TDPoint> expected = SolidPoints(c.code, 0.6, c.v);
+        for (TDPoint& p : expected)
+            MapPoint(p.X, p.Y, m, p.X, p.Y);
+        if (c.filled == 0) {
+            ExpectPixelsAt(LinePoints(), expected);
+        } else {
+            if (expected.size() < c.filled) expected.push_back(expected.front());
+            ExpectFilledAt(FilledPoints(), expected);
+        }
+        EXPECT_EQ(WorldPolyCount, 0);
+    }
+}
+
+TEST_F(ShapeTest, MappedRingLeavesItsClosingPointToTheFill) {
+    // With the inner radius equal to the outer one the ring's last point meets its first: the
+    // plain ring carries its own closing point (147), the mapped one does not (146), and the
+    // fill adds none to either.
+    const double b[] = {0, 0, 1, 0, 0, 1, 1};
+    EXPECT_EQ(G.DrawSolidArc(105, 50, 50, 30, 0.6, 0.3, 0.2, 2, 30), 0);
+    EXPECT_EQ(FilledPoints().size(), 147u);
+    Canvas.Clear();
+    EXPECT_EQ(G.DrawSolidArcMapped(105, 50, 50, 30, 0.6, 0.3, 0.2, 2, 30, b[0], b[1], b[2], b[3],
+                                   b[4], b[5], b[6]),
+              0);
+    EXPECT_EQ(FilledPoints().size(), 146u);
+}
+
+} // namespace
+} // namespace tarnuk
