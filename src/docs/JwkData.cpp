@@ -27,7 +27,6 @@ namespace {
 // full stops to 39 characters.
 constexpr char16_t kSignature[] = u"jw_cad(c)sym........";
 constexpr size_t kSignatureSize = 20;
-constexpr size_t kHeaderSize = 2 * kJwcHeaderBlockSize;
 constexpr int32_t kHeaderValues = 9;
 
 constexpr double kScaleFloor = 1e-14;
