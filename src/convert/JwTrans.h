@@ -60,6 +60,22 @@ public:
     // P_JWC into P_JWS: as JWCtoJCFobj, with every coordinate but radii on multiples of 1e-12
     // and the base point at the centre of the source's extents (GetMinMaxZahyo beforehand).
     void JWCtoJWSobj();
+    // P_JWC into the drawing document P_JWW: the drawing header and its tables from the old
+    // header, its layer groups and layers and fixed tables (screen colours by bkColor); the
+    // entities as JWCtoJWSobj gives them, moved so that the centre of the paper is the origin.
+    void JWCtoJWWobj();
+
+    // ---- record copies between the archive documents: every entity, block definition with its
+    // members, the block-insertion tree and its marks, unchanged but for texts naming an image
+    // in the bound-image folder ("^@BM%temp%"), which lose that mark. The target is emptied by its
+    // DataInit and gets version 420, the source's group scales and a header of its own.
+
+    // P_JWS into P_JCF, with the source's base point; extents 0.
+    void JWStoJCFobj();
+    // P_JWW into P_JCF, base point (0, 0); extents 0.
+    void JWWtoJCFobj();
+    // P_JWW into P_JWS, base point (0, 0); the extents the drawing last stored (myMinWx ..).
+    void JWWtoJWSobj();
 
     // ---- value operations of the conversions
 

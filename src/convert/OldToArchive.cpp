@@ -6,6 +6,7 @@
 #include "convert/EntityBuilders.h"
 #include "convert/JwTrans.h"
 #include "core/Geometry.h"
+#include "core/ImageText.h"
 #include "core/NumberText.h"
 #include "core/Numbers.h"
 #include "core/PaperSize.h"
@@ -39,33 +40,6 @@ double SweepIn0To360(double e) {
         return r == 0 ? 360.0 : r;
     }
     return e;
-}
-
-// A text that begins "^@BM%temp%" (an image in the work folder) loses the "%temp%".
-Text CutTempPrefix(Text s) {
-    if (s.compare(0, 10, u"^@BM%temp%") == 0) s = u"^@BM" + s.substr(10);
-    return s;
-}
-
-// An image reference "^@BM" file "," width ["," height ["," further fields]] with its width and
-// height multiplied by a; any other text unchanged.
-Text ScaleImageSizes(const Text& s, double a) {
-    if (s.compare(0, 4, u"^@BM") != 0) return s;
-    const size_t c1 = s.find(u',');
-    if (c1 == Text::npos) return s;
-    const Text head = s.substr(0, c1);
-    const Text rest = s.substr(c1 + 1);
-    const size_t c2 = rest.find(u',');
-    auto scaled = [a](const Text& field) {
-        return RealToText(static_cast<double>(static_cast<long double>(TextToReal(field)) * a));
-    };
-    Text out = head + u"," + scaled(rest.substr(0, c2));
-    if (c2 == Text::npos) return out;
-    const Text rest2 = rest.substr(c2 + 1);
-    const size_t c3 = rest2.find(u',');
-    out += u"," + scaled(rest2.substr(0, c3));
-    if (c3 != Text::npos) out += u"," + rest2.substr(c3 + 1);
-    return out;
 }
 
 template <class Source>
@@ -240,7 +214,7 @@ private:
                 deg -= 360;
             par_.num[8] = deg;
             FinishCorners();
-            par_.text = CutTempPrefix(m.s);
+            par_.text = CutTempMarkToFileName(m.s);
             if (c_.scaleImageSizes) par_.text = ScaleImageSizes(par_.text, c_.factor);
             build_.AddMoji(par_);
         }

@@ -1,5 +1,6 @@
 #include "core/ImageText.h"
 
+#include "core/Files.h"
 #include "core/NumberText.h"
 
 #include <array>
@@ -20,7 +21,7 @@ bool ParseImageText(const Text& text, Text& file, double& width, double& height,
     i2 = -1;
     i3 = -1;
 
-    constexpr std::u16string_view head = u"^@BM";
+    constexpr std::u16string_view head = kImageMark;
     if (!text.starts_with(head)) return true;
     const size_t comma = text.find(u',');
     if (comma == Text::npos) return true;
@@ -60,6 +61,61 @@ bool ParseImageText(const Text& text, Text& file, double& width, double& height,
         if (i3 == -1) i3 = 0;
     }
     return false;
+}
+
+bool IsImageText(const Text& text) {
+    return text.starts_with(kImageMark);
+}
+
+bool IsTempImageText(const Text& text) {
+    return text.starts_with(kTempImageMark);
+}
+
+Text TempImageName(const Text& text) {
+    if (!IsTempImageText(text)) return {};
+    const size_t comma = text.find(u',', kTempImageMark.size());
+    return text.substr(kTempImageMark.size(),
+                       comma == Text::npos ? Text::npos : comma - kTempImageMark.size());
+}
+
+Text CutTempMark(const Text& text) {
+    if (!IsTempImageText(text)) return text;
+    return Text(kImageMark) + text.substr(kTempImageMark.size());
+}
+
+Text CutTempMarkToFileName(const Text& text) {
+    if (!IsTempImageText(text)) return text;
+    const size_t comma = text.find(u',', kTempImageMark.size());
+    const Text rest = comma == Text::npos ? Text() : text.substr(comma);
+    return Text(kImageMark) + FileNameOf(TempImageName(text)) + rest;
+}
+
+Text ImageTextWithFileName(const Text& text) {
+    if (!IsImageText(text)) return text;
+    const size_t comma = text.find(u',', kImageMark.size());
+    if (comma == Text::npos) return text;
+    return Text(kImageMark) +
+           FileNameOf(text.substr(kImageMark.size(), comma - kImageMark.size())) +
+           text.substr(comma);
+}
+
+Text ScaleImageSizes(const Text& s, double a) {
+    if (!IsImageText(s)) return s;
+    const size_t c1 = s.find(u',');
+    if (c1 == Text::npos) return s;
+    const Text head = s.substr(0, c1);
+    const Text rest = s.substr(c1 + 1);
+    const size_t c2 = rest.find(u',');
+    auto scaled = [a](const Text& field) {
+        return RealToText(static_cast<double>(static_cast<long double>(TextToReal(field)) * a));
+    };
+    Text out = head + u"," + scaled(rest.substr(0, c2));
+    if (c2 == Text::npos) return out;
+    const Text rest2 = rest.substr(c2 + 1);
+    const size_t c3 = rest2.find(u',');
+    out += u"," + scaled(rest2.substr(0, c3));
+    if (c3 != Text::npos) out += u"," + rest2.substr(c3 + 1);
+    return out;
 }
 
 } // namespace tarnuk

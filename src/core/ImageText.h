@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace tarnuk {
 
@@ -22,5 +23,38 @@ namespace tarnuk {
 // no longer -1 at the end, an i2 or i3 that is still -1 becomes 0.
 bool ParseImageText(const Text& text, Text& file, double& width, double& height, double& r1,
                     double& r2, double& r3, double& r4, int32_t& i1, int32_t& i2, int32_t& i3);
+
+// The mark that begins an image reference, and the one of an image in the document's
+// bound-image folder ("^@BM%temp%" + file + ...).
+inline constexpr std::u16string_view kImageMark = u"^@BM";
+inline constexpr std::u16string_view kTempImageMark = u"^@BM%temp%";
+
+// Whether the text begins with "^@BM" (case matters), so that it refers to a picture.
+bool IsImageText(const Text& text);
+// Whether the text begins with "^@BM%temp%" (case matters).
+bool IsTempImageText(const Text& text);
+
+// The file name of an image in the bound-image folder: the name between "^@BM%temp%" and the
+// first comma (or the end); empty for any other text.
+Text TempImageName(const Text& text);
+
+// "^@BM%temp%" + rest as "^@BM" + rest; any other text unchanged (as the writers' option and the
+// old-format writers store such texts).
+Text CutTempMark(const Text& text);
+
+// As CutTempMark, and the name keeps only its file-name part (FileNameOf), so that a name such as
+// "..\x.jpg" or "C:x.jpg" no longer reaches out of the folder it was meant for; the fields after
+// the name are kept. Any other text unchanged. Used by the conversions, which take the image out
+// of the bound-image folder.
+Text CutTempMarkToFileName(const Text& text);
+
+// An image reference "^@BM" + name + "," ... with the name cut to its file-name part; a text
+// that does not begin with "^@BM" or holds no comma after it unchanged.
+Text ImageTextWithFileName(const Text& text);
+
+// An image reference "^@BM" file "," width ["," height ["," further fields]] with its width and
+// height multiplied by a (written anew by RealToText; a size that is not a number gives 0); the
+// further fields unchanged. Any other text unchanged.
+Text ScaleImageSizes(const Text& s, double a);
 
 } // namespace tarnuk

@@ -12,6 +12,7 @@
 #include "core/BlockMapping.h"
 #include "core/DimValue.h"
 #include "core/Geometry.h"
+#include "core/ImageText.h"
 #include "core/NumberText.h"
 #include "core/Numbers.h"
 #include "core/TextMeasure.h"
@@ -37,7 +38,7 @@ constexpr uint16_t DimValueFollows = 0x02;
 constexpr int32_t GrowStep = 1000;
 
 bool StartsWithImageMark(const Text& s) {
-    return s.compare(0, 4, u"^@BM") == 0;
+    return IsImageText(s);
 }
 
 double Degrees(double radians) {

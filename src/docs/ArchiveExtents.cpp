@@ -88,7 +88,7 @@ void AddText(const Add& add, const TEntJwwMoji& e) {
     if (SamePoint(e.start_x, e.start_y, 0, 0) && SamePoint(e.end_x, e.end_y, 0.01, 0.01)) return;
     add(e.start_x, e.start_y);
     add(e.end_x, e.end_y);
-    if (e.str.compare(0, 4, u"^@BM") == 0) {
+    if (IsImageText(e.str)) {
         Text file;
         double width, height, r1, r2, r3, r4;
         int32_t i1, i2, i3;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/Files.h"
+#include "core/ImageText.h"
 #include "core/TextUtil.h"
 #include "docs/ArchiveRecords.h"
 
@@ -51,12 +52,8 @@ constexpr int32_t kTextOptions = FileOutOptTextVar | FileOutOptTempPrefix | File
 Text TextForOutput(const Text& str, int32_t opt) {
     Text t = StripLineCodes(str);
     if (opt & FileOutOptTextVar) ExpandTextVar(t);
-    if ((opt & FileOutOptTempPrefix) && t.compare(0, 10, u"^@BM%temp%") == 0)
-        t = u"^@BM" + t.substr(10);
-    if ((opt & FileOutOptImageName) && t.compare(0, 4, u"^@BM") == 0) {
-        const size_t comma = t.find(u',', 4);
-        if (comma != Text::npos) t = u"^@BM" + FileNameOf(t.substr(4, comma - 4)) + t.substr(comma);
-    }
+    if (opt & FileOutOptTempPrefix) t = CutTempMark(t);
+    if (opt & FileOutOptImageName) t = ImageTextWithFileName(t);
     return t;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/Files.h"
+#include "core/ImageText.h"
 #include "core/IoError.h"
 #include "core/NumberText.h"
 #include "core/SharedState.h"
@@ -165,13 +166,10 @@ bool TJwwData::WriteImageTail(ByteWriter& w) {
     // Mark the entries that a text "^@BM%temp%name,..." names, at top level and inside every
     // definition (also those not written). The first entry whose name, upper-cased, begins with
     // the text's name is the one: photo.jpg marks photo.jpg or photo.jpg.gz.
-    static const Text kPrefix = u"^@BM%temp%";
     const auto mark = [&](const TEntJwwMoji& e) {
         const Text& s = e.str;
-        if (s.size() <= kPrefix.size() || s.compare(0, kPrefix.size(), kPrefix) != 0) return;
-        const size_t comma = s.find(u',');
-        if (comma == Text::npos) return;
-        const Text name = UpperText(s.substr(kPrefix.size(), comma - kPrefix.size()));
+        if (!IsTempImageText(s) || s.find(u',', kTempImageMark.size()) == Text::npos) return;
+        const Text name = UpperText(TempImageName(s));
         if (name.empty()) return;
         for (TBindImageType& entry : BindImage) {
             if (UpperText(entry.Fname).starts_with(name)) {

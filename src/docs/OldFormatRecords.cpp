@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/BoundedCount.h"
+#include "core/ImageText.h"
 #include "core/IoError.h"
 #include "core/TextUtil.h"
 
@@ -207,8 +208,7 @@ void SplitJwcParaText(const Text& text, int32_t count, std::vector<Text>& para) 
 
 Text PrepareJwcText(const Text& text) {
     Text s = StripControls(text);
-    if (s.starts_with(u"^@BM%temp%")) s = u"^@BM" + s.substr(10);
-    return s;
+    return CutTempMark(s);
 }
 
 void ReadJwcTextPool(ByteReader& r, size_t size, std::vector<TEntJwcMoji2>& texts, int32_t count,

@@ -11,6 +11,7 @@
 #include "docs/JwcData.h"
 #include "docs/JwkData.h"
 #include "docs/JwsData.h"
+#include "docs/JwwData.h"
 
 namespace tarnuk {
 namespace {
@@ -101,6 +102,45 @@ TEST_F(GoldenBytes, JwcToJcfAndJws) {
         ExpectGolden(WrittenBytes(jws, jws.Enthd.jwVer),
                      (std::string("jwc-to-jws-") + s.suffix + ".jws").c_str());
     }
+}
+
+// The drawing header with its packings, every table and the moved entities, as the .jww writer
+// puts them.
+TEST_F(GoldenBytes, JwcToJww) {
+    TJwcData jwc;
+    MakeDrawing(jwc);
+    TEntJwcHeader& h = jwc.Enthd;
+    h.comment1 = u"memo";
+    h.comment2 = u" second";
+    h.wLayNo = 0x35;
+    h.curMlcol = 3;
+    h.curMpcol = 4;
+    h.mvKeta = 2;
+    h.curMfno = 5000; // wraps
+    h.mvDist = 0.25f;
+    h.mtDist = -1.5f;
+    h.arLen = -3;
+    h.arAng = 90;
+    h.flgMzeros = 1;
+    h.gridScale = 1;
+    h.gridOrgX = 10;
+    h.curFno = 4;
+    h.drawtime = 3600;
+    for (size_t g = 0; g < 16; ++g) {
+        jwc.EntLgrp[g].srchF = static_cast<uint8_t>(g % 8);
+        jwc.EntLgrp[g].dispF = static_cast<uint8_t>(g % 3);
+        jwc.EntLgrp[g].w_lay = static_cast<uint8_t>(g * 5);
+        jwc.EntLay[g * 17].srchF = 0;
+        jwc.EntLay[g * 17].name = u"layer";
+    }
+    TJwwData jww;
+    TJwTrans t;
+    Configure(t, kSettings[0]);
+    t.bkColor = 1;
+    t.P_JWC = &jwc;
+    t.P_JWW = &jww;
+    t.JWCtoJWWobj();
+    ExpectGolden(WrittenBytes(jww, jww.Enthd.jwVer), "jwc-to-jww.jww");
 }
 
 } // namespace
