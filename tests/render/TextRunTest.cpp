@@ -117,6 +117,23 @@ TEST_F(TextRunTest, GlyphAnchors) {
     }
 }
 
+TEST_F(TextRunTest, HalfWidthIsTheBlankToTildeAndTheHalfWidthKanaOnly) {
+    // Anchor 2 puts the cell's right edge on the point: a half-width cell is 5 wide, another 10.
+    const std::pair<char16_t, int32_t> cases[] = {{u'!', 45},      {u'~', 45},      {u'\u007F', 40},
+                                                  {u'\u00A5', 40}, {u'\u00B4', 40}, {u'\uFF60', 40},
+                                                  {u'\uFF61', 45}, {u'\uFF9F', 45}, {u'\uFFA0', 40},
+                                                  {u'\uFF5E', 40}, {u'\u3042', 40}};
+    for (const auto& [c, x] : cases) {
+        Canvas.Clear();
+        EXPECT_EQ(G.DrawGlyph(2, Text(1, c), 50, 50, 10, 10, 0), 0) << int(c);
+        ASSERT_EQ(Drawn().size(), 2u);
+        EXPECT_EQ(Drawn()[1].substr(0, 13), "textout " + std::to_string(x) + " 40") << int(c);
+    }
+    Canvas.Clear();
+    EXPECT_EQ(G.DrawGlyph(2, u"\U0002000B", 50, 50, 10, 10, 0), 0);
+    EXPECT_EQ(Drawn()[1].substr(0, 13), "textout 40 40");
+}
+
 struct TFontCase {
     const char* name;
     const char16_t* text;
