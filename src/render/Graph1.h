@@ -127,6 +127,34 @@ public:
     int32_t DrawPointMarker(int32_t temporary, int32_t code, double x, double y, double rotation,
                             double scale, int32_t layer, int32_t penColor, int32_t penWidth,
                             uint32_t dcol);
+
+    // --- Glyphs and text runs (Glyphs.cpp, TextRuns.cpp) ---
+
+    // Runs whose height or width is more than this many pixels on screen are not drawn.
+    static constexpr double MaxTextRunPixels = 3000;
+
+    // One character cell of height h and full width w (half of w for a half-width character),
+    // turned by angle (radians, counter-clockwise), its point at the anchor code (0..8, row by row
+    // from the bottom; any other code bottom-left) at (x, y). A negative h counts as |h|, the
+    // bottom and top rows exchanging: a code up to 2 gains 6, one from 6 loses 6 (also codes
+    // outside 0..8). The canvas font's name and style are used; the text takes the pen's colour on
+    // a clear background. Gives 2 for an empty or blank text and for a cell of at most 2 pixels
+    // either way (one pixel drawn), 1 when no corner of the cell lies inside the view, 3 for a
+    // value that is not finite or a canvas failure, else 0.
+    int32_t DrawGlyph(int32_t anchor, const Text& text, double x, double y, double h, double w,
+                      double angle);
+
+    // The text character by character from the bottom-left corner (x, y) along angle (radians):
+    // each character takes width (half of it when half-width) plus spacing (halved likewise). Style
+    // bits 1 bold, 2 italic, 4 underline, 8 strike-out. Up to four leading "@" of the font name
+    // turn full-width characters by 90 degrees each (vertical writing), except brackets, bars,
+    // dashes and a few marks, which keep the run's angle; small marks such as the full-width comma
+    // are raised off the base line. Gives 2 for a blank text or a run of at most 2 pixels (one
+    // pixel at its start), 1 for a run of more than MaxTextRunPixels or when no character was
+    // drawn, 3 for a value that is not finite or no canvas, else 0.
+    int32_t DrawTextRun(int32_t style, const Text& fontName, double x, double y, double angle,
+                        double height, double width, double spacing, const Text& text);
+    // --- end of glyphs and text runs ---
 };
 
 // The one renderer of the document drawings; set by the host.

@@ -5,8 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include <QFont>
-#include <QFontMetricsF>
 #include <QImageReader>
 #include <QPainter>
 #include <QPolygonF>
@@ -260,42 +258,6 @@ void TQtCanvas::WideLine(double x0, double y0, double x1, double y1, int32_t wid
     painter.setPen(
         QPen(QColor(Rgb(State().PenColor)), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawLine(QPointF(x0 + 0.5, y0 + 0.5), QPointF(x1 + 0.5, y1 + 0.5));
-}
-
-void TQtCanvas::DoTextOut(int32_t x, int32_t y, const Text& text) {
-    CheckImage();
-    const TLogFont& lf = State().Font;
-    QFont font;
-    if (!lf.lfFaceName.empty()) font.setFamily(ToQString(lf.lfFaceName));
-    font.setWeight(lf.lfWeight >= 700 ? QFont::Bold : QFont::Normal);
-    font.setItalic(lf.lfItalic != 0);
-    font.setUnderline(lf.lfUnderline != 0);
-    font.setStrikeOut(lf.lfStrikeOut != 0);
-    font.setStyleStrategy(QFont::NoAntialias);
-    // A positive height is the cell height (ascent + descent), a negative one the em height.
-    const int32_t cell = std::clamp(lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight, 1, 32767);
-    font.setPixelSize(cell);
-    if (lf.lfHeight > 0) {
-        const double h = QFontMetricsF(font).height();
-        if (h > 0) font.setPixelSize(std::max(1, static_cast<int>(std::lround(cell * cell / h))));
-    }
-    if (lf.lfWidth > 0) {
-        const double avg = QFontMetricsF(font).averageCharWidth();
-        if (avg > 0) font.setStretch(std::clamp(static_cast<int>(lf.lfWidth * 100 / avg), 1, 4000));
-    }
-    QPainter painter(&Image_);
-    if (!painter.isActive()) throw TCanvasError("painter not active");
-    painter.setRenderHint(QPainter::TextAntialiasing, false);
-    painter.setFont(font);
-    painter.translate(x, y);
-    painter.rotate(-lf.lfEscapement / 10.0);
-    const QFontMetricsF fm(font);
-    const QString s = ToQString(text);
-    if (State().BrushStyle != TBrushStyle::Clear)
-        painter.fillRect(QRectF(0, 0, fm.horizontalAdvance(s), fm.height()),
-                         QColor(Rgb(State().BrushColor)));
-    painter.setPen(QColor(Rgb(State().FontColor)));
-    painter.drawText(QPointF(0, fm.ascent()), s);
 }
 
 void TQtCanvas::DoFillPolygon(std::span<const TGPPointF> points) {

@@ -11,10 +11,22 @@
 //
 // Polygons are filled in the alternate mode without outline, after the world transform, clipped
 // first to a guard band around the image so that huge coordinates never reach the painter.
+//
+// Text: the face names of the drawings stand for Japanese system faces, drawn here in the IPA
+// fonts (see FamilyOf). A positive font height is the cell height, ascent plus descent; a
+// negative one the em height. A width other than 0 makes a full-width character's advance
+// twice the width, as the system's Japanese faces have an average width of half their em; the
+// fonts' own average widths cannot be relied on. The text is turned about the cell's top-left
+// corner by the escapement, with the weight, italic, underline and strike-out asked for, and
+// without antialiasing. Fonts are kept for the next text of the same face, height and style.
 
 #include <cstdint>
+#include <map>
+#include <tuple>
 
+#include <QFont>
 #include <QImage>
+#include <QString>
 
 #include "render/Canvas.h"
 
@@ -31,6 +43,14 @@ public:
     int32_t PixelColor(int32_t x, int32_t y) const;
     bool SavePng(const Text& path) const;
 
+    // The installed family drawn for a face name: IPAMincho for the mincho faces, IPAPGothic
+    // for the proportional gothic ones (a P before the gothic, or a UI face), IPAGothic for the
+    // other gothic faces and every other name. Leading "@", blanks, full-width letters and
+    // letter case do not matter.
+    static QString FamilyOf(const Text& face);
+    // Font heights and widths above this many pixels are not drawn (TextOut fails).
+    static constexpr int32_t MaxFontPixels = 32767;
+
 protected:
     void DoMoveTo(int32_t x, int32_t y) override;
     void DoLineTo(int32_t fromX, int32_t fromY, int32_t x, int32_t y) override;
@@ -43,12 +63,25 @@ protected:
                          float sx, float sy, float sw, float sh) override;
 
 private:
+    // A font at the cell height, with its measures at that size in pixels.
+    struct TTextFont {
+        QFont Font;
+        double Ascent = 0;
+        double Height = 0;      // ascent + descent
+        double FullAdvance = 0; // of a full-width blank
+    };
+    using TFontKey = std::tuple<QString, int32_t, bool, bool, bool, bool>;
+    static constexpr size_t MaxCachedFonts = 256;
+
+    const TTextFont& TextFontOf(const TLogFont& lf);
+
     void CheckImage() const;
     void ThinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
     void WideLine(double x0, double y0, double x1, double y1, int32_t width);
 
     QImage Image_;
     int64_t DashStep_ = 0; // pixels of the pen's pattern used since the last MoveTo
+    std::map<TFontKey, TTextFont> Fonts_;
 };
 
 } // namespace tarnuk
