@@ -11,6 +11,10 @@
 //
 // Polygons are filled in the alternate mode without outline, after the world transform, clipped
 // first to a guard band around the image so that huge coordinates never reach the painter.
+//
+// Pictures are read by Qt's image readers (BMP, PNG, JPEG, GIF, ICO, and TIFF with the image
+// format plugins; not WMF or EMF) and drawn with smooth scaling, through the world transform,
+// cut to the same guard band.
 
 #include <cstdint>
 
