@@ -155,6 +155,27 @@ public:
     int32_t DrawTextRun(int32_t style, const Text& fontName, double x, double y, double angle,
                         double height, double width, double spacing, const Text& text);
     // --- end of glyphs and text runs ---
+
+    // Pictures (Images.cpp). The file must have a picture extension (.bmp .wmf .emf .ico .png
+    // .tif .tiff .jpg .jpe .jpeg .gif, any case) and be found as given or, failing that, in the
+    // folder of CurFileName; else 3. Then 2 when the rectangle is below 2 or above 1,000,000
+    // pixels on screen in x or y, 1 when it lies outside the view, and only then is the picture
+    // opened: when opening fails, from a copy TempFolder + "~~" + its name, deleted afterwards.
+    // 3 when it cannot be opened, has no pixels or the canvas fails (also for a format the
+    // canvas cannot read). A picture of at most 4 pixels on screen in x or y is drawn as a
+    // 1-pixel black frame. Every double argument must be finite, else 3.
+
+    // The whole picture into the rectangle with corners (x1, y1) and (x2, y2). Fit mode 1 keeps
+    // the width and takes the height from the picture's aspect, 2 keeps the height, both
+    // growing from (x1, y1); 3 fits the picture centred inside; any other stretches it.
+    int32_t DrawImage(int32_t fitMode, const Text& file, double x1, double y1, double x2,
+                      double y2);
+    // A part of the picture into the rectangle, turned by angle degrees counter-clockwise about
+    // its lower left corner. r1 is the part's left edge and r3 (1 when at most 1e-14) its width
+    // as fractions of the picture's width, r2 its bottom edge above the picture's bottom as a
+    // fraction of the height; the part's height follows the rectangle's proportions.
+    int32_t DrawImageRotated(const Text& file, double x1, double y1, double x2, double y2,
+                             double r1, double r2, double r3, double angle);
 };
 
 // The one renderer of the document drawings; set by the host.

@@ -308,11 +308,30 @@ void TQtCanvas::DoDrawImagePart(const TCanvasImage& image, float x, float y, flo
     const QImage& picture = PictureOf(image);
     if (!FiniteRect(x, y, width, height) || !FiniteRect(sx, sy, sw, sh))
         throw TCanvasError("rectangle not finite");
+    // An empty part or target draws nothing (the painter would take a part of no width as
+    // reaching to the picture's edge).
+    if (!(width > 0 && height > 0 && sw > 0 && sh > 0)) return;
+    const QTransform transform = ToQTransform(State().Transform);
+    bool invertible = false;
+    const QTransform inverse = transform.inverted(&invertible);
+    if (!invertible) return;
+    // Only the part of the target that can reach the image (with a guard band) is drawn, and the
+    // source is cut in proportion, so that huge targets keep the painter's coordinates small.
+    constexpr double guard = 4;
+    const QRectF device(-guard, -guard, Image_.width() + 2 * guard, Image_.height() + 2 * guard);
+    const QRectF target(x, y, width, height);
+    const QRectF visible = target.intersected(inverse.mapRect(device));
+    if (visible.isEmpty()) return;
+    const double fx = sw / target.width();
+    const double fy = sh / target.height();
+    const QRectF source(sx + (visible.left() - target.left()) * fx,
+                        sy + (visible.top() - target.top()) * fy, visible.width() * fx,
+                        visible.height() * fy);
     QPainter painter(&Image_);
     if (!painter.isActive()) throw TCanvasError("painter not active");
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.setTransform(ToQTransform(State().Transform));
-    painter.drawImage(QRectF(x, y, width, height), picture, QRectF(sx, sy, sw, sh));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setTransform(transform);
+    painter.drawImage(visible, picture, source);
 }
 
 } // namespace tarnuk

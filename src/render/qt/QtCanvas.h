@@ -19,6 +19,10 @@
 // fonts' own average widths cannot be relied on. The text is turned about the cell's top-left
 // corner by the escapement, with the weight, italic, underline and strike-out asked for, and
 // without antialiasing. Fonts are kept for the next text of the same face, height and style.
+//
+// Pictures are read by Qt's image readers (BMP, PNG, JPEG, GIF, ICO, and TIFF with the image
+// format plugins; not WMF or EMF) and drawn with smooth scaling, through the world transform,
+// cut to the same guard band.
 
 #include <cstdint>
 #include <map>
