@@ -506,6 +506,21 @@ TEST_F(LineTypeTest, PatternRunsOnAlongTheChords) {
     }
 }
 
+TEST_F(LineTypeTest, CanvasFailureStopsTheWalk) {
+    SetType(Type, {2, -1});
+    ASSERT_EQ(G.DrawStyledLine(Layer, Type, 10, 50, 14, 50), 0);
+    const TDashState before = State();
+    Canvas.FailOn("lineto");
+    Canvas.Clear();
+    EXPECT_EQ(G.DrawStyledLine(Layer, Type, 14, 50, 24, 50), 3);
+    EXPECT_EQ(CallCount("lineto"), 1u); // the first piece failed, no second was tried
+    ExpectState(State(), before, "failed line");
+    Canvas.Clear();
+    EXPECT_EQ(G.DrawStyledArc(Layer, Type, 50, 50, 30, 1, 0, 0, 3), 3);
+    EXPECT_EQ(CallCount("lineto"), 1u);
+    ExpectState(State(), before, "failed arc");
+}
+
 TEST_F(LineTypeTest, NoAttributeTable) {
     GAtt = nullptr;
     EXPECT_EQ(G.DrawStyledLine(Layer, Type, 10, 50, 20, 50), 3);
