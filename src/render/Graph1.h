@@ -176,6 +176,45 @@ public:
     // fraction of the height; the part's height follows the rectangle's proportions.
     int32_t DrawImageRotated(const Text& file, double x1, double y1, double x2, double y2,
                              double r1, double r2, double r3, double angle);
+
+    // Line types (LineTypes.cpp): lines and arcs drawn with the patterns of GAtt's line types,
+    // dashed or random (zig-zag), in the pen already selected. The pattern runs on from one call
+    // to the next while the layer index and line type stay and a line starts where the last one
+    // ended (within 1e-14); ResetDashPhase restarts it. A call that draws no pattern (solid,
+    // outside, one pixel, unusable) leaves the dash state as it was. Every double argument must
+    // be finite, and so must the pattern, else the result is 3; so is a dash walk of more than
+    // MaxDashPieces pieces, which only a view of billions of pixels could ask for. 3 without
+    // GAtt.
+    static constexpr int64_t MaxDashPieces = int64_t{1} << 24;
+
+    int32_t DashLastLayer = -1;
+    int32_t DashLastType = -1;
+    double DashLastX = 0;
+    double DashLastY = 0;
+    int32_t DashSegment = 0; // the pattern segment the last line ended in
+    double DashPhase = 0;    // the length of that segment already used
+
+    void ResetDashPhase();
+    // Solid (DrawLine) when the type has no segments, its period is at most 2 pixels, or its
+    // zig-zag height (random) or longest gap (dashed) is under 2 pixels. Else the line is
+    // clipped to the view (1 when rejected), drawn as one pixel at its start when its ends are
+    // at most 2 pixels apart (|dx| + |dy|; result 2), or walked along the pattern: dashes
+    // drawn, gaps left out, a dash of no length a pixel; a random line joins points moved by
+    // the amplitude to the left at the ends of dashes and to the right at the ends of gaps.
+    int32_t DrawStyledLine(int32_t layer, int32_t lineType, double x1, double y1, double x2,
+                           double y2);
+    // The arc as chords drawn by DrawStyledLine, so the pattern runs on along the arc: 72
+    // chords, fewer (Round(px / 2), at least 2) when the estimate |r w| max(f, 1) is under 144
+    // pixels; 2 and a pixel at the centre when inside for an estimate of at most 2 pixels; solid
+    // (DrawEllipseArc) as DrawStyledLine's first two rules; 1 when every chord is outside.
+    int32_t DrawStyledArc(int32_t layer, int32_t lineType, double cx, double cy, double r, double f,
+                          double t, double s, double w);
+    // As DrawStyledArc with every point mapped by the block transform; the estimate is the
+    // mapped distance from the centre to (cx + r f, cy + r f) and the pixel case applies up to
+    // 1 pixel.
+    int32_t DrawStyledArcMapped(int32_t layer, int32_t lineType, double cx, double cy, double r,
+                                double f, double t, double s, double w, double bx, double by,
+                                double b1, double b2, double b3, double b4, double sc);
 };
 
 // The one renderer of the document drawings; set by the host.

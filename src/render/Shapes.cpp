@@ -13,6 +13,7 @@
 #include "core/Numbers.h"
 #include "core/SineCosine.h"
 #include "render/Clip.h"
+#include "render/EllipsePoints.h"
 #include "render/Graph1.h"
 
 namespace tarnuk {
@@ -43,35 +44,6 @@ constexpr Ext CodeTolerance = 1e-14L;
 bool Equals(double v, Ext number) {
     return std::fabs(Ext(v) - number) <= CodeTolerance;
 }
-
-// The points of an ellipse are (cx, cy) + R(t) (r cos a, r f sin a).
-class EllipseSampler {
-public:
-    EllipseSampler(double cx, double cy, double r, double f, double t)
-        : Cx(cx), Cy(cy), R(r), F(f), Tilt(t) {}
-
-    TDPoint At(double a) const {
-        Ext s = 0, c = 0;
-        ExtSinCos(a, s, c);
-        const double u = Narrow(Ext(R) * c);
-        const double v = Narrow(Ext(R) * F * s);
-        return {Narrow(Ext(Cx) + RotatedX(u, v, 0, 0, Tilt)),
-                Narrow(Ext(Cy) + RotatedY(u, v, 0, 0, Tilt))};
-    }
-
-    // 73 points from `start` on, the angle accumulated by adding `step` 72 times.
-    void Append(std::vector<TDPoint>& out, double start, double step) const {
-        double a = start;
-        for (int32_t i = 0; i < Samples; ++i) {
-            out.push_back(At(a));
-            a = Narrow(Ext(a) + step);
-        }
-    }
-
-private:
-    double Cx, Cy, R, F;
-    TRotation Tilt;
-};
 
 // 5 degrees in radians, the step of the full ellipse.
 double FullStep() {
