@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestFolder.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -169,9 +171,7 @@ void MakeJwk(const fs::path& path) {
 class Form : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int serial = 0;
-        root = fs::temp_directory_path() /
-               ("tarnuk-app-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+        root = folder.Path();
         fs::create_directories(root / "prog");
         fs::create_directories(root / "docs");
         fs::create_directories(root / "src");
@@ -179,11 +179,7 @@ protected:
         shell.desktop = T(root / "Desktop");
         shell.documents = T(root / "docs");
     }
-    void TearDown() override {
-        form.reset();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    void TearDown() override { form.reset(); }
 
     TForm1& Open(std::vector<Text> args = {}) {
         form = std::make_unique<TForm1>(shell, T(program), std::move(args));
@@ -215,6 +211,7 @@ protected:
         return -1;
     }
 
+    testing::TTestFolder folder;
     fs::path root, program;
     FakeShell shell;
     std::unique_ptr<TForm1> form;

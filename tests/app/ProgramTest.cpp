@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestFolder.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -19,7 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(Program, ConvertsTheFilesNamedOnTheCommandLine) {
-    const fs::path root = fs::temp_directory_path() / ("tarnuk-e2e-" + std::to_string(::getpid()));
+    const testing::TTestFolder dir;
+    const fs::path& root = dir.Path();
     fs::create_directories(root / "home");
     fs::create_directories(root / "prog");
     // The program keeps its settings and work folder beside itself: run a copy in a folder of ours.
@@ -60,8 +63,6 @@ TEST(Program, ConvertsTheFilesNamedOnTheCommandLine) {
             EXPECT_EQ(d->EntLine[static_cast<size_t>(i)].att.lGroup, 1u);
     EXPECT_GT(fromJws.EntBlockDefN, 0);
     EXPECT_EQ(fromJws.EntBlockDef[0].mLine[0].att.lGroup, 1u);
-    std::error_code ec;
-    fs::remove_all(root, ec);
 }
 
 } // namespace

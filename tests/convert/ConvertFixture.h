@@ -16,33 +16,14 @@
 
 #include <unistd.h>
 
+#include "TestFolder.h"
 #include "core/JwcTypes.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
 namespace tarnuk {
 
-// A folder of its own under the system's temporary folder, removed with the object.
-class TTempFolder {
-public:
-    TTempFolder()
-        : dir_(std::filesystem::temp_directory_path() /
-               ("tarnuk-convert-" + std::to_string(::getpid()) + "-" + std::to_string(next_++))) {
-        std::filesystem::create_directories(dir_);
-    }
-    ~TTempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    TTempFolder(const TTempFolder&) = delete;
-    TTempFolder& operator=(const TTempFolder&) = delete;
-
-    Text File(const char* name) const { return FromPath(dir_ / name); }
-
-private:
-    static inline int next_ = 0;
-    std::filesystem::path dir_;
-};
+using TTempFolder = testing::TTestFolder;
 
 // The bytes that doc.FileOut(name, ver) writes.
 template <class Doc>

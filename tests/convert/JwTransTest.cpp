@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestFolder.h"
+
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -306,10 +308,8 @@ TEST_F(JwkToJws, ConvertedFileWritesAndReadsBack) {
     Text_(0, 0, 30, 0, u"部品");
     Point(5, 5);
     trans.JWKtoJWSobj();
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("tarnuk-conv-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const Text out = FromPath(dir / "out.jws");
+    const testing::TTestFolder dir;
+    const Text out = dir.Name("out.jws");
     ASSERT_TRUE(jws.FileOut(out, jws.Enthd.jwVer));
     TJwsData back;
     ASSERT_TRUE(back.FileIn(out));
@@ -319,7 +319,6 @@ TEST_F(JwkToJws, ConvertedFileWritesAndReadsBack) {
     EXPECT_EQ(back.EntEnko[0].dHankei, 2);
     EXPECT_EQ(back.EntMoji[0].str, u"部品");
     EXPECT_EQ(back.EntTen[0].start_x, 0.5);
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

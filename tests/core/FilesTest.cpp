@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestFolder.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -20,32 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        static int serial = 0;
-        path_ = fs::temp_directory_path() /
-                ("tarnuk-files-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    fs::path Path(const std::string& name) const { return path_ / name; }
-    Text Name(const std::string& name) const { return FromPath(path_ / name); }
-    Text Put(const std::string& name, const std::string& content = "x") const {
-        std::ofstream(path_ / name, std::ios::binary) << content;
-        return Name(name);
-    }
-    std::string Content(const std::string& name) const {
-        std::ifstream in(path_ / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-private:
-    fs::path path_;
-};
+using TempFolder = testing::TTestFolder;
 
 // A path of n units that is otherwise harmless.
 Text LongPath(size_t n) {

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "TestFolder.h"
 #include "core/ByteIO.h"
 #include "docs/ArchiveRecords.h"
 #include "platform/FileSystem.h"
@@ -129,29 +130,6 @@ inline TEntJwwBlock InsertAt(uint32_t number, double x, double y, double sx = 1,
 }
 
 // A temporary folder removed with its contents at the end of a test.
-class TempDir {
-public:
-    TempDir() {
-        static int serial = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("tarnuk-test-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& Path() const { return path_; }
-    Text Name(const std::string& file) const { return FromPath(path_ / file); }
-    Text Write(const std::string& file, const Bytes& bytes) const {
-        std::ofstream out(path_ / file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        return Name(file);
-    }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = TTestFolder;
 
 } // namespace tarnuk::testing

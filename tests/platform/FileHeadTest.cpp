@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestFolder.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,9 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ReadFileHead, GivesTheFirstBytesOrTheWholeShorterFile) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("tarnuk-head-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const testing::TTestFolder dir;
+    const fs::path& folder = dir.Path();
     const fs::path file = folder / "f.bin";
     {
         std::ofstream out(file, std::ios::binary);
@@ -37,8 +38,6 @@ TEST(ReadFileHead, GivesTheFirstBytesOrTheWholeShorterFile) {
     EXPECT_TRUE(out.empty());
     EXPECT_FALSE(ReadFileHead(FromPath(folder), 4, out));
     EXPECT_FALSE(ReadFileHead(Text(), 4, out));
-    std::error_code ec;
-    fs::remove_all(folder, ec);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestFolder.h"
+
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -19,39 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        static int serial = 0;
-        path_ = fs::temp_directory_path() /
-                ("tarnuk-fs-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    fs::path Path(const std::string& name) const { return path_ / name; }
-    Text Name(const std::string& name) const { return FromPath(path_ / name); }
-    Text Put(const std::string& name, const std::string& content) const {
-        std::ofstream(path_ / name, std::ios::binary) << content;
-        return Name(name);
-    }
-    std::string Content(const std::string& name) const {
-        std::ifstream in(path_ / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    void Folder(const std::string& name) const { fs::create_directories(path_ / name); }
-    void Link(const std::string& name, const std::string& target) const {
-        fs::create_symlink(path_ / target, path_ / name);
-    }
-    void Fifo(const std::string& name) const {
-        ASSERT_EQ(::mkfifo((path_ / name).c_str(), 0600), 0);
-    }
-
-private:
-    fs::path path_;
-};
+using TempFolder = testing::TTestFolder;
 
 // Lowers the process's file-size limit for the life of the object; writes past it store only
 // what fits (SIGXFSZ ignored, so the write reports the shortfall instead of ending the process).
