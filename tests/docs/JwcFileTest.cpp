@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "JwsFixture.h"
+#include "OldFormatBytes.h"
 #include "core/ByteIO.h"
 #include "core/JwcTypes.h"
 #include "core/SharedState.h"
@@ -23,25 +24,8 @@ const std::string kId = "jw_cad(c)data.......a.f.m...............";
 const std::string kWordId = "jw_cad(c)data.......a.x.m...............";
 
 // A .jwc file laid out byte by byte.
-class JwcBytes {
+class JwcBytes : public testing::TOldFormatBytes<JwcBytes> {
 public:
-    JwcBytes& Block1(std::string_view id, std::string_view c1 = "", std::string_view c2 = "") {
-        Field(id, 40);
-        Field(c1, 32);
-        Field(c2, 32);
-        w_.PutFill(' ', 95);
-        w_.Put<uint8_t>('\n');
-        return *this;
-    }
-    // A value block: the text, a zero byte (unless left out), blanks up to byte 198, a line feed.
-    JwcBytes& Values(std::string_view text, bool zero = true) {
-        const size_t at = w_.Size();
-        w_.PutBytes(text.data(), text.size());
-        if (zero) w_.Put<uint8_t>(0);
-        w_.PutFill(' ', at + 199 - w_.Size());
-        w_.Put<uint8_t>('\n');
-        return *this;
-    }
     // Recognisable tables: virtual point i at (i, 100 + i) on layer byte i; text type i with
     // pen i, width 10 + i, height 20 + i, spacing 30 + i; group g with scale g + 0.5 (or the
     // word g + 1), search flag g, display flag 100 + g, write layer g * 16 + 1; layer l with
@@ -74,26 +58,6 @@ public:
             w_.Put(static_cast<uint8_t>(g * 16 + 1));
         return *this;
     }
-    JwcBytes& Line(float x1, float y1, float x2, float y2, uint8_t typ = 1, uint8_t col = 1,
-                   uint8_t lay = 0, uint8_t f1 = 0, uint8_t f2 = 0, uint8_t f3 = 0) {
-        for (float v : {x1, y1, x2, y2})
-            w_.Put(v);
-        for (uint8_t b : {typ, col, lay, f1, f2, f3})
-            w_.Put(b);
-        return *this;
-    }
-    JwcBytes& Arc(float x, float y, float r, uint16_t h, int32_t st, int32_t et, int32_t tt,
-                  uint8_t typ = 1, uint8_t col = 1, uint8_t lay = 0, uint8_t f1 = 0, uint8_t f2 = 0,
-                  uint8_t f3 = 0) {
-        for (float v : {x, y, r})
-            w_.Put(v);
-        w_.Put(h);
-        for (int32_t v : {st, et, tt})
-            w_.Put(v);
-        for (uint8_t b : {typ, col, lay, f1, f2, f3})
-            w_.Put(b);
-        return *this;
-    }
     JwcBytes& Moji(float x1, float y1, float x2, float y2, uint16_t offset, uint16_t segment,
                    uint8_t no = 1, uint8_t lay = 0, uint8_t f1 = 0, uint8_t f2 = 0) {
         for (float v : {x1, y1, x2, y2})
@@ -101,14 +65,6 @@ public:
         w_.Put(offset);
         w_.Put(segment);
         for (uint8_t b : {no, lay, f1, f2})
-            w_.Put(b);
-        return *this;
-    }
-    JwcBytes& Ten(float x, float y, uint8_t lay = 0, uint8_t col = 1, uint8_t f1 = 0,
-                  uint8_t f2 = 0) {
-        w_.Put(x);
-        w_.Put(y);
-        for (uint8_t b : {lay, col, f1, f2})
             w_.Put(b);
         return *this;
     }
@@ -122,29 +78,9 @@ public:
             Field(g < groups.size() ? groups[g] : "", 16);
         return *this;
     }
-    template <class T>
-    JwcBytes& Put(T v) {
-        w_.Put(v);
-        return *this;
-    }
-    JwcBytes& Raw(std::string_view bytes) {
-        w_.PutBytes(bytes.data(), bytes.size());
-        return *this;
-    }
-    size_t Size() const { return w_.Size(); }
-    Bytes Take() { return w_.Take(); }
-
-private:
-    void Field(std::string_view s, size_t size) {
-        w_.PutBytes(s.data(), s.size());
-        w_.PutFill(0, size - s.size());
-    }
-    ByteWriter w_;
 };
 
-Bytes Cut(const Bytes& b, size_t n) {
-    return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(std::min(n, b.size())));
-}
+using testing::Cut;
 
 // Block 2 with the given counts (lines, arcs, texts, points, virtual points), paper code and
 // drawing width, the other values those of a new drawing.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "JwsFixture.h"
+#include "OldFormatBytes.h"
 #include "core/ByteIO.h"
 #include "core/JwcTypes.h"
 #include "core/SharedState.h"
@@ -20,53 +21,10 @@ using testing::TempDir;
 const std::string kId = "jw_cad(c)sym" + std::string(27, '.');
 
 // A .jwk file laid out byte by byte: two 200-byte header blocks, then the records and the pool.
-class JwkBytes {
+class JwkBytes : public testing::TOldFormatBytes<JwkBytes> {
 public:
-    JwkBytes& Block1(std::string_view id, std::string_view c1 = "", std::string_view c2 = "") {
-        Field(id, 40);
-        Field(c1, 32);
-        Field(c2, 32);
-        w_.PutFill(' ', 95);
-        w_.Put<uint8_t>('\n');
-        return *this;
-    }
     // The header line, a zero byte (unless left out), blanks up to byte 398 and a line feed.
-    JwkBytes& Block2(std::string_view line, bool zero = true) {
-        const size_t at = w_.Size();
-        w_.PutBytes(line.data(), line.size());
-        if (zero) w_.Put<uint8_t>(0);
-        w_.PutFill(' ', at + 199 - w_.Size());
-        w_.Put<uint8_t>('\n');
-        return *this;
-    }
-    JwkBytes& Line(float x1, float y1, float x2, float y2, uint8_t typ = 1, uint8_t col = 1,
-                   uint8_t lay = 0, uint8_t f1 = 0, uint8_t f2 = 0, uint8_t f3 = 0) {
-        for (float v : {x1, y1, x2, y2})
-            w_.Put(v);
-        for (uint8_t b : {typ, col, lay, f1, f2, f3})
-            w_.Put(b);
-        return *this;
-    }
-    JwkBytes& Arc(float x, float y, float r, uint16_t h, int32_t st, int32_t et, int32_t tt,
-                  uint8_t typ = 1, uint8_t col = 1, uint8_t lay = 0, uint8_t f1 = 0, uint8_t f2 = 0,
-                  uint8_t f3 = 0) {
-        for (float v : {x, y, r})
-            w_.Put(v);
-        w_.Put(h);
-        for (int32_t v : {st, et, tt})
-            w_.Put(v);
-        for (uint8_t b : {typ, col, lay, f1, f2, f3})
-            w_.Put(b);
-        return *this;
-    }
-    JwkBytes& Ten(float x, float y, uint8_t lay = 0, uint8_t col = 1, uint8_t f1 = 0,
-                  uint8_t f2 = 0) {
-        w_.Put(x);
-        w_.Put(y);
-        for (uint8_t b : {lay, col, f1, f2})
-            w_.Put(b);
-        return *this;
-    }
+    JwkBytes& Block2(std::string_view line, bool zero = true) { return Values(line, zero); }
     JwkBytes& Moji(float x1, float y1, float x2, float y2, int32_t p, uint8_t no = 1,
                    uint8_t lay = 0, uint8_t f1 = 0, uint8_t f2 = 0) {
         for (float v : {x1, y1, x2, y2})
@@ -76,23 +34,9 @@ public:
             w_.Put(b);
         return *this;
     }
-    JwkBytes& Raw(std::string_view bytes) {
-        w_.PutBytes(bytes.data(), bytes.size());
-        return *this;
-    }
-    Bytes Take() { return w_.Take(); }
-
-private:
-    void Field(std::string_view s, size_t size) {
-        w_.PutBytes(s.data(), s.size());
-        w_.PutFill(0, size - s.size());
-    }
-    ByteWriter w_;
 };
 
-Bytes Cut(const Bytes& b, size_t n) {
-    return Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(std::min(n, b.size())));
-}
+using testing::Cut;
 
 class JwkFile : public ::testing::Test {
 protected:
