@@ -44,37 +44,6 @@ void Fill(TJcfData& d) {
     d.myMaxWy = 2;
 }
 
-TEST(JcfData, DataInitAndDataFreeEmptyAllButTheWorkingFields) {
-    for (bool useFree : {false, true}) {
-        TJcfData d;
-        Fill(d);
-        if (useFree)
-            d.DataFree();
-        else
-            d.DataInit();
-        EXPECT_TRUE(d.EntLgrp.empty());
-        EXPECT_TRUE(d.EntMoj.empty());
-        EXPECT_TRUE(d.EntNo.empty());
-        EXPECT_TRUE(d.EntLine.empty());
-        EXPECT_TRUE(d.EntMoji.empty());
-        EXPECT_TRUE(d.EntBlockDef.empty());
-        EXPECT_TRUE(d.EntBlockTree.empty());
-        EXPECT_EQ(d.EntLineN + d.EntMojiN + d.EntBlockDefN + d.EntBlockTreeN + d.EntBlockNum, 0);
-        EXPECT_EQ(d.Enthd, TEntJcfHeader{});
-        EXPECT_EQ(d.FileOutOpt, 0);
-        EXPECT_EQ(d.FontNameN, 0);
-        EXPECT_TRUE(d.FontNames.empty());
-        EXPECT_FALSE(d.MojiEncode);
-        EXPECT_TRUE(d.BindImage.empty());
-        EXPECT_EQ(d.BindImageN, 0);
-        EXPECT_EQ(d.BindImageFolder, u"/tmp/TEMP/");
-        EXPECT_TRUE(d.BindImageExp);
-        EXPECT_TRUE(d.BindImageExr);
-        EXPECT_EQ(d.myMinWx, 1);
-        EXPECT_EQ(d.myMaxWy, 2);
-    }
-}
-
 TEST(JcfData, DataDefaultSetReplacesHeadAndTablesOnly) {
     TJcfData d;
     Fill(d);

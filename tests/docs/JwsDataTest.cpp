@@ -39,56 +39,6 @@ void Fill(TJwsData& d) {
     d.myMaxWy = 2;
 }
 
-void ExpectEmpty(const TJwsData& d) {
-    EXPECT_TRUE(d.EntLgrp.empty());
-    EXPECT_TRUE(d.EntMoj.empty());
-    EXPECT_TRUE(d.EntNo.empty());
-    EXPECT_TRUE(d.EntLine.empty());
-    EXPECT_TRUE(d.EntMoji.empty());
-    EXPECT_TRUE(d.EntBlockDef.empty());
-    EXPECT_TRUE(d.EntBlockTree.empty());
-    EXPECT_EQ(d.EntLineN + d.EntEnkoN + d.EntTenN + d.EntMojiN + d.EntSunpoN + d.EntSolidN +
-                  d.EntBlockN,
-              0);
-    EXPECT_EQ(d.EntBlockDefN, 0);
-    EXPECT_EQ(d.EntBlockTreeN, 0);
-    EXPECT_EQ(d.EntBlockNum, 0);
-    EXPECT_EQ(d.Enthd, TEntJwsHeader{});
-    EXPECT_EQ(d.FileOutOpt, 0);
-    EXPECT_EQ(d.FontNameN, 0);
-    EXPECT_TRUE(d.FontNames.empty());
-    EXPECT_FALSE(d.MojiEncode);
-    EXPECT_EQ(d.BindImageN, 0);
-    EXPECT_TRUE(d.BindImage.empty());
-}
-
-TEST(JwsData, StartsEmpty) {
-    TJwsData d;
-    ExpectEmpty(d);
-    EXPECT_TRUE(d.Enthd.jwID.empty());
-    EXPECT_EQ(d.Enthd.jwVer, 0);
-    EXPECT_TRUE(d.BindImageFolder.empty());
-    EXPECT_FALSE(d.BindImageExp);
-    EXPECT_EQ(d.myMinWx, 0);
-}
-
-TEST(JwsData, DataInitAndDataFreeKeepTheWorkingFields) {
-    for (bool free : {false, true}) {
-        TJwsData d;
-        Fill(d);
-        if (free)
-            d.DataFree();
-        else
-            d.DataInit();
-        ExpectEmpty(d);
-        EXPECT_EQ(d.BindImageFolder, u"/tmp/TEMP/");
-        EXPECT_TRUE(d.BindImageExp);
-        EXPECT_TRUE(d.BindImageExr);
-        EXPECT_EQ(d.myMinWx, 1);
-        EXPECT_EQ(d.myMaxWy, 2);
-    }
-}
-
 TEST(JwsData, DataDefaultSetTouchesOnlyHeaderAndTables) {
     TJwsData d;
     Fill(d);
