@@ -62,6 +62,10 @@ public:
     // tree is too large (then Mx1 .. My2 stay as they were).
     bool AddEntPost();
 
+    // Loads the layer table of GAtt (reset first): every layer mode 1, its scale the reciprocal
+    // of its group's scale (1.0 where that is unusable). Nothing without GAtt.
+    void SetGAttLayer() const;
+
 private:
     // Reads the head from byte 0: base point, scales and, when every scale is greater than 0,
     // the entity count and the version. False when the head is cut short.

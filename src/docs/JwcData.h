@@ -162,6 +162,12 @@ public:
     // negative radii).
     void ScaleEntALL(double cx, double cy, double sc);
 
+    // Loads the layer table of GAtt (reset first): a layer whose group or itself is not displayed
+    // (bit 0 of dispF) is hidden, else one not searchable (bit 0 of srchF) is dimmed; its scale
+    // is the reciprocal of its group's scale (1.0 where that is unusable), its labels carry the
+    // group and layer names. Nothing without GAtt.
+    void SetGAttLayer() const;
+
     // Virtual points are entries 1..this of EntVten (entry 0 is none).
     int32_t WalkVtenCount() const {
         return JwcWalkCount(Enthd.vtenCount, EntVten.empty() ? 0 : EntVten.size() - 1);

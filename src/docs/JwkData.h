@@ -84,6 +84,10 @@ public:
     // Scales by sc about (cx, cy) in stored units; radii too.
     void ScaleEntALL(double cx, double cy, double sc);
 
+    // Loads the layer table of GAtt (reset first): all 256 layers mode 1 with the reciprocal of
+    // Enthd.scale (1.0 where that is unusable). Nothing without GAtt.
+    void SetGAttLayer() const;
+
 private:
     // Reads the two header blocks into Enthd; false when the file ends before either. The fields
     // set before a failure stay.

@@ -58,6 +58,10 @@ public:
     // tree is too large (then Mx1 .. My2 stay as they were).
     bool AddEntPost();
 
+    // Loads the layer table of GAtt (reset first): every layer mode 1, its scale the reciprocal
+    // of its group's scale (1.0 where that is unusable). Nothing without GAtt.
+    void SetGAttLayer() const;
+
 private:
     // Reads and checks the 452-byte header; raises EIoError.
     void ReadHeader(ByteReader& r);

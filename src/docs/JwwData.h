@@ -167,6 +167,11 @@ public:
     // or print (2) pitches; any other LtypeSource, no line types (EntLtp1 empty) or no GAtt:
     // nothing.
     void FileLtypeSet();
+    // Loads the layer table of GAtt (reset first): each layer's mode from its group's and its own
+    // state (0 hidden, else 1 dimmed, else normal), its scale the reciprocal of the group's scale
+    // (1.0 where that is unusable) and the group and layer names in the labels. Nothing without
+    // GAtt.
+    void SetGAttLayer() const;
 
 private:
     void ClearTables();
