@@ -189,6 +189,11 @@ TEST_F(TextEntityTest, InlineCodesGiveTheseGlyphs) {
           {0, F, 22, 50, 10, 10, 2, u"い"}}},
         // Before a full-width character "^w" stays as written.
         {u"あ^wい", {{0, F, 10, 50, 10, 10, 2, u"あ"}, {0, F, 22, 50, 10, 10, 2, u"^wい"}}},
+        // Pieces advance by their bytes in code page 932: two for "あ", one for a half-width
+        // kana, and one for a character the code page lacks (a surrogate pair becomes "?").
+        {u"ｱｲ^!a", {{0, F, 10, 50, 10, 10, 2, u"ｱｲ"}, {1, F, 22, 50, 10, 10, 2, u"a"}}},
+        {u"\U00020BB7^!a",
+         {{0, F, 10, 50, 10, 10, 2, u"\U00020BB7"}, {1, F, 16, 50, 10, 10, 2, u"a"}}},
         // At the start the previous units are 0.
         {u"^oい", {{0, F, 10, 50, 10, 10, 2, u""}, {0, F, 10 - 2.5, 52.5, 5, 5, 2, u"い"}}},
     };
@@ -293,6 +298,11 @@ TEST_F(TextEntityTest, VariablesAreDrawnPlain) {
     TextVarCount = 1;
     G.DrawTextEntity(0, u"F", 10, 50, 100, 50, 10, 10, 0, u"%%x");
     EXPECT_EQ(Glyphs(Canvas), Expected({{0, u"F", 10, 50, 10, 10, 0, u"^$3a^!b"}}));
+    // The spacing marks come first: the dots go, then the rest names the variable, whose value
+    // is drawn with the stretched spacing.
+    Canvas.Clear();
+    G.DrawTextEntity(0, u"F", 10, 50, 100, 50, 10, 10, 0, u"%%x・・");
+    EXPECT_EQ(Glyphs(Canvas), Expected({{0, u"F", 10, 50, 10, 10, 20, u"^$3a^!b"}}));
     // A "%%" text without an entry: as written, no inline codes.
     Canvas.Clear();
     G.DrawTextEntity(0, u"F", 10, 50, 100, 50, 10, 10, 0, u"%%^!y");

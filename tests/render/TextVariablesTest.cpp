@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -124,6 +125,64 @@ TEST(TextVariables, DateAndTimeCodesWithEveryPrefix) {
         const TTextVarResult r = ExpandTextVariable(c.text, 2, 1, src);
         EXPECT_EQ(Utf8(r.Value), Utf8(c.value)) << Utf8(c.text);
         EXPECT_TRUE(r.Plain) << Utf8(c.text);
+    }
+}
+
+TEST(TextVariables, EveryCodeWithEveryPrefix) {
+    // Tuesday 2024-01-02 03:04:05 as both the clock and the file date, so that only the filling
+    // differs by prefix: "$", "&", "%", "_", "=".
+    const double when = Serial(2024, 1, 2, 3, 4, 5);
+    TTextVarSources src = Sources(when, when);
+    src.DrawTime = u"12:34";
+    const std::array<char16_t, 5> prefixes = {u'$', u'&', u'%', u'_', u'='};
+    const struct {
+        Text code;
+        std::array<Text, 5> values;
+    } cases[] = {
+        {u"j", {u"2024/ 1/ 2", u"2024/ 1/ 2", u"2024/ 1/ 2", u"2024/ 1/ 2", u"2024/ 1/ 2"}},
+        {u"J",
+         {u"令和6年 1月 2日", u"令和6年 1月 2日", u"令和6年 1月 2日", u"令和6年 1月 2日",
+          u"令和6年 1月 2日"}},
+        {u"y", {u"24", u"24", u"24", u"24", u"24"}},
+        {u"Y", {u"36", u"36", u"36", u"36", u"36"}},
+        {u"E", {u"6 ", u" 6", u"06", u" 6", u"06"}},
+        {u"G", {u"6 ", u" 6", u"06", u" 6", u"06"}},
+        {u"m", {u"1", u" 1", u"01", u" 1", u"01"}},
+        {u"d", {u"2", u" 2", u"02", u" 2", u"02"}},
+        {u"H", {u"3", u" 3", u"03", u" 3", u"03"}},
+        {u"M", {u"4", u" 4", u"04", u" 4", u"04"}},
+        {u"S", {u"5", u" 5", u"05", u" 5", u"05"}},
+        {u"h", {u"3", u" 3", u"03", u" 3", u"03"}},
+        {u"w", {u"火", u"火", u"火", u"火", u"火"}},
+        {u"W", {u"火", u"火", u"火", u"火", u"火"}},
+        {u"ma", {u"JAN", u"JAN", u"JAN", u"JAN", u"JAN"}},
+        {u"wa", {u"TUE", u"TUE", u"TUE", u"TUE", u"TUE"}},
+        {u"n", {u"AM", u"AM", u"AM", u"AM", u"AM"}},
+        {u"N", {u"前", u"前", u"前", u"前", u"前"}},
+        {u"T", {u"12:34", u"12:34", u"12:34", u"12:34", u"12:34"}},
+        {u"GＧ", {u"令和", u"令和", u"令和", u"令和", u"令和"}},
+        {u"GＧＥ", {u"令和6 ", u"令和 6", u"令和06", u"令和 6", u"令和06"}},
+        {u"GＧＥＥ", {u"令和6 年", u"令和 6年", u"令和06年", u"令和 6年", u"令和06年"}},
+    };
+    for (const auto& c : cases)
+        for (size_t k = 0; k < prefixes.size(); ++k) {
+            const Text name = Text(1, prefixes[k]) + c.code;
+            const TTextVarResult r = ExpandTextVariable(name, 2, 1, src);
+            EXPECT_EQ(Utf8(r.Value), Utf8(c.values[k])) << Utf8(name);
+            EXPECT_TRUE(r.Plain) << Utf8(name);
+        }
+    // The ten spellings of the bare era year, half- and full-width letters mixed.
+    for (const Text code : {u"GＧE", u"GGＥ", u"GGE", u"GＧＥE", u"GＧEＥ", u"GＧEE", u"GGＥＥ",
+                            u"GGＥE", u"GGEＥ", u"GGEE"})
+        for (size_t k = 0; k < prefixes.size(); ++k) {
+            const Text name = Text(1, prefixes[k]) + code;
+            EXPECT_EQ(Utf8(Expand(name, src)), Utf8(cases[4].values[k])) << Utf8(name);
+        }
+    // Other spellings are no variables.
+    for (const Text name : {u"$GG", u"$ＧＧ", u"$GＧＥＥＥ", u"$Ma"}) {
+        const TTextVarResult r = ExpandTextVariable(name, 2, 1, src);
+        EXPECT_EQ(Utf8(r.Value), Utf8(name));
+        EXPECT_FALSE(r.Plain) << Utf8(name);
     }
 }
 
