@@ -82,6 +82,17 @@ int32_t HalfWidthUnits(const Text& text) {
     return static_cast<int32_t>(std::min<int64_t>(units, std::numeric_limits<int32_t>::max()));
 }
 
+int32_t HalfWidthGapUnits(const Text& text) {
+    int64_t units = 0;
+    for (size_t i = 0; i < text.size();) {
+        const size_t n = CharLength(text, i);
+        if (i + n >= text.size()) break; // the last character has no gap after it
+        units += IsHalfWidth(text.substr(i, n)) ? 1 : 2;
+        i += n;
+    }
+    return static_cast<int32_t>(std::min<int64_t>(units, std::numeric_limits<int32_t>::max()));
+}
+
 double SjisTextWidth(const Text& text, double width, double spacing) {
     const Bytes bytes = TextToAnsiBytes(text);
     double sum = 0.0;

@@ -32,6 +32,11 @@ double TextColumnWidth(const Text& text, double size, double spacing);
 // U+0020 up (a surrogate pair is one), 0 per control character.
 int32_t HalfWidthUnits(const Text& text);
 
+// The gaps of a text in half-width units: over every character but the last, 1 for a
+// half-width character and 2 for any other (a surrogate pair is one). 0 for a text of one
+// character or none.
+int32_t HalfWidthGapUnits(const Text& text);
+
 // The length measured on the text's bytes in the system code page: a lead byte (0x80..0x9F,
 // 0xE0..0xFD) and its trail byte add `width`, any other byte adds width / 2, and the spacing
 // (halved after a single byte) follows every character that has a byte after it. A lead byte in

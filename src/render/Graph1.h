@@ -156,6 +156,29 @@ public:
                         double height, double width, double spacing, const Text& text);
     // --- end of glyphs and text runs ---
 
+    // --- Text entities (TextEntities.cpp, TextVariables.cpp) ---
+
+    // The current local date and time that text variables read (days since 1899-12-30); a host
+    // or a test may replace it.
+    double (*TextClock)() = CurrentDateTime;
+
+    // One text entity: the text along the direction from (x1, y1) to (x2, y2), characters of
+    // height and width (half-width ones half as wide) and spacing after each (halved likewise).
+    // A text of at most 2 pixels high or long is drawn as the line (x1, y1)-(x2, y2), result 2;
+    // a character of more than MaxTextRunPixels gives 1. A negative width runs the text from
+    // (x2, y2), turned by 180 degrees. Trailing "・", a last "･" and a last "^" and digit
+    // stretch or squeeze the spacing; a text naming a text variable is drawn as its value, in
+    // one run; otherwise "^" codes switch style ("!" "/" "_" "-", "#" and "%" restore), pen
+    // colour ("$1".."$9", "%" restores), font (backslash and a double quote gothic, "&" the
+    // entity's) and draw small, raised or overlaid characters ("u" "d" "c" "o" "n" "b" "B"
+    // "w"); "*" turns codes off until "^^". Gives 0 when something was drawn, 2 for a blank
+    // text, 3 for a value that is not finite or no canvas, else 1 (or what DrawTextRun gives
+    // for a text drawn in one run). Colour codes leave the canvas pen at the last colour.
+    int32_t DrawTextEntity(int32_t style, const Text& fontName, double x1, double y1, double x2,
+                           double y2, double height, double width, double spacing,
+                           const Text& text);
+    // --- end of text entities ---
+
     // Pictures (Images.cpp). The file must have a picture extension (.bmp .wmf .emf .ico .png
     // .tif .tiff .jpg .jpe .jpeg .gif, any case) and be found as given or, failing that, in the
     // folder of CurFileName; else 3. Then 2 when the rectangle is below 2 or above 1,000,000

@@ -110,6 +110,24 @@ TEST(TextMeasureUnits, AControlCharacterCountsNothingWherever) {
     EXPECT_EQ(HalfWidthUnits(Text{u'あ', u'\0', u'a'}), 3);
 }
 
+TEST(TextMeasureUnits, GapUnitsLeaveOutTheLastCharacter) {
+    // Every character counts in HalfWidthUnits; the gap count stops before the last one, and a
+    // surrogate pair is one character either way.
+    const struct {
+        Text text;
+        int32_t units;
+        int32_t gaps;
+    } cases[] = {
+        {u"", 0, 0},    {u"a", 1, 0},      {u"あ", 2, 0},       {u"ab", 2, 1},       {u"あa", 3, 2},
+        {u"aあ", 3, 1}, {u"あいう", 6, 4}, {u"a" + Pair, 3, 1}, {Pair + u"a", 3, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "length " << c.text.size());
+        EXPECT_EQ(HalfWidthUnits(c.text), c.units);
+        EXPECT_EQ(HalfWidthGapUnits(c.text), c.gaps);
+    }
+}
+
 // --- Anchors ---
 
 constexpr double Near = 1e-12;

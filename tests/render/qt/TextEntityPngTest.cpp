@@ -1,0 +1,152 @@
+// Text entities with variables and inline codes drawn on the QPainter canvas, each left as a
+// picture in the build folder and checked by where its colours fall.
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/GraAtt.h"
+#include "core/SharedState.h"
+#include "render/Graph1.h"
+#include "render/qt/QtCanvas.h"
+
+namespace tarnuk {
+namespace {
+
+constexpr int32_t White = 0xFFFFFF;
+constexpr int32_t Black = 0x000000;
+constexpr int32_t Red = 0x0000FF;  // pen 3
+constexpr int32_t Blue = 0xFF0000; // pen 5
+
+void Save(const TQtCanvas& c, const std::string& name) {
+    const std::filesystem::path dir = TARNUK_RENDER_PNG_DIR;
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(c.SavePng((dir / (name + ".png")).u16string()));
+}
+
+// Left, top, right, bottom of the pixels of exactly the colour (of every colour but white for
+// -1); all -1 when there is none.
+std::array<int32_t, 4> Bounds(const TQtCanvas& c, int32_t color) {
+    std::array<int32_t, 4> b = {-1, -1, -1, -1};
+    for (int32_t y = 0; y < c.Image().height(); ++y)
+        for (int32_t x = 0; x < c.Image().width(); ++x) {
+            const int32_t p = c.PixelColor(x, y);
+            if (color < 0 ? p == White : p != color) continue;
+            if (b[0] < 0 || x < b[0]) b[0] = x;
+            if (b[1] < 0) b[1] = y;
+            if (x > b[2]) b[2] = x;
+            b[3] = y;
+        }
+    return b;
+}
+
+double FixedClock() {
+    return 43586.5; // 2019-05-01 12:00, the first day of Reiwa
+}
+
+// A 300 x 60 picture of the world 0..300 x 0..60 at one pixel per unit: world (x, y) is pixel
+// (x, 60 - y). Black pen at entry.
+class TextEntityPng : public testing::Test {
+protected:
+    void SetUp() override {
+        Saved = {ViewLeft, ViewBottom, ViewRight, ViewTop, ViewZoom, ViewBaseY};
+        SavedGAtt = GAtt;
+        ViewLeft = 0;
+        ViewBottom = 0;
+        ViewRight = 300;
+        ViewTop = 60;
+        ViewZoom = 1;
+        ViewBaseY = 60;
+        Att.SetPen(3, 0xFFFF0000, 0.5, 3);
+        Att.SetPen(5, 0xFF0000FF, 0.5, 3);
+        GAtt = &Att;
+        G.TextClock = FixedClock;
+        C.SetPenColor(Black);
+    }
+    void TearDown() override {
+        ViewLeft = Saved[0];
+        ViewBottom = Saved[1];
+        ViewRight = Saved[2];
+        ViewTop = Saved[3];
+        ViewZoom = Saved[4];
+        ViewBaseY = Saved[5];
+        GAtt = SavedGAtt;
+    }
+
+    std::array<double, 6> Saved{};
+    TGraAtt* SavedGAtt = nullptr;
+    TGraAtt Att;
+    TQtCanvas C{300, 60};
+    TGraph1 G{&C};
+};
+
+TEST_F(TextEntityPng, ColourCodesSplitTheText) {
+    // Three red characters, three black, three blue, each 20 wide from x 10.
+    EXPECT_EQ(G.DrawTextEntity(0, u"ＭＳ ゴシック", 10, 20, 290, 20, 20, 20, 0,
+                               u"^$3あいう^%かきく^$5さしす"),
+              0);
+    Save(C, "text-colour-codes");
+    const auto red = Bounds(C, Red);
+    const auto black = Bounds(C, Black);
+    const auto blue = Bounds(C, Blue);
+    ASSERT_GE(red[0], 0);
+    ASSERT_GE(black[0], 0);
+    ASSERT_GE(blue[0], 0);
+    EXPECT_GE(red[0], 10);
+    EXPECT_LT(red[2], 70);
+    EXPECT_GE(black[0], 70);
+    EXPECT_LT(black[2], 130);
+    EXPECT_GE(blue[0], 130);
+    EXPECT_LT(blue[2], 190);
+    // All on the band from y 20 to 40 in the world: pixel rows 20..40.
+    for (const auto& b : {red, black, blue}) {
+        EXPECT_GE(b[1], 18);
+        EXPECT_LE(b[3], 41);
+    }
+}
+
+TEST_F(TextEntityPng, EraDateVariable) {
+    // "令和元年 5月 1日" stretched over three more half-width cells.
+    EXPECT_EQ(G.DrawTextEntity(0, u"ＭＳ ゴシック", 10, 20, 290, 20, 20, 20, 0, u"$J3"), 0);
+    Save(C, "text-variable-era-date");
+    const auto ink = Bounds(C, -1);
+    ASSERT_GE(ink[0], 0);
+    EXPECT_GE(ink[0], 10);
+    // Six full-width and four half-width cells, 160 wide, spread by 30: ends near 200.
+    EXPECT_GT(ink[2], 180);
+    EXPECT_LT(ink[2], 201);
+    // Without the count it ends near 170.
+    TQtCanvas plain(300, 60);
+    TGraph1 g(&plain);
+    g.TextClock = FixedClock;
+    plain.SetPenColor(Black);
+    EXPECT_EQ(g.DrawTextEntity(0, u"ＭＳ ゴシック", 10, 20, 290, 20, 20, 20, 0, u"$J"), 0);
+    Save(plain, "text-variable-era-date-plain");
+    const auto p = Bounds(plain, -1);
+    EXPECT_LT(p[2], 171);
+    EXPECT_GT(p[2], 150);
+}
+
+TEST_F(TextEntityPng, RaisedAndOverlaidCharacters) {
+    // "1" raised at half size after "m", then "2" half size over "X".
+    EXPECT_EQ(G.DrawTextEntity(0, u"ＭＳ ゴシック", 10, 10, 290, 10, 40, 40, 0, u"m^u2X^o.^$3Y"),
+              0);
+    Save(C, "text-inline-modes");
+    // The raised "2": ink in the upper half (pixel rows above 30) right of the "m" (x 30..50).
+    bool raised = false;
+    for (int32_t y = 10; y < 30; ++y)
+        for (int32_t x = 31; x < 50; ++x)
+            if (C.PixelColor(x, y) != White) raised = true;
+    EXPECT_TRUE(raised);
+    // The red "Y" comes after "X": x from 70.
+    const auto red = Bounds(C, Red);
+    ASSERT_GE(red[0], 0);
+    EXPECT_GE(red[0], 70);
+}
+
+} // namespace
+} // namespace tarnuk
