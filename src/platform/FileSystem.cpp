@@ -50,17 +50,29 @@ Text FromPath(const std::filesystem::path& path) {
     return text;
 }
 
-bool ReadFileBytes(const Text& name, Bytes& out) {
-    out.clear();
+namespace {
+
+// Opens a regular file for reading and gives its status; -1 when the name is empty, the file
+// cannot be opened or is no regular file.
+int OpenRegularForReading(const Text& name, struct stat& st) {
     const std::string path = ToPath(name).string();
-    if (path.empty()) return false;
+    if (path.empty()) return -1;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
+    if (fd < 0) return -1;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return false;
+        return -1;
     }
+    return fd;
+}
+
+} // namespace
+
+bool ReadFileBytes(const Text& name, Bytes& out) {
+    out.clear();
+    struct stat st {};
+    const int fd = OpenRegularForReading(name, st);
+    if (fd < 0) return false;
     bool ok = true;
     try {
         out.resize(static_cast<size_t>(st.st_size));
@@ -105,15 +117,9 @@ size_t RoundUpToPages(size_t n) {
 
 bool TFileBuffer::Read(const Text& name) {
     Free();
-    const std::string path = ToPath(name).string();
-    if (path.empty()) return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
+    const int fd = OpenRegularForReading(name, st);
+    if (fd < 0) return false;
     bool ok = true;
     size_t want = RoundUpToPages(static_cast<size_t>(st.st_size));
     void* p = ::mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -161,15 +167,9 @@ void TFileBuffer::Free() {
 
 bool ReadFileHead(const Text& name, size_t maxBytes, Bytes& out) {
     out.clear();
-    const std::string path = ToPath(name).string();
-    if (path.empty()) return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return false;
-    }
+    const int fd = OpenRegularForReading(name, st);
+    if (fd < 0) return false;
     bool ok = true;
     try {
         out.resize(maxBytes);
