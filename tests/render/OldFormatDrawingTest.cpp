@@ -124,15 +124,16 @@ TEST_F(OldFormatDrawing, RecordsGiveTheseRendererCalls) {
     const double pw = Att.PenWidth(1);
     const std::vector<RecordCase> cases = {
         {"jwk line divided by the scale",
-         [](auto& k, auto&) { GLDrawLine(k, false, 0, Line(0, 0, 1000, 0)); },
+         [](auto& k, auto&) { GLDrawLine(k, false, 0, Line(100, 500, 1000, 500)); },
          [&](TGraph1& g) {
              g.SelectEntityPen(0, 1, 1, pw, 0);
-             g.DrawLine(0, 0, 10, 0);
+             g.DrawLine(1, 5, 10, 5);
          }},
-        {"jwc line as stored", [](auto&, auto& c) { GLDrawLine(c, false, 0, Line(0, 0, 1000, 0)); },
+        {"jwc line as stored",
+         [](auto&, auto& c) { GLDrawLine(c, false, 0, Line(10, 50, 90, 50)); },
          [&](TGraph1& g) {
              g.SelectEntityPen(0, 1, 1, pw, 0);
-             g.DrawLine(0, 0, 1000, 0);
+             g.DrawLine(10, 50, 90, 50);
          }},
         {"jwc line patterned, with an override colour",
          [](auto&, auto& c) { GLDrawLine(c, true, 0xFF0000FF, Line(5, 5, 95, 5, 0, 2)); },
