@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "KeptView.h"
+
 #include "core/GraAtt.h"
 #include "core/SharedState.h"
 #include "render/RecordingCanvas.h"
@@ -17,10 +19,9 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
 
 // A view of 100 x 100 world units at one pixel per unit: world (x, y) is screen (x, 100 - y).
-class Graph1Test : public testing::Test {
+class Graph1Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        Saved = {ViewLeft, ViewBottom, ViewRight, ViewTop, ViewZoom, ViewBaseY};
         SavedGAtt = GAtt;
         ViewLeft = 0;
         ViewBottom = 0;
@@ -34,12 +35,6 @@ protected:
         ScreenPolyCount = 0;
     }
     void TearDown() override {
-        ViewLeft = Saved[0];
-        ViewBottom = Saved[1];
-        ViewRight = Saved[2];
-        ViewTop = Saved[3];
-        ViewZoom = Saved[4];
-        ViewBaseY = Saved[5];
         GAtt = SavedGAtt;
         ScreenPoly.clear();
         ScreenPolyCount = 0;
@@ -50,7 +45,7 @@ protected:
         ScreenPolyCount = static_cast<int32_t>(ScreenPoly.size());
     }
 
-    std::array<double, 6> Saved{};
+    testing::TKeptView KeptView; // before the fixture sets the view
     TGraAtt* SavedGAtt = nullptr;
     TGraAtt Att;
     TRecordingCanvas Canvas;

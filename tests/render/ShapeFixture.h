@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "KeptView.h"
+
 #include "core/GraAtt.h"
 #include "core/SharedState.h"
 #include "render/Graph1.h"
@@ -22,10 +24,9 @@
 
 namespace tarnuk {
 
-class ShapeTest : public testing::Test {
+class ShapeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Saved = {ViewLeft, ViewBottom, ViewRight, ViewTop, ViewZoom, ViewBaseY};
         SavedGAtt = GAtt;
         SetView(1);
         Att.SetPen(1, 0xFF112233, 0.5, 0.1);
@@ -33,12 +34,6 @@ protected:
         ClearLists();
     }
     void TearDown() override {
-        ViewLeft = Saved[0];
-        ViewBottom = Saved[1];
-        ViewRight = Saved[2];
-        ViewTop = Saved[3];
-        ViewZoom = Saved[4];
-        ViewBaseY = Saved[5];
         GAtt = SavedGAtt;
         ClearLists();
     }
@@ -100,7 +95,7 @@ protected:
         return n;
     }
 
-    std::array<double, 6> Saved{};
+    testing::TKeptView KeptView; // before the fixture sets the view
     TGraAtt* SavedGAtt = nullptr;
     TGraAtt Att;
     TRecordingCanvas Canvas;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "KeptView.h"
+
 #include "core/GraAtt.h"
 #include "core/SharedState.h"
 #include "core/TextUtil.h"
@@ -51,10 +53,9 @@ struct TRun {
 };
 
 // A view of 200 x 100 world units at one pixel per unit.
-class TextEntityTest : public testing::Test {
+class TextEntityTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Saved = {ViewLeft, ViewBottom, ViewRight, ViewTop, ViewZoom, ViewBaseY};
         SavedGAtt = GAtt;
         SavedList = TextVarList;
         SavedCount = TextVarCount;
@@ -80,12 +81,6 @@ protected:
         Canvas.Clear();
     }
     void TearDown() override {
-        ViewLeft = Saved[0];
-        ViewBottom = Saved[1];
-        ViewRight = Saved[2];
-        ViewTop = Saved[3];
-        ViewZoom = Saved[4];
-        ViewBaseY = Saved[5];
         GAtt = SavedGAtt;
         TextVarList = SavedList;
         TextVarCount = SavedCount;
@@ -104,7 +99,7 @@ protected:
         return Glyphs(RefCanvas);
     }
 
-    std::array<double, 6> Saved{};
+    testing::TKeptView KeptView; // before the fixture sets the view
     TGraAtt* SavedGAtt = nullptr;
     std::vector<TStr2List> SavedList;
     int32_t SavedCount = 0;

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "KeptView.h"
+
 #include "core/Numbers.h"
 #include "core/SharedState.h"
 #include "core/TextUtil.h"
@@ -23,10 +25,9 @@ std::string Utf8(const Text& t) {
 }
 
 // A view of 100 x 100 world units at one pixel per unit: world (x, y) is screen (x, 100 - y).
-class TextRunTest : public testing::Test {
+class TextRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Saved = {ViewLeft, ViewBottom, ViewRight, ViewTop, ViewZoom, ViewBaseY};
         ViewLeft = 0;
         ViewBottom = 0;
         ViewRight = 100;
@@ -36,14 +37,6 @@ protected:
         G.SetPen(0x00102030, 0, 1);
         Canvas.SetFontName(u"Face");
         Canvas.Clear();
-    }
-    void TearDown() override {
-        ViewLeft = Saved[0];
-        ViewBottom = Saved[1];
-        ViewRight = Saved[2];
-        ViewTop = Saved[3];
-        ViewZoom = Saved[4];
-        ViewBaseY = Saved[5];
     }
 
     // The calls whose log word is one of "font", "textout", "moveto", "lineto".
@@ -56,7 +49,7 @@ protected:
         return out;
     }
 
-    std::array<double, 6> Saved{};
+    testing::TKeptView KeptView; // before the fixture sets the view
     TRecordingCanvas Canvas;
     TGraph1 G{&Canvas};
 };

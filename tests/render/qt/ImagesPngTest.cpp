@@ -12,6 +12,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include "../KeptView.h"
+
 #include "core/SharedState.h"
 #include "render/Graph1.h"
 #include "render/qt/QtCanvas.h"
@@ -59,10 +61,9 @@ bool Near(int32_t got, int32_t want, int tolerance = 40) {
 }
 
 // The world square 0..100 at one pixel per unit on a 100 x 100 canvas.
-class ImagesPng : public testing::Test {
+class ImagesPng : public ::testing::Test {
 protected:
     void SetUp() override {
-        Saved = {ViewLeft, ViewBottom, ViewRight, ViewTop, ViewZoom, ViewBaseY};
         SavedTemp = TempFolder;
         ViewLeft = 0;
         ViewBottom = 0;
@@ -73,15 +74,7 @@ protected:
         fs::create_directories(Dir() / "temp");
         TempFolder = (Dir() / "temp").u16string() + u"/";
     }
-    void TearDown() override {
-        ViewLeft = Saved[0];
-        ViewBottom = Saved[1];
-        ViewRight = Saved[2];
-        ViewTop = Saved[3];
-        ViewZoom = Saved[4];
-        ViewBaseY = Saved[5];
-        TempFolder = SavedTemp;
-    }
+    void TearDown() override { TempFolder = SavedTemp; }
 
     // The colour at world (x, y).
     int32_t At(double x, double y) const {
@@ -89,7 +82,7 @@ protected:
                             static_cast<int32_t>(std::floor(100 - y)));
     }
 
-    std::array<double, 6> Saved{};
+    testing::TKeptView KeptView; // before the fixture sets the view
     Text SavedTemp;
     TQtCanvas C{100, 100};
     TGraph1 G{&C};

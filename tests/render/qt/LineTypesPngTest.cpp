@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../KeptView.h"
+
 #include "core/GraAtt.h"
 #include "core/SharedState.h"
 #include "docs/JwwData.h"
@@ -26,10 +28,9 @@ constexpr int32_t Height = 120;
 constexpr int32_t LineRow = 15;
 constexpr double Pi = 3.14159265358979323846;
 
-class LineTypesPng : public testing::Test {
+class LineTypesPng : public ::testing::Test {
 protected:
     void SetUp() override {
-        Saved = {ViewLeft, ViewBottom, ViewRight, ViewTop, ViewZoom, ViewBaseY};
         SavedGAtt = GAtt;
         SavedSource = LtypeSource;
         SavedUnit = DashUnit;
@@ -42,18 +43,12 @@ protected:
         Att.SetPen(1, 0xFFFF0000, 0.5, 3);
     }
     void TearDown() override {
-        ViewLeft = Saved[0];
-        ViewBottom = Saved[1];
-        ViewRight = Saved[2];
-        ViewTop = Saved[3];
-        ViewZoom = Saved[4];
-        ViewBaseY = Saved[5];
         GAtt = SavedGAtt;
         LtypeSource = SavedSource;
         DashUnit = SavedUnit;
     }
 
-    std::array<double, 6> Saved{};
+    testing::TKeptView KeptView; // before the fixture sets the view
     TGraAtt* SavedGAtt = nullptr;
     int32_t SavedSource = 0;
     double SavedUnit = 0;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../KeptView.h"
+
 #include "core/GraAtt.h"
 #include "core/JwcTypes.h"
 #include "core/SharedState.h"
@@ -34,11 +36,10 @@ std::filesystem::path PngDir() {
 
 // A 100 x 100 picture of the world square left..left + 100, bottom..bottom + 100 at one pixel
 // per unit.
-class OldFormatPng : public testing::Test {
+class OldFormatPng : public ::testing::Test {
 protected:
     void SetUp() override {
         InitJwcDefaults();
-        Saved = {ViewLeft, ViewBottom, ViewRight, ViewTop, ViewZoom, ViewBaseY};
         SavedGAtt = GAtt;
         SavedGraph1 = Graph1;
         SavedDrawScale = DrawScale;
@@ -51,12 +52,6 @@ protected:
         Graph1 = &G;
     }
     void TearDown() override {
-        ViewLeft = Saved[0];
-        ViewBottom = Saved[1];
-        ViewRight = Saved[2];
-        ViewTop = Saved[3];
-        ViewZoom = Saved[4];
-        ViewBaseY = Saved[5];
         GAtt = SavedGAtt;
         Graph1 = SavedGraph1;
         DrawScale = SavedDrawScale;
@@ -84,7 +79,7 @@ protected:
         return false;
     }
 
-    std::array<double, 6> Saved{};
+    testing::TKeptView KeptView; // before the fixture sets the view
     TGraAtt* SavedGAtt = nullptr;
     TGraph1* SavedGraph1 = nullptr;
     double SavedDrawScale = 0;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../KeptView.h"
+
 #include "core/SharedState.h"
 #include "render/Graph1.h"
 #include "render/qt/QtCanvas.h"
@@ -180,10 +182,9 @@ TEST(QtText, TooLargeFailsAndFarAwayDrawsNothing) {
 }
 
 // Runs drawn by the renderer on a view of 400 x 300 world units at one pixel per unit.
-class QtTextRun : public testing::Test {
+class QtTextRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        Saved = {ViewLeft, ViewBottom, ViewRight, ViewTop, ViewZoom, ViewBaseY};
         ViewLeft = 0;
         ViewBottom = 0;
         ViewRight = 400;
@@ -192,16 +193,8 @@ protected:
         ViewBaseY = 300;
         G.SetPen(Red, 0, 1);
     }
-    void TearDown() override {
-        ViewLeft = Saved[0];
-        ViewBottom = Saved[1];
-        ViewRight = Saved[2];
-        ViewTop = Saved[3];
-        ViewZoom = Saved[4];
-        ViewBaseY = Saved[5];
-    }
 
-    std::array<double, 6> Saved{};
+    testing::TKeptView KeptView; // before the fixture sets the view
     TQtCanvas Canvas{400, 300};
     TGraph1 G{&Canvas};
 };

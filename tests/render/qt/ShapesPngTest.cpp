@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../KeptView.h"
+
 #include "core/GraAtt.h"
 #include "core/SharedState.h"
 #include "render/Graph1.h"
@@ -29,10 +31,9 @@ void Save(const TQtCanvas& c, const std::string& name) {
 
 // A 100 x 100 picture of the world square 0..100 at one pixel per unit: world (x, y) is pixel
 // (x, 100 - y).
-class ShapesPng : public testing::Test {
+class ShapesPng : public ::testing::Test {
 protected:
     void SetUp() override {
-        Saved = {ViewLeft, ViewBottom, ViewRight, ViewTop, ViewZoom, ViewBaseY};
         SavedGAtt = GAtt;
         ViewLeft = 0;
         ViewBottom = 0;
@@ -45,15 +46,7 @@ protected:
         GAtt = &Att;
         G.SelectEntityPen(0, 1, 1, 0, 0);
     }
-    void TearDown() override {
-        ViewLeft = Saved[0];
-        ViewBottom = Saved[1];
-        ViewRight = Saved[2];
-        ViewTop = Saved[3];
-        ViewZoom = Saved[4];
-        ViewBaseY = Saved[5];
-        GAtt = SavedGAtt;
-    }
+    void TearDown() override { GAtt = SavedGAtt; }
 
     // The colour at world (x, y).
     int32_t At(double x, double y) const {
@@ -61,7 +54,7 @@ protected:
                             static_cast<int32_t>(std::lround(100 - y)));
     }
 
-    std::array<double, 6> Saved{};
+    testing::TKeptView KeptView; // before the fixture sets the view
     TGraAtt* SavedGAtt = nullptr;
     TGraAtt Att;
     TQtCanvas C{100, 100};

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "../KeptView.h"
+
 #include "core/GraAtt.h"
 #include "core/SharedState.h"
 #include "render/Graph1.h"
@@ -50,10 +52,9 @@ double FixedClock() {
 
 // A 300 x 60 picture of the world 0..300 x 0..60 at one pixel per unit: world (x, y) is pixel
 // (x, 60 - y). Black pen at entry.
-class TextEntityPng : public testing::Test {
+class TextEntityPng : public ::testing::Test {
 protected:
     void SetUp() override {
-        Saved = {ViewLeft, ViewBottom, ViewRight, ViewTop, ViewZoom, ViewBaseY};
         SavedGAtt = GAtt;
         ViewLeft = 0;
         ViewBottom = 0;
@@ -67,17 +68,9 @@ protected:
         G.TextClock = FixedClock;
         C.SetPenColor(Black);
     }
-    void TearDown() override {
-        ViewLeft = Saved[0];
-        ViewBottom = Saved[1];
-        ViewRight = Saved[2];
-        ViewTop = Saved[3];
-        ViewZoom = Saved[4];
-        ViewBaseY = Saved[5];
-        GAtt = SavedGAtt;
-    }
+    void TearDown() override { GAtt = SavedGAtt; }
 
-    std::array<double, 6> Saved{};
+    testing::TKeptView KeptView; // before the fixture sets the view
     TGraAtt* SavedGAtt = nullptr;
     TGraAtt Att;
     TQtCanvas C{300, 60};
