@@ -230,4 +230,14 @@ void ExtentsGrowMapped(double& minX, double& minY, double& maxX, double& maxY, d
     TakeIn(minX, minY, maxX, maxY, X, Y);
 }
 
+void ExtentsTakeBox(double& minX, double& minY, double& maxX, double& maxY, double boxMinX,
+                    double boxMinY, double boxMaxX, double boxMaxY) {
+    if (std::isnan(boxMinX)) return;
+    if (!(boxMinX >= minX)) minX = boxMinX;
+    if (!(boxMinY >= minY)) minY = boxMinY;
+    if (boxMaxX > maxX) maxX = boxMaxX;
+    if (boxMaxY > maxY) maxY = boxMaxY;
+    ClampBox(minX, minY, maxX, maxY);
+}
+
 } // namespace tarnuk

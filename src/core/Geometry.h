@@ -93,4 +93,12 @@ void ExtentsFinish(double& minX, double& minY, double& maxX, double& maxY);
 void ExtentsGrowMapped(double& minX, double& minY, double& maxX, double& maxY, double x, double y,
                        double bx, double by, double b1, double b2, double b3, double b4, double sc);
 
+// Grows the box to take in a box gathered apart by the operations above from minima NaN and
+// maxima -infinity (a box that took no point keeps a NaN minimum and changes nothing). Taking in
+// the boxes of consecutive runs of points, in order, gives what growing by every point in that
+// order gives: of equal values (0 and -0 too) the first stays, and the clamp applies as after
+// each point.
+void ExtentsTakeBox(double& minX, double& minY, double& maxX, double& maxY, double boxMinX,
+                    double boxMinY, double boxMaxX, double boxMaxY);
+
 } // namespace tarnuk

@@ -103,6 +103,9 @@ public:
     // as forty definitions each inserting the next twice, goes past them.
     static constexpr int64_t BlockTreeNodeLimit = int64_t{1} << 23;
     static constexpr int64_t BlockTreeEntityLimit = int64_t{1} << 24;
+    // Entities per piece of a measurement on several threads (GrowExtents); a document of no
+    // more is measured in one walk on the caller's thread.
+    inline static size_t ExtentsPieceSize = 16384;
 
     // Rebuilds the block-insertion tree, the referenced marks and output numbers of the
     // definitions, and EntBlockNum. A node whose definition already stands on its path to the
@@ -488,6 +491,8 @@ protected:
     bool WriteSections(ByteWriter& w, TArchiveCounts hd, int32_t ver);
     // Grows the library-wide extents by every top-level entity and every block instance of the
     // tree, widens a box that is a single point and copies it into myMinWx .. myMaxWy.
+    // A large document is measured in pieces of about ExtentsPieceSize entities on several
+    // threads, whose boxes are then taken in in order: the same box as one walk gives.
     void GrowExtents();
 
     // Empties everything but the header, the bound-image folder, the two image switches and the

@@ -2,9 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <limits>
+#include <mutex>
 #include <numbers>
+#include <span>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "core/Geometry.h"
 #include "core/ImageText.h"
@@ -14,18 +22,32 @@ namespace tarnuk {
 
 namespace {
 
-// Adds points to the library-wide extents: as they stand at top level, or through a block
-// instance's transform.
+// The box points are added to: the library-wide extents themselves, or the box of one piece of
+// the walk, folded into them afterwards.
+struct TBox {
+    double* minX;
+    double* minY;
+    double* maxX;
+    double* maxY;
+};
+
+TBox LibraryBox() {
+    return {&ExtMinX, &ExtMinY, &ExtMaxX, &ExtMaxY};
+}
+
+// Adds points as they stand at top level, or through a block instance's transform.
 struct TTopLevelPoints {
+    TBox box;
     void operator()(double x, double y) const {
-        ExtentsGrow(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, x, y, 1.0);
+        ExtentsGrow(*box.minX, *box.minY, *box.maxX, *box.maxY, x, y, 1.0);
     }
 };
 
 struct TMappedPoints {
+    TBox box;
     const TEntJwwBlockTree& node;
     void operator()(double u, double v) const {
-        ExtentsGrowMapped(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, u, v, node.x, node.y, node.r1,
+        ExtentsGrowMapped(*box.minX, *box.minY, *box.maxX, *box.maxY, u, v, node.x, node.y, node.r1,
                           node.r2, node.r3, node.r4, 1.0);
     }
 };
@@ -132,34 +154,193 @@ void AddSolid(const Add& add, const TEntJwwSolid& e) {
     AddEllipseSamples(add, cx, cy, r, f, tilt, start, whole ? std::numbers::pi / 36 : sweep / 72);
 }
 
-template <class Add>
-void AddEntities(const Add& add, const TConstEntityLists& l) {
-    for (const TEntJwwLine& e : l.Lines())
-        AddLine(add, e);
-    for (const TEntJwwEnko& e : l.Arcs())
-        AddArc(add, e);
-    for (const TEntJwwTen& e : l.Points())
-        add(e.start_x, e.start_y);
-    for (const TEntJwwMoji& e : l.Texts())
-        AddText(add, e);
-    for (const TEntJwwSunpo& e : l.Dimensions())
-        AddSunpo(add, e);
-    for (const TEntJwwSolid& e : l.Solids())
-        AddSolid(add, e);
+// The walk in its order: the six figure kinds of the top level one after another, then the
+// members of every block instance, node by node. A piece is a run of it: entries begin..end of
+// one top-level kind, or nodes begin..end.
+enum class TPart { Lines, Arcs, Points, Texts, Dimensions, Solids, Nodes };
+
+struct TPiece {
+    TPart part;
+    size_t begin, end;
+};
+
+// Entries begin..end of the span (end at most its size).
+template <class Span, class F>
+void EachOf(const Span& span, const TPiece& p, const F& f) {
+    for (size_t i = p.begin; i < std::min(p.end, span.size()); ++i)
+        f(span[i]);
+}
+
+class TExtentsWalk {
+public:
+    explicit TExtentsWalk(const TArchiveBody& body)
+        : top_(body.FigureKinds()), tree_(body.EntBlockTree.data()), defs_(body.BlockDefs()) {}
+
+    // The definition a node draws, or none.
+    const TEntJwwBlockDef* DefinitionOf(const TEntJwwBlockTree& node) const {
+        if (node.defno < 0 || static_cast<size_t>(node.defno) >= defs_.size()) return nullptr;
+        return &defs_[static_cast<size_t>(node.defno)];
+    }
+
+    void Add(TBox box, const TPiece& p) const {
+        const TTopLevelPoints top{box};
+        switch (p.part) {
+        case TPart::Lines:
+            EachOf(top_.Lines(), p, [&](const auto& e) { AddLine(top, e); });
+            break;
+        case TPart::Arcs:
+            EachOf(top_.Arcs(), p, [&](const auto& e) { AddArc(top, e); });
+            break;
+        case TPart::Points:
+            EachOf(top_.Points(), p, [&](const auto& e) { top(e.start_x, e.start_y); });
+            break;
+        case TPart::Texts:
+            EachOf(top_.Texts(), p, [&](const auto& e) { AddText(top, e); });
+            break;
+        case TPart::Dimensions:
+            EachOf(top_.Dimensions(), p, [&](const auto& e) { AddSunpo(top, e); });
+            break;
+        case TPart::Solids:
+            EachOf(top_.Solids(), p, [&](const auto& e) { AddSolid(top, e); });
+            break;
+        case TPart::Nodes:
+            for (size_t k = p.begin; k < p.end; ++k) {
+                if (const TEntJwwBlockDef* d = DefinitionOf(tree_[k]))
+                    AddEntities(TMappedPoints{box, tree_[k]}, MemberLists(*d));
+            }
+            break;
+        }
+    }
+
+    // The walk cut into pieces of about `work` (> 0) entities each, in its order; none when the
+    // whole walk holds no more than `work`.
+    std::vector<TPiece> Pieces(size_t nodes, size_t work) const {
+        std::vector<TPiece> pieces;
+        const auto cut = [&](TPart part, size_t count) {
+            for (size_t b = 0; b < count; b += std::min(work, count - b))
+                pieces.push_back({part, b, b + std::min(work, count - b)});
+        };
+        cut(TPart::Lines, top_.Lines().size());
+        cut(TPart::Arcs, top_.Arcs().size());
+        cut(TPart::Points, top_.Points().size());
+        cut(TPart::Texts, top_.Texts().size());
+        cut(TPart::Dimensions, top_.Dimensions().size());
+        cut(TPart::Solids, top_.Solids().size());
+        size_t total = top_.Lines().size() + top_.Arcs().size() + top_.Points().size() +
+                       top_.Texts().size() + top_.Dimensions().size() + top_.Solids().size();
+        size_t begin = 0, load = 0;
+        for (size_t k = 0; k < nodes; ++k) {
+            const TEntJwwBlockDef* d = DefinitionOf(tree_[k]);
+            const size_t members = d ? MemberCount(*d) : 0;
+            load += 1 + members;
+            total += 1 + members;
+            if (load >= work) {
+                pieces.push_back({TPart::Nodes, begin, k + 1});
+                begin = k + 1;
+                load = 0;
+            }
+        }
+        if (begin < nodes) pieces.push_back({TPart::Nodes, begin, nodes});
+        if (total <= work) pieces.clear();
+        return pieces;
+    }
+
+private:
+    static size_t MemberCount(const TEntJwwBlockDef& d) {
+        const TConstEntityLists m = MemberLists(d);
+        return m.Lines().size() + m.Arcs().size() + m.Points().size() + m.Texts().size() +
+               m.Dimensions().size() + m.Solids().size();
+    }
+
+    template <class Add>
+    static void AddEntities(const Add& add, const TConstEntityLists& l) {
+        for (const TEntJwwLine& e : l.Lines())
+            AddLine(add, e);
+        for (const TEntJwwEnko& e : l.Arcs())
+            AddArc(add, e);
+        for (const TEntJwwTen& e : l.Points())
+            add(e.start_x, e.start_y);
+        for (const TEntJwwMoji& e : l.Texts())
+            AddText(add, e);
+        for (const TEntJwwSunpo& e : l.Dimensions())
+            AddSunpo(add, e);
+        for (const TEntJwwSolid& e : l.Solids())
+            AddSolid(add, e);
+    }
+
+    TConstEntityLists top_;
+    const TEntJwwBlockTree* tree_;
+    std::span<const TEntJwwBlockDef> defs_;
+};
+
+// The box of one piece, gathered from nothing: the minima start as NaN (the first point taken
+// replaces them and the clamp keeps them numbers from then on), the maxima as -infinity.
+struct TPieceBox {
+    double minX = std::numeric_limits<double>::quiet_NaN();
+    double minY = std::numeric_limits<double>::quiet_NaN();
+    double maxX = -std::numeric_limits<double>::infinity();
+    double maxY = -std::numeric_limits<double>::infinity();
+
+    TBox Box() { return {&minX, &minY, &maxX, &maxY}; }
+};
+
+// Gathers the pieces' boxes on up to `threads` threads (the caller's among them). A failure to
+// start a thread leaves its share to the others; an exception from a piece is thrown here after
+// every thread has ended.
+void GatherPieces(const TExtentsWalk& walk, const std::vector<TPiece>& pieces,
+                  std::vector<TPieceBox>& boxes, unsigned threads) {
+    std::atomic<size_t> next{0};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < pieces.size();) {
+            try {
+                walk.Add(boxes[i].Box(), pieces[i]);
+            } catch (...) {
+                const std::lock_guard<std::mutex> hold(failureLock);
+                if (!failure) failure = std::current_exception();
+                next = pieces.size();
+            }
+        }
+    };
+    std::vector<std::thread> helpers;
+    for (unsigned t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    work();
+    for (std::thread& h : helpers)
+        h.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
 } // namespace
 
 void TArchiveBody::GrowExtents() {
-    AddEntities(TTopLevelPoints{}, FigureKinds());
-    const size_t defCount = BlockDefCount();
-    for (size_t k = 0; k < BoundedCount(EntBlockTree, EntBlockTreeN); ++k) {
-        const TEntJwwBlockTree& node = EntBlockTree[k];
+    const size_t nodes = BoundedCount(EntBlockTree, EntBlockTreeN);
+    const TExtentsWalk walk(*this);
+    const std::vector<TPiece> pieces = walk.Pieces(nodes, std::max<size_t>(ExtentsPieceSize, 1));
+    if (pieces.empty()) {
+        for (const TPart part : {TPart::Lines, TPart::Arcs, TPart::Points, TPart::Texts,
+                                 TPart::Dimensions, TPart::Solids})
+            walk.Add(LibraryBox(), {part, 0, SIZE_MAX});
+        walk.Add(LibraryBox(), {TPart::Nodes, 0, nodes});
+    } else {
+        std::vector<TPieceBox> boxes(pieces.size());
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        GatherPieces(walk, pieces, boxes,
+                     static_cast<unsigned>(std::min<size_t>({cores, pieces.size(), 16})));
+        for (const TPieceBox& b : boxes)
+            ExtentsTakeBox(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, b.minX, b.minY, b.maxX, b.maxY);
+    }
+    // Every node sets the group scale in turn; the last one's stays.
+    if (nodes > 0) {
+        const TEntJwwBlockTree& last = EntBlockTree[nodes - 1];
         // A group with no table entry counts at scale 1.
-        DrawScale = node.att.nGLayer < EntLgrp.size() ? EntLgrp[node.att.nGLayer].adScale : 1.0;
-        if (node.defno < 0 || static_cast<size_t>(node.defno) >= defCount) continue;
-        const TEntJwwBlockDef& d = EntBlockDef[static_cast<size_t>(node.defno)];
-        AddEntities(TMappedPoints{node}, MemberLists(d));
+        DrawScale = last.att.nGLayer < EntLgrp.size() ? EntLgrp[last.att.nGLayer].adScale : 1.0;
     }
     ExtentsFinish(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY);
     myMinWx = ExtMinX;

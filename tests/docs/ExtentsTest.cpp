@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
+#include <random>
 
 #include "JwsFixture.h"
 #include "core/SharedState.h"
@@ -224,6 +229,134 @@ TEST_F(Extents, BlockInstancesThroughTheTree) {
     doc.EntBlockN = 1;
     ExpectBox({1, 1, 21, 21}); // the missing definition adds nothing
     EXPECT_EQ(DrawScale, 1.0); // and its group has no table entry
+}
+
+// A large document is measured in pieces on several threads; the pieces' boxes taken in in order
+// must give, bit for bit, the box of one walk: of equal values (0 and -0) the first stays, a NaN
+// point sets the minima to the clamp, points past the guard change nothing, and the leftover
+// library-wide extents (NaN too) are grown as by one walk.
+class ExtentsInPieces : public Extents {
+protected:
+    static constexpr size_t OneWalk = SIZE_MAX;
+
+    std::array<uint64_t, 9> MeasureWith(size_t pieceSize, const std::array<double, 4>& start) {
+        const size_t kept = TArchiveBody::ExtentsPieceSize;
+        TArchiveBody::ExtentsPieceSize = pieceSize;
+        ExtMinX = start[0];
+        ExtMinY = start[1];
+        ExtMaxX = start[2];
+        ExtMaxY = start[3];
+        DrawScale = -5;
+        doc.GetMinMaxZahyo();
+        TArchiveBody::ExtentsPieceSize = kept;
+        std::array<uint64_t, 9> bits{};
+        const double v[9] = {ExtMinX,     ExtMinY,     ExtMaxX,     ExtMaxY,  doc.myMinWx,
+                             doc.myMinWy, doc.myMaxWx, doc.myMaxWy, DrawScale};
+        for (size_t i = 0; i < bits.size(); ++i)
+            bits[i] = std::bit_cast<uint64_t>(v[i]);
+        return bits;
+    }
+
+    // By the round: ordinary values with a few odd ones (far, past the guard, NaN, infinite),
+    // or only zeros of both signs beside 1 or -1, so that the box ends on a zero.
+    double Value() {
+        static const double odd[] = {-2e8,
+                                     3e8,
+                                     6e11,
+                                     -6e11,
+                                     std::numeric_limits<double>::quiet_NaN(),
+                                     std::numeric_limits<double>::infinity()};
+        const int k = std::uniform_int_distribution<int>(0, 299)(rng);
+        switch (mode) {
+        case 0:
+            if (k < 6) return odd[k];
+            return std::uniform_real_distribution<double>(-100, 100)(rng);
+        case 1:
+            return k % 3 == 0 ? 0.0 : k % 3 == 1 ? -0.0 : 1.0;
+        default:
+            return k % 3 == 0 ? 0.0 : k % 3 == 1 ? -0.0 : -1.0;
+        }
+    }
+
+    // Up to `most` entities of every figure kind, with odd values among ordinary ones.
+    template <class Def>
+    void Fill(Def& lines, int32_t& lineN, auto& arcs, int32_t& arcN, auto& points, int32_t& pointN,
+              auto& solids, int32_t& solidN, int most) {
+        const auto count = [&] { return std::uniform_int_distribution<int>(0, most)(rng); };
+        lines.resize(count());
+        for (auto& e : lines)
+            e = LineAt(Value(), Value(), Value(), Value());
+        arcs.resize(count());
+        for (auto& e : arcs) {
+            e.start_x = Value();
+            e.start_y = Value();
+            e.dHankei = mode == 0 ? std::uniform_real_distribution<double>(0, 50)(rng) : 0.0;
+            e.dHenpeiRitsu = 0.5;
+            e.radEnkoKaku = 2;
+            e.bZenEnFlg = count() % 2;
+        }
+        points.resize(count());
+        for (auto& e : points) {
+            e.start_x = Value();
+            e.start_y = Value();
+        }
+        solids.resize(count());
+        for (auto& e : solids) {
+            e.start_x = Value();
+            e.end_y = Value();
+            e.DPoint3_x = Value();
+        }
+        // Counts above and below the arrays.
+        lineN = static_cast<int32_t>(lines.size()) + count() % 3;
+        arcN = static_cast<int32_t>(arcs.size());
+        pointN = static_cast<int32_t>(points.size()) - count() % 2;
+        solidN = static_cast<int32_t>(solids.size());
+    }
+
+    std::mt19937 rng{20261216};
+    int mode = 0;
+};
+
+TEST_F(ExtentsInPieces, GiveTheBoxOfOneWalkBitForBit) {
+    for (int round = 0; round < 200; ++round) {
+        doc.DataDefaultSet();
+        mode = round % 3;
+        Fill(doc.EntLine, doc.EntLineN, doc.EntEnko, doc.EntEnkoN, doc.EntTen, doc.EntTenN,
+             doc.EntSolid, doc.EntSolidN, 40);
+        doc.EntBlockDef.resize(3);
+        for (size_t k = 0; k < doc.EntBlockDef.size(); ++k) {
+            TEntJwwBlockDef& d = doc.EntBlockDef[k];
+            d.nNumber = static_cast<uint32_t>(k + 1);
+            Fill(d.mLine, d.mLineN, d.mEnko, d.mEnkoN, d.mTen, d.mTenN, d.mSolid, d.mSolidN, 6);
+        }
+        doc.EntBlockDef[0].mBlock = {InsertAt(2, 1, 1), InsertAt(3, -1, 0, -1, 1)};
+        doc.EntBlockDef[0].mBlockN = 2;
+        doc.EntBlockDefN = doc.Enthd.n2 = 3;
+        doc.EntBlock.clear();
+        for (int b = std::uniform_int_distribution<int>(0, 30)(rng); b > 0; --b) {
+            const double scale = b % 7 == 0 ? Value() : b % 2 ? 1 : -1;
+            TEntJwwBlock insert =
+                InsertAt(static_cast<uint32_t>(b % 5), Value(), Value(), scale, -scale, b * 0.3);
+            insert.att.nGLayer = static_cast<uint8_t>(b % 20);
+            doc.EntBlock.push_back(insert);
+        }
+        doc.EntBlockN = static_cast<int32_t>(doc.EntBlock.size());
+        doc.EntLgrp[3].adScale = 7;
+        ASSERT_TRUE(doc.MakeBlockTree());
+        // A base point past the guard or NaN starts nothing: the leftover extents are grown.
+        doc.Enthd.BasePoint_x = Value();
+        doc.Enthd.BasePoint_y = Value();
+        mode = 0;
+        std::array<double, 4> start = {Value(), Value(), Value(), Value()};
+        if (round % 4 == 0) {
+            doc.Enthd.BasePoint_x = std::numeric_limits<double>::quiet_NaN();
+            start[round % 8 == 0 ? 0 : 2] = std::numeric_limits<double>::quiet_NaN();
+        }
+        const auto one = MeasureWith(OneWalk, start);
+        for (const size_t pieceSize : {size_t{1}, size_t{2}, size_t{7}, size_t{50}})
+            ASSERT_EQ(MeasureWith(pieceSize, start), one)
+                << "round " << round << ", pieces of " << pieceSize;
+    }
 }
 
 } // namespace
