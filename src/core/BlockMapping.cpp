@@ -217,18 +217,19 @@ MappedText MapTextEntity(uint32_t type, double x1, double y1, double x2, double 
         out.type = type;
     } else {
         const double a = VectorAngle(Narrow(Ext(x2) - x1), Narrow(Ext(y2) - y1));
-        // The mapped length of `size` units from the start in direction `dir`.
+        // The mapped length of `size` units from the start in direction `dir`. The mapped points
+        // are already divided by sc, so the lengths are not divided again.
         const auto along = [&](double size, Ext dir, double& px, double& py) {
             MapPoint(Narrow(Ext(x1) + size * std::cos(dir)), Narrow(Ext(y1) + size * std::sin(dir)),
                      m, px, py);
         };
         double px = 0, py = 0;
         along(width, a, px, py);
-        out.width = Narrow(Ext(PointDistance(out.x1, out.y1, px, py)) / m.sc);
+        out.width = PointDistance(out.x1, out.y1, px, py);
         along(spacing, a, px, py);
-        out.spacing = Narrow(Ext(PointDistance(out.x1, out.y1, px, py)) / m.sc);
+        out.spacing = PointDistance(out.x1, out.y1, px, py);
         along(height, Ext(a) + PiL / 2, px, py);
-        out.height = Narrow(Ext(PointLineDistance(out.x1, out.y1, out.x2, out.y2, px, py)) / m.sc);
+        out.height = PointLineDistance(out.x1, out.y1, out.x2, out.y2, px, py);
         if (Ext(m.b1) * m.b4 < 0) {
             // Mirrored: the text still runs from its start to its end, left to right.
             std::swap(out.x1, out.x2);

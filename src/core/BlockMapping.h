@@ -89,8 +89,9 @@ struct MappedText {
 // Start and end map as MapPoint. Under a pure translation the sizes are divided by sc and the
 // type stays. Otherwise the width and spacing are the mapped lengths along the text's direction
 // and the height the mapped distance across its base line, each measured between mapped points
-// (which MapPoint has already divided by sc) and then divided by sc once more; a mirroring
-// transform (b1 b4 < 0) exchanges start and end, and the type keeps only its thousands.
+// (which MapPoint has divided by sc, so the sizes are divided by sc once, as under a pure
+// translation); a mirroring transform (b1 b4 < 0) exchanges start and end, and the type keeps
+// only its thousands.
 MappedText MapTextEntity(uint32_t type, double x1, double y1, double x2, double y2, double width,
                          double height, double spacing, const BlockTransform& m);
 

@@ -33,15 +33,21 @@
 
 namespace tarnuk {
 
+// A text "^@BM" file "," width ... as a picture (or its frame with dispmode clear); a file name
+// beginning "%temp%" lies in BindImageFolder, and of the rest only its file-name part is used.
 void GLDrawImage(const TArchiveBody& doc, bool dispmode, uint32_t dcol, const TEntJwwMoji& e);
 void GLDrawSolid(const TArchiveBody& doc, bool dispmode, uint32_t dcol, const TEntJwwSolid& e);
 void GLDrawLine(const TArchiveBody& doc, bool dispmode, uint32_t dcol, const TEntJwwLine& e);
 void GLDrawEnko(const TArchiveBody& doc, bool dispmode, uint32_t dcol, const TEntJwwEnko& e);
 void GLDrawTen(const TArchiveBody& doc, bool dispmode, uint32_t dcol, const TEntJwwTen& e);
+// Sets DrawScale to the scale of the text's layer group (1.0 for a group outside 0..15 or past
+// the table). An image reference is left to GLDrawImage.
 void GLDrawMoji(const TArchiveBody& doc, bool dispmode, uint32_t dcol, const TEntJwwMoji& e);
 void GLDrawSunpo(const TArchiveBody& doc, bool dispmode, bool hojof, uint32_t dcol,
                  const TEntJwwSunpo& e);
 
+// These draw nothing for sc 0 with lf clear, by which no point maps; with lf set a text takes
+// DrawScale from its own layer group as GLDrawMoji does.
 void GLDrawImage2(const TArchiveBody& doc, bool dispmode, uint32_t dcol, const TEntJwwMoji& e,
                   bool lf, double sc, double bx, double by, double b1, double b2, double b3,
                   double b4);
@@ -59,6 +65,9 @@ void GLDrawTen2(const TArchiveBody& doc, bool dispmode, uint32_t dcol, const TEn
 void GLDrawMoji2(const TArchiveBody& doc, bool dispmode, uint32_t dcol, const TEntJwwMoji& e,
                  bool lf, double sc, double bx, double by, double b1, double b2, double b3,
                  double b4);
+// Unless the matrix is the identity, a value text computed from its dimension line (bit 0x02 of
+// the text's nPenWidth) is measured anew on the mapped line, times the line's group scale (1.0
+// for a group outside the table), and centred; a line of no finite mapped length shows none.
 void GLDrawSunpo2(const TArchiveBody& doc, bool dispmode, bool hojof, uint32_t dcol,
                   const TEntJwwSunpo& e, bool lf, double sc, double bx, double by, double b1,
                   double b2, double b3, double b4);
