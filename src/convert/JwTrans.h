@@ -52,6 +52,10 @@ public:
     // The old symbol document P_JWK into the symbol document P_JWS: coordinates divided by the
     // source's scale, on the grid; extents copied from the source (GetMinMaxZahyo beforehand).
     void JWKtoJWSobj();
+    // JWKtoJWSobj for a caller that needs P_JWK no more: each kind of its records is freed as
+    // soon as it has been converted, so that the two documents are never held whole at once, and
+    // P_JWK is emptied with its DataFree at the end. P_JWS is the same as JWKtoJWSobj gives.
+    void JWKtoJWSobjAndFree();
     // P_JWK into the .jcf document P_JCF, as JWKtoJWSobj with base point (0, 0) and no extents.
     void JWKtoJCFobj();
     // The old drawing P_JWC into P_JCF: coordinates as held, on the grid; base point at the

@@ -1,7 +1,10 @@
 #include "convert/OldToArchive.h"
 
 #include <cmath>
+#include <functional>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "convert/EntityBuilders.h"
 #include "convert/JwTrans.h"
@@ -56,13 +59,27 @@ public:
           halfStep_(0.5L / engine.Keta()), keepZero_(engine.GetLenZero() != 0) {}
 
     void Run() {
-        Size();
+        // Every count is taken before anything is converted: a kind's records may be freed
+        // once that kind is done.
+        const size_t lines = src_.Lines().size(), arcs = src_.Arcs().size();
+        const size_t texts = src_.Texts().size();
+        const size_t points = src_.Points().size() + VirtualPointCount();
+        TEntityLists v = target_.Entities();
+        v.no.assign(lines + arcs + texts + points, TEntJwwNo{});
+        v.line.assign(lines, TEntJwwLine{});
         Lines();
+        Done(EntTypeLine);
+        v.enko.assign(arcs, TEntJwwEnko{});
         Arcs();
+        Done(EntTypeEnko);
+        v.moji.assign(texts, TEntJwwMoji{});
         Texts();
+        Done(EntTypeMoji);
+        v.ten.assign(points, TEntJwwTen{});
         Points();
         if constexpr (HasVirtualPoints<Source>)
             if (c_.virtualPoints) VirtualPoints();
+        Done(EntTypeTen);
     }
 
 private:
@@ -72,17 +89,8 @@ private:
         return 0;
     }
 
-    // Every array once, from the counts the walks visit (each bounded by its array).
-    void Size() {
-        const size_t lines = src_.Lines().size(), arcs = src_.Arcs().size();
-        const size_t texts = src_.Texts().size(), points = src_.Points().size();
-        const size_t vpoints = VirtualPointCount();
-        TEntityLists v = target_.Entities();
-        v.no.assign(lines + arcs + texts + points + vpoints, TEntJwwNo{});
-        v.line.assign(lines, TEntJwwLine{});
-        v.enko.assign(arcs, TEntJwwEnko{});
-        v.moji.assign(texts, TEntJwwMoji{});
-        v.ten.assign(points + vpoints, TEntJwwTen{});
+    void Done(int32_t kind) const {
+        if (c_.kindDone) c_.kindDone(kind);
     }
 
     // The value converted, unrounded: stored value x factor in extended precision.
@@ -311,15 +319,10 @@ void ConvertOldEntities(TJwTrans& engine, const Source& source, Target& target,
     TOldToArchive<Source, Target>(engine, source, target, settings).Run();
 }
 
-template void ConvertOldEntities(TJwTrans&, const TJwkData&, TJwsData&, const TOldConversion&);
-template void ConvertOldEntities(TJwTrans&, const TJwkData&, TJcfData&, const TOldConversion&);
-template void ConvertOldEntities(TJwTrans&, const TJwcData&, TJwsData&, const TOldConversion&);
-template void ConvertOldEntities(TJwTrans&, const TJwcData&, TJcfData&, const TOldConversion&);
-template void ConvertOldEntities(TJwTrans&, const TJwcData&, TJwwData&, const TOldConversion&);
+namespace {
 
-void TJwTrans::JWKtoJWSobj() {
-    const TJwkData& k = *P_JWK;
-    TJwsData& s = *P_JWS;
+void JwkToJws(TJwTrans& engine, const TJwkData& k, TJwsData& s,
+              std::function<void(int32_t)> kindDone) {
     const auto types = WorkingTextTypes();
     StartArchiveTarget(s, EqualScales(k.Enthd.scale));
     s.Enthd.jwID = u"JwsData";
@@ -328,7 +331,42 @@ void TJwTrans::JWKtoJWSobj() {
     s.Enthd.My1 = k.myMinWy;
     s.Enthd.Mx2 = k.myMaxWx;
     s.Enthd.My2 = k.myMaxWy;
-    ConvertOldEntities(*this, k, s, JwkConversion(k, types));
+    TOldConversion c = JwkConversion(k, types);
+    c.kindDone = std::move(kindDone);
+    ConvertOldEntities(engine, k, s, c);
+}
+
+} // namespace
+
+template void ConvertOldEntities(TJwTrans&, const TJwkData&, TJwsData&, const TOldConversion&);
+template void ConvertOldEntities(TJwTrans&, const TJwkData&, TJcfData&, const TOldConversion&);
+template void ConvertOldEntities(TJwTrans&, const TJwcData&, TJwsData&, const TOldConversion&);
+template void ConvertOldEntities(TJwTrans&, const TJwcData&, TJcfData&, const TOldConversion&);
+template void ConvertOldEntities(TJwTrans&, const TJwcData&, TJwwData&, const TOldConversion&);
+
+void TJwTrans::JWKtoJWSobj() {
+    JwkToJws(*this, *P_JWK, *P_JWS, nullptr);
+}
+
+void TJwTrans::JWKtoJWSobjAndFree() {
+    TJwkData& k = *P_JWK;
+    JwkToJws(*this, k, *P_JWS, [&k](int32_t kind) {
+        switch (kind) {
+        case EntTypeLine:
+            std::vector<TEntJwcLine>().swap(k.EntLine);
+            break;
+        case EntTypeEnko:
+            std::vector<TEntJwcArc2>().swap(k.EntArc);
+            break;
+        case EntTypeMoji:
+            std::vector<TEntJwcMoji2>().swap(k.EntMoji);
+            break;
+        case EntTypeTen:
+            std::vector<TEntJwcTen>().swap(k.EntTen);
+            break;
+        }
+    });
+    k.DataFree();
 }
 
 void TJwTrans::JWKtoJCFobj() {

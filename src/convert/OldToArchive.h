@@ -16,6 +16,8 @@
 // entities leave spare records behind the counts.
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <span>
 
 #include "core/JwcTypes.h"
@@ -41,6 +43,10 @@ struct TOldConversion {
     double moveX = 0, moveY = 0;
     // Every coordinate, not radii, at last to a multiple of 1e-12 (RoundE12).
     bool roundE12 = false;
+    // Called with EntTypeLine, EntTypeEnko, EntTypeMoji and EntTypeTen once every record of that
+    // kind has been converted: a caller that needs the source no more may free those records
+    // then. Nothing of that kind is read afterwards (virtual points count as points).
+    std::function<void(int32_t kind)> kindDone;
 };
 
 // Empties the target with its DataInit and gives it version 420 and 16 layer groups with the
@@ -55,7 +61,8 @@ void StartArchiveTarget(Target& target, const std::array<double, 16>& groupScale
 }
 
 // The entities of source into target, just emptied by its conversion: the creation-order list
-// and the kind arrays are sized from the source's counts, then filled. Instantiated for the sources
+// is sized from the source's counts, then each kind's array from its count just before that kind
+// is converted (so the target's memory is taken as it is filled). Instantiated for the sources
 // TJwkData and TJwcData and the targets TJwsData, TJcfData and TJwwData (virtual points only from
 // TJwcData).
 template <class Source, class Target>

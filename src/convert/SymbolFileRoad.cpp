@@ -28,7 +28,9 @@ bool ConvertSymbolFile(TJwsData& jws, TJwkData& jwk, TJwTrans& trans, const Text
                 trans.SetSeido(6);
                 trans.P_JWK = &jwk;
                 trans.P_JWS = &jws;
-                trans.JWKtoJWSobj();
+                // Nothing after the conversion reads the old document: its records go back as
+                // they are converted, so the two documents are never held whole at once.
+                trans.JWKtoJWSobjAndFree();
                 SetCurveAttribute(jws);
                 jws.SetFileOutOption(0);
                 jws.FileOut(dst, jws.Enthd.jwVer);

@@ -3,6 +3,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <vector>
 
 #include "core/IoError.h"
 #include "docs/ArchiveBody.h"
@@ -59,6 +63,35 @@ T& NextEntry(std::vector<T>& array, int32_t& count) {
     return array[at];
 }
 
+// Before the next entry of a large array that is full: the objects of the list read so far
+// foretell how many of this kind the whole list holds, and the array is given room for that many
+// (and a sixteenth more) at once where that is more than doubling would give. The kinds of an
+// ordinary list are mixed alike throughout, so its large arrays are allocated about once instead
+// of being copied, and their memory touched anew, at every doubling. A list whose kinds come in
+// runs may get more room than it uses for the kind it starts with, and grows the later kinds
+// much as before. The room only reserves memory (pages that are never written are never taken):
+// it changes no entry. It is bounded by the objects still to come and by what the rest of
+// the file could become; when it cannot be had, the array grows as a vector does.
+template <class T>
+void ForetellRoom(std::vector<T>& array, int64_t taken, int64_t announced, size_t bytesLeft) {
+    constexpr size_t kForetellFrom = 4096;
+    // No record takes more than this many times its bytes in the file.
+    constexpr size_t kMemoryPerFileByte = 8;
+    const size_t n = array.size();
+    if (n < kForetellFrom || n < array.capacity() || taken <= 0 || announced <= taken) return;
+    const uint64_t foretold =
+        static_cast<uint64_t>(n) * static_cast<uint64_t>(announced) / static_cast<uint64_t>(taken);
+    const uint64_t wanted =
+        std::min<uint64_t>({foretold + foretold / 16, n + static_cast<uint64_t>(announced - taken),
+                            n + bytesLeft / sizeof(T) * kMemoryPerFileByte});
+    if (wanted <= 2 * static_cast<uint64_t>(n)) return;
+    try {
+        array.reserve(static_cast<size_t>(wanted));
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+}
+
 // The length of an array that grew by `step` entries whenever an entry was made at a multiple of
 // the step: the highest entry made, rounded up to a whole step.
 template <class T>
@@ -94,6 +127,7 @@ public:
     }
 
     void ReadEachObject(const TEntityLists& l, int32_t announced, bool inBlockDef) {
+        announced_ = announced;
         int32_t taken = 0;
         int32_t filled = 0;
         while (taken < announced) {
@@ -108,6 +142,7 @@ public:
             }
             const int32_t kind = tags_.ReadEntityTag(r_);
             if (kind == 0) continue;
+            taken_ = taken;
             // One creation-order entry per object taken, beyond the room made for the count.
             if (l.no.size() <= static_cast<size_t>(taken)) l.no.emplace_back();
             int32_t index = -1;
@@ -160,6 +195,8 @@ private:
     template <class T, class F>
     int32_t ReadOne(std::vector<T>& array, int32_t& count, F read) {
         const int32_t c = count;
+        if (static_cast<size_t>(c) == array.size())
+            ForetellRoom(array, taken_, announced_, r_.Remaining());
         T& entry = NextEntry(array, count);
         try {
             read(entry);
@@ -177,6 +214,8 @@ private:
     int64_t budget_;
     int64_t used_ = 0;
     size_t released_ = 0;
+    // The list being read: its announced objects and those taken before the current one.
+    int32_t announced_ = 0, taken_ = 0;
     TArchiveTagReader tags_;
 };
 

@@ -132,9 +132,12 @@ bool TJwkData::FileHeaderIn(const Text& fileName) {
 
 bool TJwkData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
     DataInit();
-    Bytes bytes;
-    if (!ReadFileBytes(fileName, bytes)) return false;
-    ByteReader r(bytes);
+    TFileBuffer file;
+    if (!file.Read(fileName)) return false;
+    ByteReader r(file.Data(), file.Size());
+    // The records are read front to back and never again: their bytes go back as the reading
+    // passes them, so that the file is not held whole beside the document.
+    r.OnRelease([&](size_t upTo) { file.Release(upTo); });
     if (!ReadHeader(r)) return false;
 
     if (!preview) SetFileState(fileName);

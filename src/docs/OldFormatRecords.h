@@ -73,8 +73,15 @@ inline size_t JwcRecordRoom(int32_t count, size_t recordSize, size_t room) {
 template <class T, class Read, class Allowed>
 void ReadJwcRecords(ByteReader& r, std::vector<T>& array, int32_t headerCount, int32_t& readCount,
                     Read read, Allowed allowed) {
+    // Every few records the bytes read so far go back (when the reader gives any back).
+    constexpr size_t kReleaseStep = size_t{1} << 20;
+    size_t released = r.Pos();
     for (int32_t i = 0; i < headerCount; ++i) {
         if (!allowed()) return;
+        if (r.Pos() - released >= kReleaseStep) {
+            r.ReleaseRead();
+            released = r.Pos();
+        }
         const size_t at = static_cast<size_t>(i);
         if (at == array.size()) {
             if (r.AtEnd()) throw EIoError(kFileIoError);

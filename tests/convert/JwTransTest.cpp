@@ -301,6 +301,54 @@ TEST_F(JwkToJws, NonFiniteValuesNeverReachTheOutput) {
     EXPECT_EQ(jws.EntTen[0].start_x, 0);
 }
 
+TEST_F(JwkToJws, FreeingConversionGivesTheSameDocumentAndEmptiesTheSource) {
+    jwk->Enthd.scale = 4;
+    jwk->myMinWx = -2;
+    jwk->myMaxWy = 9;
+    Line(0, 0, 100, 0, 0x40);
+    Line(0, 0, 0, 0); // dropped: a spare record behind the count
+    Line(0, 1, 1, 1, 0x80);
+    Arc(20, 0, 180);
+    Arc(0, 0, 90); // dropped
+    Text_(0, 0, 30, 0, u"部品");
+    Text_(0, 0, 0, 10, u"^@BM%temp%a.bmp,100,50");
+    Point(5, 5);
+    Point(6, 7);
+
+    TJwsData whole;
+    trans.P_JWS = &whole;
+    trans.JWKtoJWSobj();
+    EXPECT_EQ(jwk->EntLine.size(), 3u); // the plain conversion leaves its source as it was
+
+    TJwTrans freeing;
+    freeing.SetKeta(6);
+    freeing.SetMarume(0);
+    freeing.SetLenZero(0);
+    freeing.SetSeido(6);
+    freeing.P_JWK = jwk.get();
+    freeing.P_JWS = &jws;
+    freeing.JWKtoJWSobjAndFree();
+
+    EXPECT_EQ(jws.Enthd, whole.Enthd);
+    EXPECT_EQ(jws.EntLgrp, whole.EntLgrp);
+    EXPECT_EQ(jws.EntNo, whole.EntNo);
+    EXPECT_EQ(jws.EntLine, whole.EntLine);
+    EXPECT_EQ(jws.EntEnko, whole.EntEnko);
+    EXPECT_EQ(jws.EntMoji, whole.EntMoji);
+    EXPECT_EQ(jws.EntTen, whole.EntTen);
+    EXPECT_EQ(jws.EntLineN, 2);
+    EXPECT_EQ(jws.EntEnko.size(), 2u);
+    EXPECT_EQ(freeing.CurveNo(), trans.CurveNo());
+
+    EXPECT_TRUE(jwk->EntLine.empty());
+    EXPECT_TRUE(jwk->EntArc.empty());
+    EXPECT_TRUE(jwk->EntMoji.empty());
+    EXPECT_TRUE(jwk->EntTen.empty());
+    EXPECT_TRUE(jwk->EntMjtp.empty());
+    EXPECT_EQ(jwk->Enthd.lineCount, 0);
+    EXPECT_EQ(jwk->lineN, 0);
+}
+
 TEST_F(JwkToJws, ConvertedFileWritesAndReadsBack) {
     jwk->Enthd.scale = 10;
     Line(0, 0, 100, 0, 0x40);

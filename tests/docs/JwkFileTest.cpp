@@ -487,6 +487,35 @@ TEST_F(JwkFile, RoundTrip) {
     EXPECT_EQ(a, b);
 }
 
+// The reader gives back the bytes of the records it has passed every MiB: a file of several
+// MiB of every kind, each kind crossing such a step, reads back record for record, the pool
+// behind them included.
+TEST_F(JwkFile, ALargeFileReadsBackWhole) {
+    TJwkData d;
+    d.DataDefaultSet();
+    ASSERT_TRUE(d.AddEntPre());
+    for (int i = 0; i < 120000; ++i)
+        ASSERT_TRUE(d.AddEntLine(i % 16, i % 17, 1 + i % 6, 1 + i % 9, 0, i, -i, i + 0.5, 7));
+    for (int i = 0; i < 40000; ++i)
+        ASSERT_TRUE(d.AddEntArc(i % 16, 0, 2, 1, 0, i, i, 1 + i % 50, 1, i % 360, 400, 0));
+    for (int i = 0; i < 100000; ++i)
+        ASSERT_TRUE(d.AddEntTen(0, i % 16, 3, 0, -i, i));
+    for (int i = 0; i < 50000; ++i)
+        ASSERT_TRUE(d.AddEntMoji(0, 0, 1 + i % 10, 0, i, 0, i + 10, 0,
+                                 u"文字" + std::u16string(1, char16_t(u'a' + i % 26))));
+    ASSERT_TRUE(d.AddEntPost());
+    const Text name = dir.Name("large.jwk");
+    ASSERT_TRUE(d.FileOut(name));
+
+    TJwkData back;
+    ASSERT_TRUE(back.FileIn(name));
+    EXPECT_EQ(back.Enthd, d.Enthd);
+    EXPECT_EQ(back.EntLine, d.EntLine);
+    EXPECT_EQ(back.EntArc, d.EntArc);
+    EXPECT_EQ(back.EntTen, d.EntTen);
+    EXPECT_EQ(back.EntMoji, d.EntMoji);
+}
+
 TEST_F(JwkFile, FailedWritesLeaveNoFileAndRemoveNothing) {
     TJwkData d;
     d.DataDefaultSet();

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "JwsFixture.h"
 #include "core/SharedState.h"
@@ -225,6 +227,57 @@ TEST_F(JwsRead, ArraysAreCutToTheirCounts) {
     EXPECT_EQ(def.mLine.size(), 600u);
     EXPECT_EQ(def.mNo.size(), 1200u);
     EXPECT_EQ(def.mNo[1199], (TEntJwwNo{1, 599}));
+}
+
+// Large lists take their arrays' room from the share of each kind read so far: a list whose
+// kinds are mixed and one whose kinds come in runs both read back record for record, in order.
+TEST_F(JwsRead, LargeListsReadWholeMixedOrInRuns) {
+    constexpr int kEach = 12000;
+    TEntJwwMoji text;
+    text.att.nPenStyle = 1;
+    text.att.nPenColor = 1;
+    TEntJwwTen pt;
+    pt.att.nPenStyle = 1;
+    pt.att.nPenColor = 1;
+    for (const bool runs : {false, true}) {
+        StreamBuilder s(600);
+        s.Count(3 * kEach);
+        std::vector<TEntJwwNo> order;
+        const auto put = [&](int kind, int i) {
+            if (kind == EntTypeLine) s.Line(LineAt(i, 0, i, 1));
+            if (kind == EntTypeTen) {
+                pt.start_x = i;
+                s.Point(pt);
+            }
+            if (kind == EntTypeMoji) {
+                text.str = u"t" + Text(1, char16_t(u'a' + i % 26));
+                text.start_y = i;
+                s.Text_(text);
+            }
+            order.push_back({kind, i});
+        };
+        for (int k = 0; k < 3 * kEach; ++k) {
+            const int kind = runs ? std::array{1, 4, 3}[k / kEach] : std::array{1, 4, 3}[k % 3];
+            put(kind, runs ? k % kEach : k / 3);
+        }
+        s.Count(0);
+        const Text name = dir.Write("large.jws", s.File());
+
+        TJwsData d;
+        ASSERT_TRUE(d.FileIn(name)) << runs;
+        ASSERT_EQ(d.EntNo.size(), order.size()) << runs;
+        EXPECT_TRUE(std::equal(order.begin(), order.end(), d.EntNo.begin())) << runs;
+        ASSERT_EQ(d.EntLine.size(), size_t{kEach}) << runs;
+        ASSERT_EQ(d.EntMoji.size(), size_t{kEach}) << runs;
+        ASSERT_EQ(d.EntTen.size(), size_t{kEach}) << runs;
+        EXPECT_EQ(d.EntLineN, kEach);
+        for (int i = 0; i < kEach; ++i) {
+            ASSERT_EQ(d.EntLine[i].start_x, i) << runs << " " << i;
+            ASSERT_EQ(d.EntMoji[i].start_y, i) << runs << " " << i;
+            ASSERT_EQ(d.EntMoji[i].str, u"t" + Text(1, char16_t(u'a' + i % 26))) << runs;
+            ASSERT_EQ(d.EntTen[i].start_x, i) << runs << " " << i;
+        }
+    }
 }
 
 TEST_F(JwsRead, LongEntityCountForm) {
