@@ -5,6 +5,9 @@
 // Every read is bounds-checked and reports how many bytes it delivered. A read that comes up short
 // overlays only the delivered bytes on the field: the undelivered rest keeps what the field held
 // (zero in a new entry), which is how the file formats treat a truncated field.
+//
+// The reader keeps a sticky state of what its reads delivered (RanShort, RanDry), which is how a
+// file reader decides that something it needed did not arrive.
 
 #include <bit>
 #include <cstddef>
@@ -27,10 +30,11 @@ public:
     ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
     explicit ByteReader(const Bytes& bytes) : data_(bytes.data()), size_(bytes.size()) {}
 
-    // A reader over the same bytes, starting at `pos` (at most the end).
+    // A reader over the same bytes, starting at `pos` (at most the end), with a clear read state.
     ByteReader From(size_t pos) const {
         ByteReader r = *this;
         r.pos_ = pos < size_ ? pos : size_;
+        r.short_ = r.dry_ = false;
         return r;
     }
 
@@ -45,6 +49,16 @@ public:
     size_t Size() const { return size_; }
     size_t Remaining() const { return size_ - pos_; }
     bool AtEnd() const { return pos_ >= size_; }
+
+    // The read state: set by every read (Get, GetOr0, GetBytes, AppendBytes, Skip) and never
+    // cleared (From gives a new reader). RanShort: some read delivered fewer bytes than it asked
+    // for. RanDry: some read that asked for bytes got none; a read of 0 bytes sets neither. A short
+    // read leaves the reader at the end, so every later read that asks for bytes gets none:
+    // checked after a group of reads, the state tells about the group's last read that asks for
+    // bytes (RanShort: it is incomplete; RanDry: it got nothing), and checked after a record's
+    // first field, RanDry tells that the bytes ended before the record.
+    bool RanShort() const { return short_; }
+    bool RanDry() const { return dry_; }
 
     // Reads up to sizeof(T) bytes over v (integer or floating point); returns the bytes delivered.
     template <class T>
@@ -75,32 +89,39 @@ public:
 
     // Delivers up to n bytes appended to out; returns the bytes delivered.
     size_t AppendBytes(Bytes& out, size_t n) {
-        const size_t k = n < Remaining() ? n : Remaining();
-        out.insert(out.end(), data_ + pos_, data_ + pos_ + k);
-        pos_ += k;
+        const size_t k = Advance(n);
+        out.insert(out.end(), data_ + pos_ - k, data_ + pos_);
         return k;
     }
 
     // Skips up to n bytes; returns the bytes skipped.
-    size_t Skip(size_t n) {
-        const size_t k = n < Remaining() ? n : Remaining();
-        pos_ += k;
-        return k;
-    }
+    size_t Skip(size_t n) { return Advance(n); }
 
     const uint8_t* Here() const { return data_ + pos_; }
 
 private:
     size_t Take(unsigned char* dst, size_t n) {
+        const size_t k = Advance(n);
+        if (k) std::memcpy(dst, data_ + pos_ - k, k);
+        return k;
+    }
+
+    // Moves past up to n bytes, noting a read that comes up short; returns the bytes passed.
+    size_t Advance(size_t n) {
         const size_t k = n < Remaining() ? n : Remaining();
-        if (k) std::memcpy(dst, data_ + pos_, k);
         pos_ += k;
+        if (k < n) {
+            short_ = true;
+            if (k == 0) dry_ = true;
+        }
         return k;
     }
 
     const uint8_t* data_ = nullptr;
     size_t size_ = 0;
     size_t pos_ = 0;
+    bool short_ = false;
+    bool dry_ = false;
     std::function<void(size_t)> release_;
 };
 

@@ -14,13 +14,15 @@ namespace tarnuk {
 
 bool ReadMfcCount(ByteReader& r, uint32_t& n) {
     uint16_t word = 0;
-    if (r.Get(word) != 2) return false;
+    r.Get(word);
+    if (r.RanShort()) return false;
     if (word != 0xFFFF) {
         n = word;
         return true;
     }
     uint32_t dword = 0;
-    if (r.Get(dword) != 4) return false;
+    r.Get(dword);
+    if (r.RanShort()) return false;
     n = dword;
     return true;
 }
@@ -45,16 +47,18 @@ uint32_t ReadLongLength(ByteReader& r, uint16_t word) {
     return r.GetOr0<uint32_t>();
 }
 
+// The string's bytes as far as the file holds them; the reader notes a string cut short.
 void DecodeAnsi(ByteReader& r, uint32_t n, Text& text) {
     const size_t k = std::min<size_t>(n, r.Remaining());
     AnsiBytesToText(std::span<const uint8_t>(r.Here(), k), text);
-    r.Skip(k);
+    r.Skip(n);
 }
 
 void DecodeUtf16(ByteReader& r, uint32_t units, Text& text) {
-    const size_t k = std::min<size_t>(static_cast<size_t>(units) * 2, r.Remaining());
+    const size_t n = static_cast<size_t>(units) * 2;
+    const size_t k = std::min(n, r.Remaining());
     const std::span<const uint8_t> bytes(r.Here(), k);
-    r.Skip(k);
+    r.Skip(n);
     if (k % 2 == 0) return Utf16BytesToText(bytes, text);
     // A unit cut short by the end of the file keeps its delivered low byte; its high byte is zero.
     Bytes padded(bytes.begin(), bytes.end());
@@ -163,7 +167,8 @@ constexpr size_t kClassNameBuffer = 2047;
 
 uint16_t ReadTagWord(ByteReader& r) {
     uint16_t v = 0;
-    if (r.Get(v) != 2) throw EIoError(kFileIoError);
+    r.Get(v);
+    if (r.RanShort()) throw EIoError(kFileIoError);
     return v;
 }
 
@@ -181,9 +186,11 @@ int32_t TArchiveTagReader::ReadEntityTag(ByteReader& r) {
     if (word == 0xFFFF) {
         ReadTagWord(r); // schema: the writer's version, not used
         const uint16_t len = ReadTagWord(r);
-        if (len > kClassNameBuffer || r.Remaining() < len) throw EIoError(kFileIoError);
-        const int32_t kind = JwwKindOfClassName(r.Here(), len);
+        if (len > kClassNameBuffer) throw EIoError(kFileIoError);
+        const uint8_t* name = r.Here();
         r.Skip(len);
+        if (r.RanShort()) throw EIoError(kFileIoError);
+        const int32_t kind = JwwKindOfClassName(name, len);
         if (kind == 0) throw EIoError(kFileIoError);
         remembered_[kind] = running_;
         introduced_[kind] = true;
@@ -193,7 +200,8 @@ int32_t TArchiveTagReader::ReadEntityTag(ByteReader& r) {
     int64_t index;
     if (word == 0x7FFF) {
         uint32_t d = 0;
-        if (r.Get(d) != 4) throw EIoError(kFileIoError);
+        r.Get(d);
+        if (r.RanShort()) throw EIoError(kFileIoError);
         index = d >= 0x80000000u ? static_cast<int64_t>(d - 0x80000000u) : static_cast<int64_t>(d);
     } else {
         index = static_cast<int64_t>(word) - 0x8000;
@@ -226,8 +234,14 @@ void TArchiveTagWriter::WriteTag(ByteWriter& w, int32_t kind) {
 
 namespace {
 
+// The attribute block opens every record. A record of which no byte arrives fails (the file ended
+// before it); one cut short after that keeps what arrived.
+constexpr bool kOpensRecord = true;
+
 // Reads the attribute fields over att: 15 bytes from 351, else 13 bytes without the pen width.
-void GetAttr(ByteReader& r, int32_t ver, TEntJwwAttr& att) {
+// A block that opens a record raises EIoError when its first field gets no byte, before any field
+// is touched.
+void GetAttr(ByteReader& r, int32_t ver, TEntJwwAttr& att, bool opensRecord = false) {
     const bool width = ver >= kVerPenWidth;
     const size_t size = width ? 15 : 13;
     if (r.Remaining() >= size) {
@@ -250,6 +264,7 @@ void GetAttr(ByteReader& r, int32_t ver, TEntJwwAttr& att) {
         return;
     }
     r.Get(att.lGroup);
+    if (opensRecord && r.RanDry()) throw EIoError(kFileIoError);
     r.Get(att.nPenStyle);
     r.Get(att.nPenColor);
     if (ver >= kVerPenWidth)
@@ -259,11 +274,6 @@ void GetAttr(ByteReader& r, int32_t ver, TEntJwwAttr& att) {
     r.Get(att.nLayer);
     r.Get(att.nGLayer);
     r.Get(att.sFlg);
-}
-
-// The checked read of a fixed part: it fails only when no byte at all arrives.
-void CheckSomeLeft(const ByteReader& r) {
-    if (r.AtEnd()) throw EIoError(kFileIoError);
 }
 
 uint8_t DowngradePenStyle(uint8_t s) {
@@ -352,16 +362,16 @@ void CopyEntAttr(const TEntJwwAttr& source, TEntJwwAttr& destination) {
 
 namespace {
 
-void GetLineBody(ByteReader& r, int32_t ver, TEntJwwLine& e) {
-    GetAttr(r, ver, e.att);
+void GetLineBody(ByteReader& r, int32_t ver, TEntJwwLine& e, bool opensRecord = false) {
+    GetAttr(r, ver, e.att, opensRecord);
     r.Get(e.start_x);
     r.Get(e.start_y);
     r.Get(e.end_x);
     r.Get(e.end_y);
 }
 
-void GetTenFixed(ByteReader& r, int32_t ver, TEntJwwTen& e) {
-    GetAttr(r, ver, e.att);
+void GetTenFixed(ByteReader& r, int32_t ver, TEntJwwTen& e, bool opensRecord = false) {
+    GetAttr(r, ver, e.att, opensRecord);
     r.Get(e.start_x);
     r.Get(e.start_y);
     r.Get(e.bKariten);
@@ -381,8 +391,7 @@ void GetTenExtras(ByteReader& r, TEntJwwTen& e, double plainScale) {
 }
 
 void GetMoji(ByteReader& r, int32_t ver, TEntJwwMoji& e, bool& mojiEncode) {
-    CheckSomeLeft(r);
-    GetAttr(r, ver, e.att);
+    GetAttr(r, ver, e.att, kOpensRecord);
     r.Get(e.start_x);
     r.Get(e.start_y);
     r.Get(e.end_x);
@@ -402,13 +411,11 @@ void GetMoji(ByteReader& r, int32_t ver, TEntJwwMoji& e, bool& mojiEncode) {
 } // namespace
 
 void ReadEntLine(ByteReader& r, int32_t ver, TEntJwwLine& e) {
-    CheckSomeLeft(r);
-    GetLineBody(r, ver, e);
+    GetLineBody(r, ver, e, kOpensRecord);
 }
 
 void ReadEntEnko(ByteReader& r, int32_t ver, TEntJwwEnko& e) {
-    CheckSomeLeft(r);
-    GetAttr(r, ver, e.att);
+    GetAttr(r, ver, e.att, kOpensRecord);
     r.Get(e.start_x);
     r.Get(e.start_y);
     r.Get(e.dHankei);
@@ -420,8 +427,7 @@ void ReadEntEnko(ByteReader& r, int32_t ver, TEntJwwEnko& e) {
 }
 
 void ReadEntTen(ByteReader& r, int32_t ver, TEntJwwTen& e, bool inBlockDef) {
-    CheckSomeLeft(r);
-    GetTenFixed(r, ver, e);
+    GetTenFixed(r, ver, e, kOpensRecord);
     GetTenExtras(r, e, inBlockDef ? 0.0 : 1.0);
 }
 
@@ -439,8 +445,8 @@ void ReadEntSunpo(ByteReader& r, int32_t ver, TEntJwwSunpo& e, bool& mojiEncode)
         GetLineBody(r, ver, e.Ho2);
         TEntJwwTen* points[4] = {&e.Te1, &e.Te2, &e.Kt1, &e.Kt2};
         for (int i = 0; i < 4; ++i) {
-            if (i == 3) CheckSomeLeft(r);
-            GetTenFixed(r, ver, *points[i]);
+            // Of the points only the last is checked, as the text is.
+            GetTenFixed(r, ver, *points[i], i == 3);
             GetTenExtras(r, *points[i], 0.0);
         }
         return;
@@ -462,8 +468,7 @@ void ReadEntSunpo(ByteReader& r, int32_t ver, TEntJwwSunpo& e, bool& mojiEncode)
 }
 
 void ReadEntSolid(ByteReader& r, int32_t ver, TEntJwwSolid& e) {
-    CheckSomeLeft(r);
-    GetAttr(r, ver, e.att);
+    GetAttr(r, ver, e.att, kOpensRecord);
     r.Get(e.start_x);
     r.Get(e.start_y);
     r.Get(e.end_x);
@@ -479,8 +484,7 @@ void ReadEntSolid(ByteReader& r, int32_t ver, TEntJwwSolid& e) {
 }
 
 void ReadEntBlock(ByteReader& r, int32_t ver, TEntJwwBlock& e) {
-    CheckSomeLeft(r);
-    GetAttr(r, ver, e.att);
+    GetAttr(r, ver, e.att, kOpensRecord);
     r.Get(e.DPKijunTen_x);
     r.Get(e.DPKijunTen_y);
     r.Get(e.dBairitsuX);
@@ -491,8 +495,7 @@ void ReadEntBlock(ByteReader& r, int32_t ver, TEntJwwBlock& e) {
 
 void ReadBlockDefHead(ByteReader& r, int32_t ver, TEntJwwBlockDef& d, uint32_t k,
                       bool& mojiEncode) {
-    CheckSomeLeft(r);
-    GetAttr(r, ver, d.att);
+    GetAttr(r, ver, d.att, kOpensRecord);
     r.Get(d.nNumber);
     r.Get(d.bRefferd);
     r.Get(d.dtime);

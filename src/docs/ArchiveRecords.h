@@ -102,9 +102,10 @@ void CopyEntAttr(const TEntJwwAttr& source, TEntJwwAttr& destination);
 
 // ---- entity records
 
-// Readers of one record after its tag. The fixed part is a checked read: it raises "File I/O Error"
-// when it delivers no byte; a read that delivers at least one byte leaves the rest of the record as
-// it was. `inBlockDef` tells a point of a block definition from one of the entity list.
+// Readers of one record after its tag. A record of which no byte arrives raises "File I/O Error"
+// (a dimension: when its text, or from 420 its last point, gets none); one cut short after its
+// first byte leaves the rest of the record as it was. `inBlockDef` tells a point of a block
+// definition from one of the entity list.
 void ReadEntLine(ByteReader& r, int32_t ver, TEntJwwLine& e);
 void ReadEntEnko(ByteReader& r, int32_t ver, TEntJwwEnko& e);
 void ReadEntTen(ByteReader& r, int32_t ver, TEntJwwTen& e, bool inBlockDef);

@@ -60,7 +60,9 @@ bool ReadCountAndVersion(ByteReader& r, uint32_t& n1, bool& hasRecord, uint16_t&
         if (defs == 0) return true;
     }
     uint16_t tag = 0;
-    if (r.Get(tag) != 2 || r.Get(ver) != 2) return false;
+    r.Get(tag);
+    r.Get(ver);
+    if (r.RanShort()) return false;
     hasRecord = true;
     return true;
 }

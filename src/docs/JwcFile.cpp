@@ -174,7 +174,8 @@ float OverUnit(float v, float unit) {
 // nothing fails.
 Text ReadName(ByteReader& r, size_t size) {
     std::array<uint8_t, kGroupNameSize> field{};
-    if (r.GetBytes(field.data(), size) == 0) throw EIoError(kFileIoError);
+    r.GetBytes(field.data(), size);
+    if (r.RanDry()) throw EIoError(kFileIoError);
     return StripControls(AnsiBytesToText(std::span<const uint8_t>(field.data(), size)));
 }
 
@@ -309,31 +310,31 @@ bool TJwcData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
         ReadJwcRecords(
             r, EntLine, h.lineCount, lineN,
             [unit](ByteReader& rr, TEntJwcLine& e) {
-                const size_t n = ReadJwcLineRecord(rr, e);
+                const bool arrived = ReadJwcLineRecord(rr, e);
                 for (float* v : {&e.x1, &e.y1, &e.x2, &e.y2})
                     *v = TimesUnit(*v, unit);
-                return n;
+                return arrived;
             },
             allowed);
         ReadJwcRecords(
             r, EntArc, h.arcCount, arcN,
             [unit](ByteReader& rr, TEntJwcArc2& e) {
-                const size_t n = ReadJwcArcRecord(rr, e);
+                const bool arrived = ReadJwcArcRecord(rr, e);
                 for (float* v : {&e.x, &e.y, &e.r})
                     *v = TimesUnit(*v, unit);
-                return n;
+                return arrived;
             },
             allowed);
         ReadJwcRecords(
             r, EntMoji, h.mojiCount, mojiN,
             [unit](ByteReader& rr, TEntJwcMoji2& e) {
-                const size_t n = ReadJwcMojiRecord(rr, e);
+                const bool arrived = ReadJwcMojiRecord(rr, e);
                 for (float* v : {&e.x1, &e.y1, &e.x2, &e.y2})
                     *v = TimesUnit(*v, unit);
                 // The four bytes are the address's offset, then its segment.
                 const auto raw = static_cast<uint32_t>(e.p);
                 e.p = static_cast<int32_t>((raw >> 16) * 16 + (raw & 0xFFFFu));
-                return n;
+                return arrived;
             },
             allowed);
 
@@ -345,10 +346,10 @@ bool TJwcData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
         ReadJwcRecords(
             r, EntTen, h.tenCount, tenN,
             [unit](ByteReader& rr, TEntJwcTen& e) {
-                const size_t n = ReadJwcTenRecord(rr, e);
+                const bool arrived = ReadJwcTenRecord(rr, e);
                 e.x = TimesUnit(e.x, unit);
                 e.y = TimesUnit(e.y, unit);
-                return n;
+                return arrived;
             },
             allowed);
 

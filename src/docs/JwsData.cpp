@@ -72,7 +72,8 @@ bool TJwsData::FileCheck(const Text& fileName) {
     if (ReadSignature(r) != u"JwsData") return false;
     r.Skip(kFillerSize);
     int32_t ver = 0;
-    if (r.Get(ver) != 4) return false;
+    r.Get(ver);
+    if (r.RanShort()) return false;
     return ver >= kMinVersion && ver <= kMaxVersion;
 }
 
@@ -101,7 +102,9 @@ void TJwsData::ReadHeader(ByteReader& r) {
     r.Get(Enthd.Mx1);
     r.Get(Enthd.My1);
     r.Get(Enthd.Mx2);
-    if (r.Get(Enthd.My2) == 0) throw EIoError(kFileIoError);
+    r.Get(Enthd.My2);
+    // Checked once, after the last field: a file that ends anywhere before it fails.
+    if (r.RanDry()) throw EIoError(kFileIoError);
 }
 
 bool TJwsData::FileHeaderIn(const Text& fileName) {

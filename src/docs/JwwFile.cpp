@@ -61,7 +61,8 @@ bool TJwwData::FileCheck(const Text& fileName) {
     r.GetBytes(sig, sizeof sig);
     if (AnsiBytesToText(std::span<const uint8_t>(sig, sizeof sig)) != u"JwwData.") return false;
     int32_t ver = 0;
-    if (r.Get(ver) != 4) return false;
+    r.Get(ver);
+    if (r.RanShort()) return false;
     return ver >= 220 && ver <= 700;
 }
 
@@ -112,9 +113,10 @@ bool TJwwData::ReadImageTail(ByteReader& r) {
     BindImageInit();
     if (!BindImageExp && !BindImageExr) return true;
     // A file that ends where the count is due holds no images; one that ends inside it fails.
-    if (r.AtEnd()) return true;
     int32_t count = 0;
-    if (r.Get(count) != 4) return false;
+    r.Get(count);
+    if (r.RanDry()) return true;
+    if (r.RanShort()) return false;
     if (count <= 0) return true;
     // Each entry takes at least a one-byte name length and a four-byte size: the list is given
     // no more entries than the rest of the file can hold, and grows as entries arrive. A tail
@@ -124,6 +126,7 @@ bool TJwwData::ReadImageTail(ByteReader& r) {
     const auto readEntries = [&] {
         for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
             if (i == BindImage.size()) {
+                // Room past that made for the count is made only for an entry that is there.
                 if (r.AtEnd()) return false;
                 BindImage.emplace_back();
             }
@@ -131,14 +134,15 @@ bool TJwwData::ReadImageTail(ByteReader& r) {
             const Text name = ReadMfcStringClean(r, MojiEncode);
             entry.Fname = FileNamePart(name);
             int32_t size = 0;
-            if (r.Get(size) != 4) return false;
+            r.Get(size);
+            if (r.RanShort()) return false;
             entry.Fsize = size;
             // An empty name or a size of 0 has no bytes; a negative size reads nothing.
             if (name.empty() || size <= 0) continue;
             // The bytes of an image the file cannot hold are never written out in part.
-            if (static_cast<uint64_t>(size) > r.Remaining()) return false;
             const uint8_t* at = r.Here();
             r.Skip(static_cast<size_t>(size));
+            if (r.RanShort()) return false;
             if (!BindImageExp || !IsBareFileName(entry.Fname)) continue;
             // A failed image leaves no partial file and keeps an earlier one; reading goes on.
             const Bytes image(at, at + size);

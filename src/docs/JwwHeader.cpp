@@ -282,8 +282,9 @@ void TJwwData::ReadHeader(ByteReader& r) {
     for (double* v : {&h.adMojiKijunZureX0, &h.adMojiKijunZureX1, &h.adMojiKijunZureX2,
                       &h.adMojiKijunZureY0, &h.adMojiKijunZureY1})
         In(r, *v);
-    // Only the last field is checked: a file that ends anywhere before it fails here.
-    if (r.Get(h.adMojiKijunZureY2) == 0) throw EIoError(kFileIoError);
+    In(r, h.adMojiKijunZureY2);
+    // Checked once, after the last field: a file that ends anywhere before it fails.
+    if (r.RanDry()) throw EIoError(kFileIoError);
 }
 
 bool TJwwData::WriteHeader(ByteWriter& w, int32_t ver) {

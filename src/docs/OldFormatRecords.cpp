@@ -74,50 +74,61 @@ float JwcAngleValue(int32_t field) {
 
 // ---- records
 
-size_t ReadJwcLineRecord(ByteReader& r, TEntJwcLine& e) {
-    size_t n = 0;
-    for (float* v : {&e.x1, &e.y1, &e.x2, &e.y2})
-        n += r.Get(*v);
-    for (uint8_t* b : {&e.typ, &e.col, &e.lay, &e.flg1, &e.flg2, &e.flg3})
-        n += r.Get(*b);
-    return n;
+namespace {
+
+// Reads a record's first field; false when it got no byte: the file ended before the record, and
+// the fields after it get none either.
+template <class T>
+bool GetFirstField(ByteReader& r, T& v) {
+    r.Get(v);
+    return !r.RanDry();
 }
 
-size_t ReadJwcArcRecord(ByteReader& r, TEntJwcArc2& e) {
+} // namespace
+
+bool ReadJwcLineRecord(ByteReader& r, TEntJwcLine& e) {
+    const bool arrived = GetFirstField(r, e.x1);
+    for (float* v : {&e.y1, &e.x2, &e.y2})
+        r.Get(*v);
+    for (uint8_t* b : {&e.typ, &e.col, &e.lay, &e.flg1, &e.flg2, &e.flg3})
+        r.Get(*b);
+    return arrived;
+}
+
+bool ReadJwcArcRecord(ByteReader& r, TEntJwcArc2& e) {
     uint16_t h = 0;
     int32_t st = 0, et = 0, tt = 0;
-    // One field after the other: the operands of + are not sequenced.
-    size_t n = 0;
-    for (float* v : {&e.x, &e.y, &e.r})
-        n += r.Get(*v);
-    n += r.Get(h);
+    const bool arrived = GetFirstField(r, e.x);
+    for (float* v : {&e.y, &e.r})
+        r.Get(*v);
+    r.Get(h);
     for (int32_t* v : {&st, &et, &tt})
-        n += r.Get(*v);
+        r.Get(*v);
     for (uint8_t* b : {&e.typ, &e.col, &e.lay, &e.flg1, &e.flg2, &e.flg3})
-        n += r.Get(*b);
+        r.Get(*b);
     e.h = JwcFlatteningValue(h);
     e.st = JwcAngleValue(st);
     e.et = JwcAngleValue(et);
     e.tt = JwcAngleValue(tt);
-    return n;
+    return arrived;
 }
 
-size_t ReadJwcTenRecord(ByteReader& r, TEntJwcTen& e) {
-    size_t n = r.Get(e.x);
-    n += r.Get(e.y);
+bool ReadJwcTenRecord(ByteReader& r, TEntJwcTen& e) {
+    const bool arrived = GetFirstField(r, e.x);
+    r.Get(e.y);
     for (uint8_t* b : {&e.lay, &e.col, &e.flg1, &e.flg2})
-        n += r.Get(*b);
-    return n;
+        r.Get(*b);
+    return arrived;
 }
 
-size_t ReadJwcMojiRecord(ByteReader& r, TEntJwcMoji2& e) {
-    size_t n = 0;
-    for (float* v : {&e.x1, &e.y1, &e.x2, &e.y2})
-        n += r.Get(*v);
-    n += r.Get(e.p);
+bool ReadJwcMojiRecord(ByteReader& r, TEntJwcMoji2& e) {
+    const bool arrived = GetFirstField(r, e.x1);
+    for (float* v : {&e.y1, &e.x2, &e.y2})
+        r.Get(*v);
+    r.Get(e.p);
     for (uint8_t* b : {&e.no, &e.lay, &e.flg1, &e.flg2})
-        n += r.Get(*b);
-    return n;
+        r.Get(*b);
+    return arrived;
 }
 
 void WriteJwcLineRecord(ByteWriter& w, TEntJwcLine e) {
@@ -161,7 +172,8 @@ void WriteJwcMojiRecord(ByteWriter& w, const TEntJwcMoji2& e, int32_t p) {
 
 void ReadJwcHeaderBlock(ByteReader& r, std::span<uint8_t, kJwcHeaderBlockSize> block) {
     std::fill(block.begin(), block.end(), uint8_t{0});
-    if (r.GetBytes(block.data(), block.size()) == 0) throw EIoError(kFileIoError);
+    r.GetBytes(block.data(), block.size());
+    if (r.RanDry()) throw EIoError(kFileIoError);
 }
 
 void ParseJwcFirstBlock(std::span<const uint8_t, kJwcHeaderBlockSize> block, Text& jwID,
@@ -215,9 +227,11 @@ void ReadJwcTextPool(ByteReader& r, size_t size, std::vector<TEntJwcMoji2>& text
                      int64_t base) {
     constexpr size_t kSharedTextRoom = size_t{1} << 20;
     const size_t delivered = std::min(size, r.Remaining());
-    if (delivered == 0) throw EIoError(kFileIoError);
     const std::span<const uint8_t> pool(r.Here(), delivered);
-    r.Skip(delivered);
+    r.Skip(size);
+    // A pool of no bytes fails as well as one of which no byte arrives: a pool is read only where
+    // the header gives it a size.
+    if (size == 0 || r.RanDry()) throw EIoError(kFileIoError);
     size_t left = delivered + kSharedTextRoom;
     const size_t n = BoundedCount(texts, count);
     for (size_t i = 0; i < n; ++i) {

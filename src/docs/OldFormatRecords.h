@@ -7,12 +7,13 @@
 // The record readers take the values as stored in the file; a document that keeps its
 // coordinates in other units converts them itself. A record cut short by the end of the file
 // keeps the bytes that arrived over the record it is read into (missing bytes stay zero in a
-// new record); the readers return how many bytes arrived, and only a read that delivers none is
-// a failure, which the caller decides.
+// new record); the readers return false when no byte of the record arrived (the file ended before
+// it), which only the caller decides to be a failure.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "core/ByteIO.h"
@@ -50,13 +51,13 @@ float JwcAngleValue(int32_t field);
 
 // --- Entity records, each read over the record given (start from a zero record)
 
-size_t ReadJwcLineRecord(ByteReader& r, TEntJwcLine& e);
-size_t ReadJwcArcRecord(ByteReader& r, TEntJwcArc2& e);
-size_t ReadJwcTenRecord(ByteReader& r, TEntJwcTen& e);
+bool ReadJwcLineRecord(ByteReader& r, TEntJwcLine& e);
+bool ReadJwcArcRecord(ByteReader& r, TEntJwcArc2& e);
+bool ReadJwcTenRecord(ByteReader& r, TEntJwcTen& e);
 // The four bytes at offset 16 go to `p` as one little-endian signed 32-bit value (in the .jwc
 // file they are the offset and then the segment of the text's address, 16 bits each). `s` is
 // left alone: the text lives in the pool.
-size_t ReadJwcMojiRecord(ByteReader& r, TEntJwcMoji2& e);
+bool ReadJwcMojiRecord(ByteReader& r, TEntJwcMoji2& e);
 
 // The entries to make for a header's `count` records of `recordSize` bytes when `room` bytes are
 // left: the count (0 when negative), but never more records than the room holds, a last one cut
@@ -69,7 +70,8 @@ inline size_t JwcRecordRoom(int32_t count, size_t recordSize, size_t room) {
 
 // Reads up to `headerCount` records into `array` from entry 0, one more while `allowed()` gives
 // true, counting each in `readCount`; the array grows when the header announced more than it
-// was given room for. A record of which no byte arrives (the file ended) raises EIoError.
+// was given room for, by records that arrived. A record of which no byte arrives (the file
+// ended) raises EIoError.
 template <class T, class Read, class Allowed>
 void ReadJwcRecords(ByteReader& r, std::vector<T>& array, int32_t headerCount, int32_t& readCount,
                     Read read, Allowed allowed) {
@@ -83,11 +85,15 @@ void ReadJwcRecords(ByteReader& r, std::vector<T>& array, int32_t headerCount, i
             released = r.Pos();
         }
         const size_t at = static_cast<size_t>(i);
-        if (at == array.size()) {
-            if (r.AtEnd()) throw EIoError(kFileIoError);
-            array.emplace_back();
+        bool arrived = false;
+        if (at < array.size()) {
+            arrived = read(r, array[at]);
+        } else {
+            T e{};
+            arrived = read(r, e);
+            if (arrived) array.push_back(std::move(e));
         }
-        if (read(r, array[at]) == 0) throw EIoError(kFileIoError);
+        if (!arrived) throw EIoError(kFileIoError);
         ++readCount;
     }
 }
