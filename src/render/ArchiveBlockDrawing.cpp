@@ -20,10 +20,6 @@ namespace {
 
 constexpr uint16_t kComputedValue = 0x02; // in a dimension text's nPenWidth
 
-void ResetDashWhen(bool dispmode) {
-    if (dispmode) Graph1->ResetDashPhase();
-}
-
 // The transform a record is drawn with: a record that keeps its own layer group is not divided.
 // False when nothing can be drawn: no renderer, or a divisor of 0, by which no point maps.
 bool TransformOf(bool lf, double sc, double bx, double by, double b1, double b2, double b3,
@@ -126,9 +122,7 @@ void GLDrawLine2(const TArchiveBody&, bool dispmode, uint32_t dcol, const TEntJw
                  double sc, double bx, double by, double b1, double b2, double b3, double b4) {
     BlockTransform m;
     if (!TransformOf(lf, sc, bx, by, b1, b2, b3, b4, m)) return;
-    ResetDashWhen(dispmode);
-    const int32_t layer = LayerIndex(e.att);
-    Graph1->SelectEntityPen(layer, e.att.nPenColor, e.att.nPenStyle, LineWidth(e.att), dcol);
+    const int32_t layer = BeginLinework(dispmode, dcol, e.att);
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     MapLine(e.start_x, e.start_y, e.end_x, e.end_y, m, x1, y1, x2, y2);
     if (dispmode)
@@ -141,9 +135,7 @@ void GLDrawEnko2(const TArchiveBody&, bool dispmode, uint32_t dcol, const TEntJw
                  double sc, double bx, double by, double b1, double b2, double b3, double b4) {
     BlockTransform m;
     if (!TransformOf(lf, sc, bx, by, b1, b2, b3, b4, m)) return;
-    ResetDashWhen(dispmode);
-    const int32_t layer = LayerIndex(e.att);
-    Graph1->SelectEntityPen(layer, e.att.nPenColor, e.att.nPenStyle, LineWidth(e.att), dcol);
+    const int32_t layer = BeginLinework(dispmode, dcol, e.att);
     const bool full = e.bZenEnFlg != 0;
     if (dispmode)
         Graph1->DrawStyledArcMapped(layer, e.att.nPenStyle, e.start_x, e.start_y, e.dHankei,

@@ -29,6 +29,13 @@ double LineWidth(const TEntJwwAttr& a) {
     return GAtt != nullptr ? GAtt->PenWidth(a.nPenColor) : 0.0;
 }
 
+int32_t BeginLinework(bool dispmode, uint32_t dcol, const TEntJwwAttr& a) {
+    if (dispmode) Graph1->ResetDashPhase();
+    const int32_t layer = LayerIndex(a);
+    Graph1->SelectEntityPen(layer, a.nPenColor, a.nPenStyle, LineWidth(a), dcol);
+    return layer;
+}
+
 double GroupScale(const TArchiveBody& doc, uint16_t group) {
     if (group >= kLayerGroups || group >= doc.EntLgrp.size()) return 1.0;
     return doc.EntLgrp[group].adScale;

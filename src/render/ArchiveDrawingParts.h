@@ -21,6 +21,9 @@ int32_t LayerIndex(const TEntJwwAttr& a);
 // The width a line or arc is drawn with: nPenWidth hundredths, or the pen table's width of the
 // pen colour when it is 0 (0 without GAtt).
 double LineWidth(const TEntJwwAttr& a);
+// Before a line or an arc: in display mode the dash pattern starts afresh; the entity pen of its
+// layer, pen colour, line type and width. Gives the layer index.
+int32_t BeginLinework(bool dispmode, uint32_t dcol, const TEntJwwAttr& a);
 
 // The scale of a layer group: EntLgrp[group].adScale, 1.0 for a group outside 0..15 or past the
 // document's table (nGLayer is stored as read and only the writers keep it in range).

@@ -12,13 +12,7 @@ namespace tarnuk {
 
 using namespace archive_drawing;
 
-namespace {
-
-void ResetDashWhen(bool dispmode) {
-    if (dispmode) Graph1->ResetDashPhase();
-}
-
-} // namespace
+namespace {} // namespace
 
 void GLDrawImage(const TArchiveBody& doc, bool dispmode, uint32_t dcol, const TEntJwwMoji& e) {
     if (Graph1 == nullptr) return;
@@ -62,9 +56,7 @@ void GLDrawSolid(const TArchiveBody&, bool, uint32_t dcol, const TEntJwwSolid& e
 
 void GLDrawLine(const TArchiveBody&, bool dispmode, uint32_t dcol, const TEntJwwLine& e) {
     if (Graph1 == nullptr) return;
-    ResetDashWhen(dispmode);
-    const int32_t layer = LayerIndex(e.att);
-    Graph1->SelectEntityPen(layer, e.att.nPenColor, e.att.nPenStyle, LineWidth(e.att), dcol);
+    const int32_t layer = BeginLinework(dispmode, dcol, e.att);
     if (dispmode)
         Graph1->DrawStyledLine(layer, e.att.nPenStyle, e.start_x, e.start_y, e.end_x, e.end_y);
     else
@@ -73,9 +65,7 @@ void GLDrawLine(const TArchiveBody&, bool dispmode, uint32_t dcol, const TEntJww
 
 void GLDrawEnko(const TArchiveBody&, bool dispmode, uint32_t dcol, const TEntJwwEnko& e) {
     if (Graph1 == nullptr) return;
-    ResetDashWhen(dispmode);
-    const int32_t layer = LayerIndex(e.att);
-    Graph1->SelectEntityPen(layer, e.att.nPenColor, e.att.nPenStyle, LineWidth(e.att), dcol);
+    const int32_t layer = BeginLinework(dispmode, dcol, e.att);
     const bool full = e.bZenEnFlg != 0;
     if (dispmode)
         Graph1->DrawStyledArc(layer, e.att.nPenStyle, e.start_x, e.start_y, e.dHankei,
