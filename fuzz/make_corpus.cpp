@@ -29,11 +29,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kJwsTargets[] = {"jws_file_in", "jws_file_prev_in", "jws_road"};
-const char* const kJwkTargets[] = {"jwk_file_in", "jwk_road"};
-const char* const kJwwTargets[] = {"jww_round_trip", "jww_file_prev_in", "jww_images"};
-const char* const kJwcTargets[] = {"jwc_round_trip", "jwc_file_prev_in"};
-const char* const kJcfTargets[] = {"jcf_round_trip", "jcf_file_prev_in"};
+// draw_any reads every kind: it takes the seeds of all of them.
+const char* const kJwsTargets[] = {"jws_file_in", "jws_file_prev_in", "jws_road", "draw_any"};
+const char* const kJwkTargets[] = {"jwk_file_in", "jwk_road", "draw_any"};
+const char* const kJwwTargets[] = {"jww_round_trip", "jww_file_prev_in", "jww_images", "draw_any"};
+const char* const kJwcTargets[] = {"jwc_round_trip", "jwc_file_prev_in", "draw_any"};
+const char* const kJcfTargets[] = {"jcf_round_trip", "jcf_file_prev_in", "draw_any"};
 
 // ---- .jws documents
 
