@@ -76,9 +76,15 @@ void GLDrawMoji3(const TArchiveBody& doc, bool dispmode, uint32_t dcol, const Te
                  const TEntJwwMoji& e, bool lf, double sc, double bx, double by, double b1,
                  double b2, double b3, double b4);
 
+// Nothing is drawn without Graph1 or GAtt. Block instances take DrawScale from their node's layer
+// group (1.0 for a group outside 0..15 or past the table); a node without a definition is passed
+// over.
 void GLDrawALL(const TJwsData& doc);
 void GLDrawALL(const TJwwData& doc);
 void GLDrawALL(const TJcfData& doc);
+// dsporder 0 one pass, 2 one pass per layer descending, any other value ascending. lay1 (group)
+// and lay2 (layer in the group) take -1 for all or 0..15; any other value matches no layer, so
+// that only the base-point mark is drawn. A rotation that is not finite draws nothing.
 void GLDrawALL3(const TJwsData& doc, int32_t dsporder, int32_t lay1, int32_t lay2, bool flg1,
                 bool flg2, bool flg3, double rot);
 void GLDrawALL3(const TJwwData& doc, int32_t dsporder, int32_t lay1, int32_t lay2, bool flg1,
