@@ -269,19 +269,22 @@ void DrawTurned(const TArchiveBody& doc, const TConstEntityLists& top,
     if (dispmode) Graph1->ResetDashPhase();
     const TFilter filter{t.flg2 && GAtt->ShowAuxiliary == 0, t.flg3};
 
-    if (ValidChoice(t.lay1) && ValidChoice(t.lay2)) {
+    // In one pass any negative choice takes all; per layer only -1 does.
+    const int32_t lay1 = t.dsporder == 0 && t.lay1 < 0 ? -1 : t.lay1;
+    const int32_t lay2 = t.dsporder == 0 && t.lay2 < 0 ? -1 : t.lay2;
+    if (ValidChoice(lay1) && ValidChoice(lay2)) {
         if (t.dsporder == 0) {
             const auto takes = [&](int32_t layer) {
-                return Selects(t.lay1, layer / kLayersPerGroup) &&
-                       Selects(t.lay2, layer % kLayersPerGroup) && !(t.flg1 && Hidden(layer));
+                return Selects(lay1, layer / kLayersPerGroup) &&
+                       Selects(lay2, layer % kLayersPerGroup) && !(t.flg1 && Hidden(layer));
             };
             DrawTurnedPass(doc, top, dispmode, filter, turn, takes);
         } else {
             const int32_t layers = kLayersPerGroup * kLayersPerGroup;
             for (int32_t i = 0; i < layers; ++i) {
                 const int32_t pass = t.dsporder == 2 ? layers - 1 - i : i;
-                if (!Selects(t.lay1, pass / kLayersPerGroup) ||
-                    !Selects(t.lay2, pass % kLayersPerGroup))
+                if (!Selects(lay1, pass / kLayersPerGroup) ||
+                    !Selects(lay2, pass % kLayersPerGroup))
                     continue;
                 if (t.flg1 && Hidden(pass)) continue;
                 DrawTurnedPass(doc, top, dispmode, filter, turn,

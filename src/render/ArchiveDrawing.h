@@ -83,8 +83,9 @@ void GLDrawALL(const TJwsData& doc);
 void GLDrawALL(const TJwwData& doc);
 void GLDrawALL(const TJcfData& doc);
 // dsporder 0 one pass, 2 one pass per layer descending, any other value ascending. lay1 (group)
-// and lay2 (layer in the group) take -1 for all or 0..15; any other value matches no layer, so
-// that only the base-point mark is drawn. A rotation that is not finite draws nothing.
+// and lay2 (layer in the group) take 0..15 or -1 for all (in one pass any negative value); any
+// other value matches no layer, so that only the base-point mark is drawn. A rotation that is not
+// finite draws nothing.
 void GLDrawALL3(const TJwsData& doc, int32_t dsporder, int32_t lay1, int32_t lay2, bool flg1,
                 bool flg2, bool flg3, double rot);
 void GLDrawALL3(const TJwwData& doc, int32_t dsporder, int32_t lay1, int32_t lay2, bool flg1,

@@ -521,6 +521,7 @@ TEST_F(ArchiveDocumentDrawing, DisplayOrderByLayer) {
         {"layer 7 of group 3", -3, 3, 7, {5}, 1},
         {"one pass, group 0", 0, 0, -1, {25, 55, 65}, 1},
         {"one pass, layer 0", 0, -1, 0, {25, 45, 75}, 1},
+        {"one pass, any negative choice takes all", 0, -2, -7, {5, 15, 25, 35, 45, 55, 65, 75}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -545,7 +546,7 @@ TEST_F(ArchiveDocumentDrawing, DisplayOrderLayerChoicesOutsideTheTableDrawNothin
     struct Case {
         int32_t dsporder, lay1, lay2;
     };
-    for (const Case& c : {Case{0, 16, -1}, Case{0, 19, -1}, Case{1, -1, 16}, Case{0, -2, -1},
+    for (const Case& c : {Case{0, 16, -1}, Case{0, 19, -1}, Case{1, -1, 16}, Case{1, -2, -1},
                           Case{2, -1, -5}, Case{1, 3, 100}}) {
         SCOPED_TRACE(::testing::Message() << c.dsporder << " " << c.lay1 << " " << c.lay2);
         EXPECT_EQ(Drawn([&] { GLDrawALL3(Jws, c.dsporder, c.lay1, c.lay2, true, true, true, 0); }),
