@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "core/Colors.h"
@@ -39,27 +40,19 @@ constexpr double kFill = 0.85;
 // folder point at this call's own objects while it draws, and are put back afterwards.
 class TKeptHostState {
 public:
-    TKeptHostState()
-        : gatt_(GAtt), graph1_(Graph1), left_(ViewLeft), bottom_(ViewBottom), right_(ViewRight),
-          top_(ViewTop), zoom_(ViewZoom), baseY_(ViewBaseY), temp_(TempFolder) {}
+    TKeptHostState() : gatt_(GAtt), graph1_(Graph1), temp_(TempFolder) {}
     ~TKeptHostState() {
         GAtt = gatt_;
         Graph1 = graph1_;
-        ViewLeft = left_;
-        ViewBottom = bottom_;
-        ViewRight = right_;
-        ViewTop = top_;
-        ViewZoom = zoom_;
-        ViewBaseY = baseY_;
         TempFolder = temp_;
     }
     TKeptHostState(const TKeptHostState&) = delete;
     TKeptHostState& operator=(const TKeptHostState&) = delete;
 
 private:
+    TKeptView view_;
     TGraAtt* gatt_;
     TGraph1* graph1_;
-    double left_, bottom_, right_, top_, zoom_, baseY_;
     Text temp_;
 };
 
@@ -132,12 +125,13 @@ void FitView(int32_t width, int32_t height) {
     ViewBaseY = height;
 }
 
-// Checks and reads an archive document; false with a message when it is not one or could not
-// be read whole.
+// Checks and reads a document and measures it; false with a message when it is not of its kind
+// or could not be read whole. An archive document's bound images go into the work folder.
 template <class Doc>
-bool ReadArchive(Doc& doc, const Text& input, const Text& work, const char* kind,
-                 std::string& message) {
-    doc.BindImageFolder = work;
+bool ReadDocument(Doc& doc, const Text& input, const Text& work, const char* kind,
+                  std::string& message) {
+    constexpr bool archive = std::is_base_of_v<TArchiveBody, Doc>;
+    if constexpr (archive) doc.BindImageFolder = work;
     if (!doc.FileCheck(input)) {
         message = std::string("not a ") + kind + " file";
         return false;
@@ -146,24 +140,14 @@ bool ReadArchive(Doc& doc, const Text& input, const Text& work, const char* kind
         message = "the file could not be read whole";
         return false;
     }
-    if (!doc.GetMinMaxZahyo()) {
-        message = "the block nesting is too large to lay out";
-        return false;
+    if constexpr (archive) {
+        if (!doc.GetMinMaxZahyo()) {
+            message = "the block nesting is too large to lay out";
+            return false;
+        }
+    } else {
+        doc.GetMinMaxZahyo();
     }
-    return true;
-}
-
-template <class Doc>
-bool ReadOldFormat(Doc& doc, const Text& input, const char* kind, std::string& message) {
-    if (!doc.FileCheck(input)) {
-        message = std::string("not a ") + kind + " file";
-        return false;
-    }
-    if (!doc.FileIn(input)) {
-        message = "the file could not be read whole";
-        return false;
-    }
-    doc.GetMinMaxZahyo();
     return true;
 }
 
@@ -235,7 +219,7 @@ bool DrawDocumentFile(const Text& input, const TDrawOptions& options, QImage& im
 
     if (ext == u".jws") {
         auto doc = std::make_unique<TJwsData>();
-        return ReadArchive(*doc, input, work.Folder(), ".jws", message) &&
+        return ReadDocument(*doc, input, work.Folder(), ".jws", message) &&
                Draw(*doc, input, options, image, message);
     }
     if (ext == u".jww") {
@@ -243,7 +227,7 @@ bool DrawDocumentFile(const Text& input, const TDrawOptions& options, QImage& im
         // The reader takes the image tail and writes its pictures into the work folder.
         doc->BindImageExp = true;
         doc->BindImageExr = true;
-        if (!ReadArchive(*doc, input, work.Folder(), ".jww", message)) return false;
+        if (!ReadDocument(*doc, input, work.Folder(), ".jww", message)) return false;
         // The pictures the file carries, packed, unpacked beside themselves in the work folder.
         // A list entry whose name cannot name a file ends the unpacking; its pictures and those
         // after it are then not drawn.
@@ -257,17 +241,17 @@ bool DrawDocumentFile(const Text& input, const TDrawOptions& options, QImage& im
     }
     if (ext == u".jcf") {
         auto doc = std::make_unique<TJcfData>();
-        return ReadArchive(*doc, input, work.Folder(), ".jcf", message) &&
+        return ReadDocument(*doc, input, work.Folder(), ".jcf", message) &&
                Draw(*doc, input, options, image, message);
     }
     if (ext == u".jwk") {
         auto doc = std::make_unique<TJwkData>();
-        return ReadOldFormat(*doc, input, ".jwk", message) &&
+        return ReadDocument(*doc, input, work.Folder(), ".jwk", message) &&
                Draw(*doc, input, options, image, message);
     }
     if (ext == u".jwc") {
         auto doc = std::make_unique<TJwcData>();
-        return ReadOldFormat(*doc, input, ".jwc", message) &&
+        return ReadDocument(*doc, input, work.Folder(), ".jwc", message) &&
                Draw(*doc, input, options, image, message);
     }
     message = "not one of the five kinds (.jws, .jww, .jcf, .jwk, .jwc)";

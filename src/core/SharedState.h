@@ -60,6 +60,28 @@ extern double ViewLeft, ViewBottom, ViewRight, ViewTop;
 extern double ViewZoom;
 extern double ViewBaseY;
 
+// Keeps the view window and zoom for its own life and puts them back, so that a host or a test
+// may set them as it likes.
+class TKeptView {
+public:
+    TKeptView()
+        : left_(ViewLeft), bottom_(ViewBottom), right_(ViewRight), top_(ViewTop), zoom_(ViewZoom),
+          baseY_(ViewBaseY) {}
+    ~TKeptView() {
+        ViewLeft = left_;
+        ViewBottom = bottom_;
+        ViewRight = right_;
+        ViewTop = top_;
+        ViewZoom = zoom_;
+        ViewBaseY = baseY_;
+    }
+    TKeptView(const TKeptView&) = delete;
+    TKeptView& operator=(const TKeptView&) = delete;
+
+private:
+    double left_, bottom_, right_, top_, zoom_, baseY_;
+};
+
 // The extents computed last.
 extern double ExtMinX, ExtMinY, ExtMaxX, ExtMaxY;
 
