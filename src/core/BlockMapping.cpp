@@ -13,10 +13,6 @@ namespace {
 
 using Ext = long double;
 
-double Narrow(Ext v) {
-    return static_cast<double>(v);
-}
-
 constexpr Ext MatrixTolerance = 1e-14L;
 constexpr Ext TwoPi = 2.0L * PiL;
 

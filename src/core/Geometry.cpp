@@ -10,12 +10,6 @@ namespace {
 
 using Ext = long double;
 
-// Rounds an extended value to the double that is stored (IEEE: beyond the double range it is
-// an infinity).
-double Narrow(Ext v) {
-    return static_cast<double>(v);
-}
-
 constexpr Ext DegToRad = PiL / 180.0L;
 
 constexpr Ext SamePointTolerance = 1e-12L;

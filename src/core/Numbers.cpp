@@ -1,11 +1,22 @@
 #include "core/Numbers.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarnuk {
 
 bool IsFiniteValue(double x) {
     return std::isfinite(x);
+}
+
+bool AllFinite(std::initializer_list<double> values) {
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+bool ToFloat(double v, float& out) {
+    if (!(std::fabs(v) <= FLT_MAX)) return false;
+    out = static_cast<float>(v);
+    return std::isfinite(out);
 }
 
 // Both roundings truncate in floating point rather than through a 64-bit integer: |x| / 1e-12

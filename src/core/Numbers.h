@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <initializer_list>
 
 namespace tarnuk {
 
@@ -13,8 +14,20 @@ static_assert(LDBL_MANT_DIG == 64, "long double must be the x87 80-bit extended 
 // Pi in extended precision (the value the x87 FLDPI instruction loads).
 inline constexpr long double PiL = 3.14159265358979323846264338327950288L;
 
+// Rounds an extended value to the double that is stored (IEEE: beyond the double range it is an
+// infinity).
+inline double Narrow(long double v) {
+    return static_cast<double>(v);
+}
+
 // True when x is neither NaN nor infinite.
 bool IsFiniteValue(double x);
+
+// True when every value is finite.
+bool AllFinite(std::initializer_list<double> values);
+
+// v as a float (as screen point lists hold them); false when it does not fit one.
+bool ToFloat(double v, float& out);
 
 // The multiple of 1e-12 nearest to x, halves away from zero: sign(x) * trunc(|x| / 1e-12 + 0.5) *
 // 1e-12 in extended precision. A zero result is +0, also for a negative x (the rounded count is

@@ -23,10 +23,6 @@ namespace {
 
 using Ext = long double;
 
-double Narrow(Ext v) {
-    return static_cast<double>(v);
-}
-
 // RoundDigits' mode for half up.
 constexpr int32_t HalfUp = 2;
 // Bit of a text's sFlg: vertical writing (character width and height exchanged).

@@ -39,16 +39,6 @@ constexpr std::array<std::u16string_view, 11> PictureExts = {u".BMP", u".WMF",  
                                                              u".PNG", u".TIF",  u".TIFF", u".JPG",
                                                              u".JPE", u".JPEG", u".GIF"};
 
-bool AllFinite(std::initializer_list<double> values) {
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
-
-bool ToFloat(double v, float& out) {
-    if (!(std::fabs(v) <= FLT_MAX)) return false;
-    out = static_cast<float>(v);
-    return std::isfinite(out);
-}
-
 // A name with characters invalid in paths has no extension that could be tested: it is no
 // picture, and the other pictures of a drawing are still drawn.
 bool HasPictureExt(const Text& file) {

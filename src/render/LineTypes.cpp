@@ -11,6 +11,7 @@
 #include "core/BlockMapping.h"
 #include "core/Geometry.h"
 #include "core/GraAtt.h"
+#include "core/Numbers.h"
 #include "core/SineCosine.h"
 #include "render/Clip.h"
 #include "render/EllipsePoints.h"
@@ -21,14 +22,6 @@ namespace tarnuk {
 namespace {
 
 using Ext = long double;
-
-double Narrow(Ext v) {
-    return static_cast<double>(v);
-}
-
-bool AllFinite(std::initializer_list<double> values) {
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
 
 // Within this a line starts where the last one ended, a line is used up, and an amplitude
 // counts as zero.

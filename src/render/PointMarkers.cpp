@@ -20,10 +20,6 @@ namespace {
 
 using Ext = long double;
 
-double Narrow(Ext v) {
-    return static_cast<double>(v);
-}
-
 constexpr Ext Deg = PiL / 180.0L;
 // The marker unit: the half side of the squares and the radius of the circles.
 constexpr Ext Unit = 1.25L;

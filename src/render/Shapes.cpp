@@ -22,21 +22,6 @@ namespace {
 
 using Ext = long double;
 
-double Narrow(Ext v) {
-    return static_cast<double>(v);
-}
-
-bool AllFinite(std::initializer_list<double> values) {
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
-
-// A screen coordinate as the float of the screen point lists; false when it does not fit.
-bool ToFloat(double v, float& out) {
-    if (!(std::fabs(v) <= FLT_MAX)) return false;
-    out = static_cast<float>(v);
-    return std::isfinite(out);
-}
-
 constexpr int32_t Samples = 73;
 // A value "equals" a number of the solid-arc table within this.
 constexpr Ext CodeTolerance = 1e-14L;
