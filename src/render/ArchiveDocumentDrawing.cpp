@@ -16,34 +16,29 @@
 #include "core/BlockMapping.h"
 #include "core/Geometry.h"
 #include "core/GraAtt.h"
+#include "core/ImageText.h"
 #include "core/SharedState.h"
 #include "docs/EntityLists.h"
 #include "render/ArchiveDrawing.h"
+#include "render/ArchiveDrawingParts.h"
 #include "render/Graph1.h"
 
 namespace tarnuk {
 
 namespace {
 
+using archive_drawing::GroupScale;
+using archive_drawing::LayerIndex;
+
 constexpr int32_t kHidden = 3;
 constexpr int32_t kAuxiliary = 9; // line type or pen colour of an auxiliary entity
 constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int32_t kRed = 0x0000FF;    // Windows colour values
 constexpr uint8_t kKeepLayers = 0x40; // in a tree node's line type: members keep their layers
-constexpr size_t kLayerGroups = 16;
 constexpr int32_t kLayersPerGroup = 16;
-
-int32_t LayerOf(const TEntJwwAttr& a) {
-    return kLayersPerGroup * int32_t{a.nGLayer} + int32_t{a.nLayer};
-}
 
 bool Hidden(int32_t layer) {
     return GAtt->LayerMode(layer) == kHidden;
-}
-
-// A text that refers to a picture file.
-bool IsPictureText(const TEntJwwMoji& e) {
-    return e.str.size() >= 4 && e.str.compare(0, 4, u"^@BM") == 0;
 }
 
 // Lines and arcs are auxiliary by line type or pen colour, the other kinds by pen colour alone.
@@ -61,13 +56,8 @@ bool Auxiliary(const R& e) {
 // Texts that are not drawn as texts: pictures (drawn in the first pass), texts without extent,
 // and the placeholder from (0, 0) to (0.01, 0.01).
 bool TextLeftOut(const TEntJwwMoji& e) {
-    return IsPictureText(e) || SamePoint(e.start_x, e.start_y, e.end_x, e.end_y) ||
+    return IsImageText(e.str) || SamePoint(e.start_x, e.start_y, e.end_x, e.end_y) ||
            (e.start_x == 0 && e.start_y == 0 && e.end_x == 0.01 && e.end_y == 0.01);
-}
-
-// The scale of a layer group; 1.0 for a group the 16 groups or the document's table lack.
-double GroupScale(const TArchiveBody& doc, uint16_t group) {
-    return group < kLayerGroups && group < doc.EntLgrp.size() ? doc.EntLgrp[group].adScale : 1.0;
 }
 
 // The definition a tree node inserts; null for none (-1) or an index past the definitions.
@@ -135,10 +125,10 @@ template <class Drawer, class Takes>
 void DrawPasses(const TConstEntityLists& lists, const Drawer& drawer, const TFilter& filter,
                 const Takes& takes) {
     const auto shown = [&](const auto& e) {
-        return takes(LayerOf(e.att)) && !(filter.auxiliary && Auxiliary(e));
+        return takes(LayerIndex(e.att)) && !(filter.auxiliary && Auxiliary(e));
     };
     lists.ForEach(TOverload{[&](const TEntJwwMoji& e) {
-                                if (IsPictureText(e) && shown(e)) drawer.Picture(e);
+                                if (IsImageText(e.str) && shown(e)) drawer.Picture(e);
                             },
                             [&](const TEntJwwSolid& e) {
                                 if (shown(e)) drawer.Draw(e);
@@ -159,7 +149,7 @@ void DrawPasses(const TConstEntityLists& lists, const Drawer& drawer, const TFil
                                 if (!TextLeftOut(e) && shown(e)) drawer.Draw(e);
                             },
                             [&](const TEntJwwSunpo& e) {
-                                if (takes(LayerOf(e.att))) drawer.Draw(e, filter.auxiliary);
+                                if (takes(LayerIndex(e.att))) drawer.Draw(e, filter.auxiliary);
                             },
                             [](const auto&) {}});
 }
@@ -229,7 +219,7 @@ void DrawTurnedPass(const TArchiveBody& doc, const TConstEntityLists& top, bool 
         const TEntJwwBlockTree& node = doc.EntBlockTree[k];
         const bool lf = (node.att.nPenStyle & kKeepLayers) != 0;
         // Without the bit the instance counts on its own layer and its members go with it.
-        if (!lf && !takes(LayerOf(node.att))) continue;
+        if (!lf && !takes(LayerIndex(node.att))) continue;
         DrawScale = GroupScale(doc, node.att.nGLayer);
         const TEntJwwBlockDef* def = DefinitionOf(doc, node);
         if (def == nullptr) continue;
