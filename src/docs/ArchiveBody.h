@@ -91,6 +91,12 @@ public:
         return {EntBlockDef.data(), BlockDefCount()};
     }
     size_t BlockDefCount() const { return BoundedCount(EntBlockDef, EntBlockDefN); }
+    // The definition a tree node inserts: null for none (-1) or a number past the definitions in
+    // use.
+    const TEntJwwBlockDef* DefinitionOf(const TEntJwwBlockTree& node) const {
+        if (node.defno < 0 || static_cast<size_t>(node.defno) >= BlockDefCount()) return nullptr;
+        return &EntBlockDef[static_cast<size_t>(node.defno)];
+    }
 
     // Keeps 0..63; any other value gives 0.
     void SetFileOutOption(int32_t n);

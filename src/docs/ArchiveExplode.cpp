@@ -424,14 +424,14 @@ bool TArchiveBody::BlockExplode(TArchiveCounts hd) {
         return false;
     }
 
-    const size_t defCount = BlockDefCount();
     const size_t nodeCount = BoundedCount(EntBlockTree, EntBlockTreeN);
     for (size_t k = 0; k < nodeCount; ++k) {
         // The steps grow only the top-level entity arrays and EntNo, never the tree or the
         // definitions that these references point into.
         const TEntJwwBlockTree& node = EntBlockTree[k];
-        if (node.defno < 0 || static_cast<size_t>(node.defno) >= defCount) continue;
-        const TEntJwwBlockDef& d = EntBlockDef[static_cast<size_t>(node.defno)];
+        const TEntJwwBlockDef* def = DefinitionOf(node);
+        if (def == nullptr) continue;
+        const TEntJwwBlockDef& d = *def;
         const bool lf = (node.att.nPenStyle & KeepOwnLayers) != 0;
         const int32_t l1 = node.att.nGLayer, l2 = node.att.nLayer;
         const double bx = node.x, by = node.y, b1 = node.r1, b2 = node.r2, b3 = node.r3,

@@ -8,7 +8,6 @@
 #include <limits>
 #include <mutex>
 #include <numbers>
-#include <span>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -174,13 +173,7 @@ void EachOf(const Span& span, const TPiece& p, const F& f) {
 class TExtentsWalk {
 public:
     explicit TExtentsWalk(const TArchiveBody& body)
-        : top_(body.FigureKinds()), tree_(body.EntBlockTree.data()), defs_(body.BlockDefs()) {}
-
-    // The definition a node draws, or none.
-    const TEntJwwBlockDef* DefinitionOf(const TEntJwwBlockTree& node) const {
-        if (node.defno < 0 || static_cast<size_t>(node.defno) >= defs_.size()) return nullptr;
-        return &defs_[static_cast<size_t>(node.defno)];
-    }
+        : body_(body), top_(body.FigureKinds()), tree_(body.EntBlockTree.data()) {}
 
     void Add(TBox box, const TPiece& p) const {
         const TTopLevelPoints top{box};
@@ -205,7 +198,7 @@ public:
             break;
         case TPart::Nodes:
             for (size_t k = p.begin; k < p.end; ++k) {
-                if (const TEntJwwBlockDef* d = DefinitionOf(tree_[k]))
+                if (const TEntJwwBlockDef* d = body_.DefinitionOf(tree_[k]))
                     AddEntities(TMappedPoints{box, tree_[k]}, MemberLists(*d));
             }
             break;
@@ -230,7 +223,7 @@ public:
                        top_.Texts().size() + top_.Dimensions().size() + top_.Solids().size();
         size_t begin = 0, load = 0;
         for (size_t k = 0; k < nodes; ++k) {
-            const TEntJwwBlockDef* d = DefinitionOf(tree_[k]);
+            const TEntJwwBlockDef* d = body_.DefinitionOf(tree_[k]);
             const size_t members = d ? MemberCount(*d) : 0;
             load += 1 + members;
             total += 1 + members;
@@ -268,9 +261,9 @@ private:
             AddSolid(add, e);
     }
 
+    const TArchiveBody& body_;
     TConstEntityLists top_;
     const TEntJwwBlockTree* tree_;
-    std::span<const TEntJwwBlockDef> defs_;
 };
 
 // The box of one piece, gathered from nothing: the minima start as NaN (the first point taken

@@ -60,12 +60,6 @@ bool TextLeftOut(const TEntJwwMoji& e) {
            (e.start_x == 0 && e.start_y == 0 && e.end_x == 0.01 && e.end_y == 0.01);
 }
 
-// The definition a tree node inserts; null for none (-1) or an index past the definitions.
-const TEntJwwBlockDef* DefinitionOf(const TArchiveBody& doc, const TEntJwwBlockTree& node) {
-    if (node.defno < 0 || static_cast<size_t>(node.defno) >= doc.BlockDefCount()) return nullptr;
-    return &doc.EntBlockDef[static_cast<size_t>(node.defno)];
-}
-
 // Records drawn where they are stored.
 struct TAsStored {
     const TArchiveBody& doc;
@@ -178,7 +172,7 @@ void DrawWhole(const TArchiveBody& doc, const TConstEntityLists& top,
         const TEntJwwBlockTree& node = doc.EntBlockTree[k];
         const bool lf = (node.att.nPenStyle & kKeepLayers) != 0;
         DrawScale = GroupScale(doc, node.att.nGLayer);
-        const TEntJwwBlockDef* def = DefinitionOf(doc, node);
+        const TEntJwwBlockDef* def = doc.DefinitionOf(node);
         if (def == nullptr) continue;
         DrawPasses(MemberLists(*def), TMapped{doc, dispmode, lf, BlockTransformOf(node)}, filter,
                    visible);
@@ -221,7 +215,7 @@ void DrawTurnedPass(const TArchiveBody& doc, const TConstEntityLists& top, bool 
         // Without the bit the instance counts on its own layer and its members go with it.
         if (!lf && !takes(LayerIndex(node.att))) continue;
         DrawScale = GroupScale(doc, node.att.nGLayer);
-        const TEntJwwBlockDef* def = DefinitionOf(doc, node);
+        const TEntJwwBlockDef* def = doc.DefinitionOf(node);
         if (def == nullptr) continue;
         BlockTransform m;
         m.b1 = c * node.r1 - s * node.r3;

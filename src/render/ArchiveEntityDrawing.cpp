@@ -12,8 +12,6 @@ namespace tarnuk {
 
 using namespace archive_drawing;
 
-namespace {} // namespace
-
 void GLDrawImage(const TArchiveBody& doc, bool dispmode, uint32_t dcol, const TEntJwwMoji& e) {
     if (Graph1 == nullptr) return;
     ImageReference image;
