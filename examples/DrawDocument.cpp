@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -90,11 +89,7 @@ private:
 double FileDate(const Text& name) {
     FileTimes times;
     if (!GetFileTimes(name, times)) return CurrentDateTime();
-    const std::time_t seconds = times.modification.tv_sec;
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    // 25569 days lie between 1899-12-30 and 1970-01-01.
-    return 25569.0 + static_cast<double>(timegm(&local)) / 86400.0;
+    return LocalDateTime(times.modification.tv_sec);
 }
 
 // The view window round the extents ExtMinX .. ExtMaxY, centred, at the zoom that fits them

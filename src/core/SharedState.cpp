@@ -57,10 +57,13 @@ void SetStartValues() {
 }
 
 double CurrentDateTime() {
+    return LocalDateTime(std::time(nullptr));
+}
+
+double LocalDateTime(std::time_t moment) {
     // Local wall-clock time, counted as if it were UTC, gives local days since the epoch.
-    const std::time_t now = std::time(nullptr);
     std::tm local{};
-    localtime_r(&now, &local);
+    localtime_r(&moment, &local);
     const std::time_t localAsUtc = timegm(&local);
     // 25569 days lie between 1899-12-30 and 1970-01-01.
     return 25569.0 + static_cast<double>(localAsUtc) / 86400.0;

@@ -4,6 +4,7 @@
 // renderer and the window. Whatever was set last is what the next user sees.
 
 #include <cstdint>
+#include <ctime>
 #include <vector>
 
 #include "platform/Text.h"
@@ -110,5 +111,7 @@ void SetStartValues();
 
 // The current local date and time as days since 1899-12-30.
 double CurrentDateTime();
+// The local date and time of a moment (seconds since 1970-01-01 UTC) as days since 1899-12-30.
+double LocalDateTime(std::time_t moment);
 
 } // namespace tarnuk
