@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PngOutput.h"
+
 #include "../KeptView.h"
 
 #include "core/GraAtt.h"
@@ -20,18 +22,14 @@
 namespace tarnuk {
 namespace {
 
+using testing::PngDir;
+
 constexpr int32_t White = 0xFFFFFF;
 constexpr int32_t Blue = 0xFF0000;    // pen 1
 constexpr int32_t Green = 0x00FF00;   // pen 2
 constexpr int32_t Red = 0x0000FF;     // pen 3
 constexpr int32_t Magenta = 0xFF00FF; // pen 4
 constexpr double Zoom = 2;
-
-std::filesystem::path PngDir() {
-    const std::filesystem::path dir = TARNUK_RENDER_PNG_DIR;
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // Every member of every instance, through the node's transform: solids first, then the others
 // in creation order, as the whole-document drawing takes them.

@@ -12,6 +12,8 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include "PngOutput.h"
+
 #include "../KeptView.h"
 
 #include "core/SharedState.h"
@@ -20,6 +22,8 @@
 
 namespace tarnuk {
 namespace {
+
+using testing::SavePicture;
 
 namespace fs = std::filesystem;
 
@@ -31,10 +35,6 @@ fs::path Dir() {
     const fs::path dir = fs::path(TARNUK_RENDER_PNG_DIR) / "pictures-in";
     fs::create_directories(dir);
     return dir;
-}
-
-void Save(const TQtCanvas& c, const std::string& name) {
-    EXPECT_TRUE(c.SavePng((fs::path(TARNUK_RENDER_PNG_DIR) / (name + ".png")).u16string()));
 }
 
 // A picture of w x h pixels, its left half red and its right half blue.
@@ -94,7 +94,7 @@ TEST_F(ImagesPng, PngFittedAndStretched) {
     EXPECT_EQ(G.DrawImage(1, png, 10, 10, 50, 80), 0);
     // Stretched into 30 x 30 at (60, 60).
     EXPECT_EQ(G.DrawImage(0, png, 60, 60, 90, 90), 0);
-    Save(C, "image-png");
+    SavePicture(C, "image-png");
     EXPECT_EQ(At(15, 15), Red);
     EXPECT_EQ(At(45, 25), Blue);
     EXPECT_EQ(At(30, 35), White); // the fitted height stops at 30
@@ -107,7 +107,7 @@ TEST_F(ImagesPng, JpegFittedInside) {
     const Text jpg = Write(Halves(40, 40), "halves.jpg", "JPEG");
     // A square picture into 60 x 20: 20 x 20, centred from x = 40.
     EXPECT_EQ(G.DrawImage(3, jpg, 20, 40, 80, 60), 0);
-    Save(C, "image-jpeg");
+    SavePicture(C, "image-jpeg");
     EXPECT_TRUE(Near(At(44, 50), Red));
     EXPECT_TRUE(Near(At(56, 50), Blue));
     EXPECT_EQ(At(36, 50), White);
@@ -121,7 +121,7 @@ TEST_F(ImagesPng, PartTurnedAboutItsCorner) {
     // The whole picture into 20 x 10 at (60, 40), turned 90 degrees about (60, 40): it covers
     // x 50..60, y 40..60, its left (red) half below.
     EXPECT_EQ(G.DrawImageRotated(png, 60, 40, 80, 50, 0, 0, 1, 90), 0);
-    Save(C, "image-turned");
+    SavePicture(C, "image-turned");
     EXPECT_EQ(At(22, 28), Blue);
     EXPECT_EQ(At(28, 22), Blue);
     EXPECT_TRUE(Near(At(55, 44), Red));
@@ -136,7 +136,7 @@ TEST_F(ImagesPng, SmoothScaling) {
     two.setPixel(1, 0, qRgb(255, 255, 255));
     const Text png = Write(two, "two.png", "PNG");
     EXPECT_EQ(G.DrawImage(0, png, 10, 10, 90, 20), 0);
-    Save(C, "image-smooth");
+    SavePicture(C, "image-smooth");
     EXPECT_EQ(At(11, 15), 0);
     const int32_t middle = At(50, 15);
     EXPECT_GT(middle & 0xFF, 40); // grey between the two pixels, not one of them
@@ -177,7 +177,7 @@ TEST_F(ImagesPng, Formats) {
         TQtCanvas canvas(100, 100);
         TGraph1 g(&canvas);
         EXPECT_EQ(g.DrawImage(0, c.file, 10, 10, 90, 90), c.result);
-        Save(canvas, std::string("image-format-") + c.what);
+        SavePicture(canvas, std::string("image-format-") + c.what);
         EXPECT_EQ(Near(canvas.PixelColor(50, 50), Red, 50), c.result == 0);
         // No temporary copy stays behind.
         EXPECT_TRUE(fs::is_empty(Dir() / "temp"));

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PngOutput.h"
+
 #include "../KeptView.h"
 
 #include "core/GraAtt.h"
@@ -23,16 +25,12 @@
 namespace tarnuk {
 namespace {
 
+using testing::PngDir;
+
 constexpr int32_t White = 0xFFFFFF;
 constexpr int32_t Blue = 0xFF0000;  // pen 1: ARGB blue
 constexpr int32_t Green = 0x00FF00; // pen 2: ARGB green
 constexpr int32_t Red = 0x0000FF;   // the origin mark
-
-std::filesystem::path PngDir() {
-    const std::filesystem::path dir = TARNUK_RENDER_PNG_DIR;
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // A 100 x 100 picture of the world square left..left + 100, bottom..bottom + 100 at one pixel
 // per unit.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PngOutput.h"
+
 #include "core/GraAtt.h"
 #include "core/SharedState.h"
 #include "render/Graph1.h"
@@ -15,17 +17,14 @@
 namespace tarnuk {
 namespace {
 
+using testing::PixelBounds;
+using testing::SavePicture;
+
 constexpr int32_t White = 0xFFFFFF;
 constexpr int32_t Red = 0x0000FF; // red in the low byte
 constexpr int32_t Blue = 0xFF0000;
 
 // Every test leaves its picture in the build folder.
-void Save(const TQtCanvas& c, const std::string& name) {
-    const std::filesystem::path dir = TARNUK_RENDER_PNG_DIR;
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(c.SavePng((dir / (name + ".png")).u16string()));
-}
-
 // The pixels of row y from x0 to x1 that are not white, as a text of '#' and '.'.
 std::string Row(const TQtCanvas& c, int32_t y, int32_t x0, int32_t x1) {
     std::string s;
@@ -54,7 +53,7 @@ TEST(QtCanvas, ThinLinesLeaveOutTheirLastPixel) {
     c.LineTo(9, 14); // (5, 10) .. (8, 13)
     c.MoveTo(25, 25);
     c.LineTo(25, 25); // nothing
-    Save(c, "thin-lines");
+    SavePicture(c, "thin-lines");
     EXPECT_EQ(Row(c, 5, 4, 21), ".#####......#####.");
     EXPECT_EQ(Column(c, 30, 1, 7), ".####..");
     for (int32_t k = 0; k < 4; ++k)
@@ -71,7 +70,7 @@ TEST(QtCanvas, ThinLineStyles) {
     c.SetPenStyle(TPenStyle::DashDot);
     c.MoveTo(0, 6);
     c.LineTo(29, 6);
-    Save(c, "thin-styles");
+    SavePicture(c, "thin-styles");
     EXPECT_EQ(Row(c, 2, 0, 21), "###...###...###...##..");
     EXPECT_EQ(Row(c, 6, 0, 29), "#########......###......#####.");
 }
@@ -81,7 +80,7 @@ TEST(QtCanvas, PixelOfTheRenderer) {
     TGraph1 g(&c);
     g.SetPen(Blue, 0, 1);
     g.PutPixel(3.4, 4.6);
-    Save(c, "pixel");
+    SavePicture(c, "pixel");
     EXPECT_EQ(Row(c, 5, 0, 9), "...#......");
     EXPECT_EQ(c.PixelColor(3, 5), Blue);
     EXPECT_EQ(Row(c, 4, 0, 9), "..........");
@@ -96,7 +95,7 @@ TEST(QtCanvas, LinesFarOutsideTheImage) {
     c.SetPenWidth(9);
     c.MoveTo(10, -2000000000);
     c.LineTo(10, 2000000000);
-    Save(c, "far-lines");
+    SavePicture(c, "far-lines");
     EXPECT_EQ(Row(c, 10, 0, 19), "####################");
     EXPECT_EQ(Row(c, 0, 0, 19), "......#########.....");
 }
@@ -106,7 +105,7 @@ TEST(QtCanvas, WidePensAreRoundAndCentred) {
     c.SetPen(Red, TPenStyle::Dash, 5); // wider pens draw solid
     c.MoveTo(10, 20);
     c.LineTo(30, 20);
-    Save(c, "wide-pen");
+    SavePicture(c, "wide-pen");
     // Five rows centred on y = 20, along the whole line.
     EXPECT_EQ(Column(c, 20, 16, 24), "..#####..");
     // Round caps reach 2 pixels beyond the ends on the axis, less off it.
@@ -133,7 +132,7 @@ TEST(QtCanvas, FillsInTheAlternateMode) {
     const TGPPointF pts[] = {{5, 5},   {35, 5},  {35, 35}, {5, 35},  {5, 5},
                              {15, 15}, {25, 15}, {25, 25}, {15, 25}, {15, 15}};
     c.FillPolygon(pts);
-    Save(c, "fill-even-odd");
+    SavePicture(c, "fill-even-odd");
     EXPECT_EQ(c.PixelColor(10, 10), Blue);
     EXPECT_EQ(c.PixelColor(20, 20), White);
     EXPECT_EQ(c.PixelColor(2, 2), White);
@@ -147,7 +146,7 @@ TEST(QtCanvas, HugePolygonPointsAreClippedFirst) {
     // A triangle far larger than the image whose edge crosses it at y = 15.
     const TGPPointF pts[] = {{-1e9f, 15}, {1e9f, 15}, {0, -1e9f}};
     c.FillPolygon(pts);
-    Save(c, "fill-huge");
+    SavePicture(c, "fill-huge");
     EXPECT_EQ(Column(c, 2, 0, 29), "###############...............");
     EXPECT_EQ(Row(c, 0, 0, 29), "##############################");
     const TGPPointF nan[] = {{0, 0}, {std::numeric_limits<float>::quiet_NaN(), 1}, {5, 5}};
@@ -175,7 +174,7 @@ TEST(QtCanvas, RendererLineAndFillThroughTheCanvas) {
         ScreenPoly = {{40, 40}, {50, 40}, {50, 50}};
         ScreenPolyCount = 3;
         EXPECT_TRUE(g.ScreenFillPolygon());
-        Save(c, "renderer");
+        SavePicture(c, "renderer");
         EXPECT_EQ(Column(c, 30, 47, 53), "..###..");
         EXPECT_EQ(Column(c, 20, 47, 53), "..###..");
         EXPECT_EQ(c.PixelColor(20, 50), 0x00FF00);
@@ -193,20 +192,6 @@ TEST(QtCanvas, RendererLineAndFillThroughTheCanvas) {
     ViewBaseY = saved[5];
 }
 
-// Bounds of the pixels in the colour: left, top, right, bottom; all -1 when there is none.
-std::array<int32_t, 4> Bounds(const TQtCanvas& c, int32_t color) {
-    std::array<int32_t, 4> b = {-1, -1, -1, -1};
-    for (int32_t y = 0; y < c.Image().height(); ++y)
-        for (int32_t x = 0; x < c.Image().width(); ++x) {
-            if (c.PixelColor(x, y) != color) continue;
-            if (b[0] < 0 || x < b[0]) b[0] = x;
-            if (b[1] < 0) b[1] = y;
-            if (x > b[2]) b[2] = x;
-            b[3] = y;
-        }
-    return b;
-}
-
 TEST(QtCanvas, TextInTheFontColourFromTheCellCorner) {
     TQtCanvas c(80, 80);
     TLogFont f;
@@ -220,14 +205,14 @@ TEST(QtCanvas, TextInTheFontColourFromTheCellCorner) {
     c.SetFont(f);
     c.SetFontColor(Blue);
     c.TextOut(50, 70, u"\u25A0");
-    Save(c, "text");
-    const auto red = Bounds(c, Red);
+    SavePicture(c, "text");
+    const auto red = PixelBounds(c, Red);
     EXPECT_GE(red[0], 10);
     EXPECT_GE(red[1], 10);
     EXPECT_LE(red[2], 30);
     EXPECT_LE(red[3], 30);
     EXPECT_GT(red[2] - red[0], 8);
-    const auto blue = Bounds(c, Blue);
+    const auto blue = PixelBounds(c, Blue);
     EXPECT_GE(blue[0], 50);
     EXPECT_GE(blue[1], 50);
     EXPECT_LE(blue[2], 70);
@@ -253,7 +238,7 @@ TEST(QtCanvas, Pictures) {
     c.DrawImage(*picture, 10, 10, 20, 20);
     // The right half of the picture into 10 x 20 pixels at (40, 10).
     c.DrawImagePart(*picture, 40, 10, 10, 20, 1, 0, 1, 2);
-    Save(c, "pictures");
+    SavePicture(c, "pictures");
     EXPECT_EQ(c.PixelColor(12, 12), Red);
     EXPECT_EQ(c.PixelColor(27, 12), 0x00FF00);
     EXPECT_EQ(c.PixelColor(12, 27), Blue);

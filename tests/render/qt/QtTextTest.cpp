@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PngOutput.h"
+
 #include "../KeptView.h"
 
 #include "core/SharedState.h"
@@ -16,32 +18,13 @@
 namespace tarnuk {
 namespace {
 
+using testing::PixelBounds;
+using testing::SavePicture;
+
 constexpr int32_t White = 0xFFFFFF;
 constexpr int32_t Red = 0x0000FF; // red in the low byte
 constexpr int32_t Blue = 0xFF0000;
 constexpr double Deg = 3.14159265358979323846 / 180;
-
-void Save(const TQtCanvas& c, const std::string& name) {
-    const std::filesystem::path dir = TARNUK_RENDER_PNG_DIR;
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(c.SavePng((dir / (name + ".png")).u16string()));
-}
-
-// Left, top, right, bottom of the pixels in the colour (of every colour but white for -1); all
-// -1 when there is none.
-std::array<int32_t, 4> Bounds(const TQtCanvas& c, int32_t color) {
-    std::array<int32_t, 4> b = {-1, -1, -1, -1};
-    for (int32_t y = 0; y < c.Image().height(); ++y)
-        for (int32_t x = 0; x < c.Image().width(); ++x) {
-            const int32_t p = c.PixelColor(x, y);
-            if (color < 0 ? p == White : p != color) continue;
-            if (b[0] < 0 || x < b[0]) b[0] = x;
-            if (b[1] < 0) b[1] = y;
-            if (x > b[2]) b[2] = x;
-            b[3] = y;
-        }
-    return b;
-}
 
 TEST(QtText, FacesMapToTheInstalledIpaFonts) {
     const std::pair<const char16_t*, const char*> faces[] = {{u"ＭＳ ゴシック", "IPAGothic"},
@@ -120,12 +103,12 @@ TEST(QtText, CellIsTheHeightAndTwiceTheWidthPerFullWidthCharacter) {
         std::string file = std::string("text-cell-") + c.name;
         for (char& ch : file)
             if (ch == ' ' || ch == '\'') ch = '-';
-        Save(canvas, file);
-        const auto b = Bounds(canvas, -1);
+        SavePicture(canvas, file);
+        const auto b = PixelBounds(canvas, -1);
         for (size_t k = 0; k < 4; ++k)
             EXPECT_NEAR(b[k], c.cell[k], 1) << c.name << " " << k;
         // The characters lie inside the cell.
-        const auto r = Bounds(canvas, Red);
+        const auto r = PixelBounds(canvas, Red);
         EXPECT_GE(r[0], b[0]) << c.name;
         EXPECT_GE(r[1], b[1]) << c.name;
         EXPECT_LE(r[2], b[2]) << c.name;
@@ -156,8 +139,8 @@ TEST(QtText, StyleBits) {
     EXPECT_GT(boldInk, plainInk);
     EXPECT_NE(draw(0, 400, 1).Image(), plain.Image());
     // Underline: a line below the character's foot, within the cell.
-    const auto u = Bounds(draw(1, 400, 0), 0);
-    EXPECT_GT(u[3], Bounds(plain, 0)[3]);
+    const auto u = PixelBounds(draw(1, 400, 0), 0);
+    EXPECT_GT(u[3], PixelBounds(plain, 0)[3]);
     EXPECT_LE(u[3], 50);
 }
 
@@ -176,9 +159,9 @@ TEST(QtText, TooLargeFailsAndFarAwayDrawsNothing) {
     c.SetFont(f);
     for (const int32_t x : {-2147483647 - 1, 2147483647, -100, 200})
         c.TextOut(x, x, u"ああああ");
-    EXPECT_EQ(Bounds(c, -1)[0], -1);
+    EXPECT_EQ(PixelBounds(c, -1)[0], -1);
     c.TextOut(-5, 30, u"ああ");
-    EXPECT_GE(Bounds(c, -1)[0], 0);
+    EXPECT_GE(PixelBounds(c, -1)[0], 0);
 }
 
 // Runs drawn by the renderer on a view of 400 x 300 world units at one pixel per unit.
@@ -203,8 +186,8 @@ TEST_F(QtTextRun, Horizontal) {
     // 9 full-width characters of 24 and 4 half-width ones of 12, spacing 2 (1 after half).
     EXPECT_EQ(G.DrawTextRun(0, u"ＭＳ ゴシック", 10, 200, 0, 24, 24, 2, u"文字列ABCDの描画テスト"),
               0);
-    Save(Canvas, "run-horizontal");
-    const auto b = Bounds(Canvas, Red);
+    SavePicture(Canvas, "run-horizontal");
+    const auto b = PixelBounds(Canvas, Red);
     EXPECT_GE(b[0], 10);
     EXPECT_LT(b[0], 14);
     EXPECT_GE(b[1], 76);  // top of the cells at screen y 300 - 224
@@ -220,7 +203,7 @@ TEST_F(QtTextRun, Rotated) {
     // Thirty degrees from (20, 20).
     EXPECT_EQ(G.DrawTextRun(FontBold, u"ＭＳ ゴシック", 20, 20, 30 * Deg, 20, 20, 0, u"斜めtext"),
               0);
-    Save(Canvas, "run-rotated");
+    SavePicture(Canvas, "run-rotated");
     // The upward run: x 176..200, screen y 280 up to 280 - 144.
     int32_t top = 300, left = 400, right = -1;
     for (int32_t y = 0; y < 300; ++y)
@@ -252,7 +235,7 @@ TEST_F(QtTextRun, Vertical) {
               0);
     EXPECT_EQ(G.DrawTextRun(0, u"ＭＳ 明朝", 200, 290, 270 * Deg, 24, 24, 2, u"縦書き「文字」。"),
               0);
-    Save(Canvas, "run-vertical");
+    SavePicture(Canvas, "run-vertical");
     // The column lies right of the base line x 100 .. 124, from screen y 10 down 8 x 26.
     const auto column = [this](int32_t x0, int32_t x1) {
         std::array<int32_t, 4> b = {400, 300, -1, -1};
@@ -280,7 +263,7 @@ TEST_F(QtTextRun, MixedWidths) {
     EXPECT_EQ(G.DrawTextRun(0, u"ＭＳ ゴシック", 10, 200, 0, 24, 24, 0, u"アイウエオカキク"), 0);
     EXPECT_EQ(G.DrawTextRun(0, u"ＭＳ ゴシック", 10, 100, 0, 24, 24, 0, u"ｱｲｳｴｵｶｷｸ"), 0);
     EXPECT_EQ(G.DrawTextRun(0, u"ＭＳ ゴシック", 10, 20, 0, 24, 24, 0, u"AあBいCう12"), 0);
-    Save(Canvas, "run-mixed");
+    SavePicture(Canvas, "run-mixed");
     const auto row = [this](int32_t y0, int32_t y1) {
         int32_t l = 400, r = -1;
         for (int32_t y = y0; y < y1; ++y)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PngOutput.h"
+
 #include "../KeptView.h"
 
 #include "core/GraAtt.h"
@@ -18,16 +20,12 @@
 namespace tarnuk {
 namespace {
 
+using testing::SavePicture;
+
 constexpr int32_t White = 0xFFFFFF;
 constexpr int32_t Ink = 0x0000FF;  // pen 1: ARGB red
 constexpr int32_t Back = 0x808080; // the background colour of the pen table
 constexpr double Pi = 3.14159265358979323846;
-
-void Save(const TQtCanvas& c, const std::string& name) {
-    const std::filesystem::path dir = TARNUK_RENDER_PNG_DIR;
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(c.SavePng((dir / (name + ".png")).u16string()));
-}
 
 // A 100 x 100 picture of the world square 0..100 at one pixel per unit: world (x, y) is pixel
 // (x, 100 - y).
@@ -63,7 +61,7 @@ protected:
 
 TEST_F(ShapesPng, Rectangle) {
     EXPECT_EQ(G.DrawRect(20, 20, 80, 50, 0.3), 0);
-    Save(C, "shape-rect");
+    SavePicture(C, "shape-rect");
     EXPECT_EQ(At(20, 20), Ink);
     EXPECT_EQ(At(20 + 60 * std::cos(0.3), 20 + 60 * std::sin(0.3)), Ink);
     EXPECT_EQ(At(45, 45), White); // an outline only
@@ -72,7 +70,7 @@ TEST_F(ShapesPng, Rectangle) {
 TEST_F(ShapesPng, EllipseAndArc) {
     EXPECT_EQ(G.DrawEllipse(50, 50, 40, 0.5, 0.3), 0);
     EXPECT_EQ(G.DrawEllipseArc(50, 50, 10, 1, 0, 0, Pi), 0);
-    Save(C, "shape-ellipse-arc");
+    SavePicture(C, "shape-ellipse-arc");
     EXPECT_EQ(At(50 + 40 * std::cos(0.3), 50 + 40 * std::sin(0.3)), Ink);
     EXPECT_EQ(At(50, 60), Ink);   // the top of the half circle
     EXPECT_EQ(At(50, 40), White); // the arc stops at 180 degrees
@@ -83,7 +81,7 @@ TEST_F(ShapesPng, MappedEllipse) {
     // A circle under a shear: (x + 0.5 y - 25, y).
     EXPECT_EQ(G.DrawEllipseMapped(50, 50, 30, 1, 0, -25, 0, 1, 0.5, 0, 1, 1), 0);
     EXPECT_EQ(G.DrawEllipseArcMapped(50, 50, 20, 1, 0, 0, Pi, -25, 0, 1, 0.5, 0, 1, 1), 0);
-    Save(C, "shape-ellipse-mapped");
+    SavePicture(C, "shape-ellipse-mapped");
     EXPECT_EQ(At(50 + 0.5 * 80 - 25, 80), Ink); // the top (50, 80) mapped
     EXPECT_EQ(At(50 + 0.5 * 70 - 25, 70), Ink);
     EXPECT_EQ(At(50, 80), White);
@@ -92,7 +90,7 @@ TEST_F(ShapesPng, MappedEllipse) {
 TEST_F(ShapesPng, Disk) {
     EXPECT_EQ(G.FillDisk(50, 50, 30), 0);
     EXPECT_EQ(G.FillDisk(10, 10, 1), 2); // a pixel
-    Save(C, "shape-disk");
+    SavePicture(C, "shape-disk");
     EXPECT_EQ(At(50, 50), Ink);
     EXPECT_EQ(At(75, 50), Ink);
     EXPECT_EQ(At(50, 85), White);
@@ -135,7 +133,7 @@ TEST_F(ShapesPng, SolidArcs) {
         TGraph1 g(&canvas);
         g.SelectEntityPen(0, 1, 1, 0, 0);
         EXPECT_EQ(g.DrawSolidArc(c.code, 50, 50, 40, c.f, 0, 0, c.w, c.v), 0);
-        Save(canvas, c.name);
+        SavePicture(canvas, c.name);
         const auto at = [&](double x, double y) {
             return canvas.PixelColor(static_cast<int32_t>(std::lround(x)),
                                      static_cast<int32_t>(std::lround(100 - y)));
@@ -148,7 +146,7 @@ TEST_F(ShapesPng, SolidArcs) {
 TEST_F(ShapesPng, MappedSector) {
     // The quarter sector about (40, 20) under the shear (x + 0.5 y, y).
     EXPECT_EQ(G.DrawSolidArcMapped(101, 40, 20, 30, 1, 0, 0, Pi / 2, 0, 0, 0, 1, 0.5, 0, 1, 1), 0);
-    Save(C, "solid-101-sector-mapped");
+    SavePicture(C, "solid-101-sector-mapped");
     EXPECT_EQ(At(50 + 0.5 * 30, 30), Ink); // (50, 30) of the sector, mapped
     EXPECT_EQ(At(50, 30), White);          // outside the mapped sector
 }
@@ -178,7 +176,7 @@ TEST_F(ShapesPng, Markers) {
         TGraph1 g(&canvas);
         const int32_t result = g.DrawPointMarker(0, c.code, 65, 50, 0, 8, 0, 1, 0, 0);
         EXPECT_EQ(result, 0);
-        Save(canvas, "marker-" + std::to_string(c.code));
+        SavePicture(canvas, "marker-" + std::to_string(c.code));
         const auto expect = [&](int32_t x, int32_t y, TExpect e) {
             if (e != kAny) {
                 EXPECT_EQ(canvas.PixelColor(x, y), ColourOf(e)) << x << "," << y;
@@ -196,7 +194,7 @@ TEST_F(ShapesPng, TemporaryPointAndTurnedArrow) {
     EXPECT_EQ(G.DrawPointMarker(1, 6, 20, 80, 0, 8, 0, 1, 0, 0), 0);
     // Turned a quarter, the hollow arrow points up: tip at (65, 50), base 30 below.
     EXPECT_EQ(G.DrawPointMarker(0, 1, 65, 50, Pi / 2, 4, 0, 1, 0, 0), 0);
-    Save(C, "marker-temporary-and-turned");
+    SavePicture(C, "marker-temporary-and-turned");
     EXPECT_EQ(At(23, 80), Ink); // the 3-pixel circle
     EXPECT_EQ(At(20, 80), White);
     EXPECT_EQ(At(65, 50), Ink);
@@ -210,7 +208,7 @@ TEST_F(ShapesPng, HollowCircleOnADarkBackground) {
     TQtCanvas canvas(100, 100, 0x000000);
     TGraph1 g(&canvas);
     EXPECT_EQ(g.DrawPointMarker(0, 3, 50, 50, 0, 8, 0, 1, 0, 0), 0);
-    Save(canvas, "marker-3-dark");
+    SavePicture(canvas, "marker-3-dark");
     EXPECT_EQ(canvas.PixelColor(50, 50), 0x000000);
     EXPECT_EQ(canvas.PixelColor(60, 50), Ink);
     EXPECT_EQ(canvas.FillColor(), 0xFFFF0000u);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "PngOutput.h"
+
 #include "../KeptView.h"
 
 #include "core/GraAtt.h"
@@ -19,32 +21,13 @@
 namespace tarnuk {
 namespace {
 
+using testing::PixelBounds;
+using testing::SavePicture;
+
 constexpr int32_t White = 0xFFFFFF;
 constexpr int32_t Black = 0x000000;
 constexpr int32_t Red = 0x0000FF;  // pen 3
 constexpr int32_t Blue = 0xFF0000; // pen 5
-
-void Save(const TQtCanvas& c, const std::string& name) {
-    const std::filesystem::path dir = TARNUK_RENDER_PNG_DIR;
-    std::filesystem::create_directories(dir);
-    EXPECT_TRUE(c.SavePng((dir / (name + ".png")).u16string()));
-}
-
-// Left, top, right, bottom of the pixels of exactly the colour (of every colour but white for
-// -1); all -1 when there is none.
-std::array<int32_t, 4> Bounds(const TQtCanvas& c, int32_t color) {
-    std::array<int32_t, 4> b = {-1, -1, -1, -1};
-    for (int32_t y = 0; y < c.Image().height(); ++y)
-        for (int32_t x = 0; x < c.Image().width(); ++x) {
-            const int32_t p = c.PixelColor(x, y);
-            if (color < 0 ? p == White : p != color) continue;
-            if (b[0] < 0 || x < b[0]) b[0] = x;
-            if (b[1] < 0) b[1] = y;
-            if (x > b[2]) b[2] = x;
-            b[3] = y;
-        }
-    return b;
-}
 
 double FixedClock() {
     return 43586.5; // 2019-05-01 12:00, the first day of Reiwa
@@ -82,10 +65,10 @@ TEST_F(TextEntityPng, ColourCodesSplitTheText) {
     EXPECT_EQ(G.DrawTextEntity(0, u"ＭＳ ゴシック", 10, 20, 290, 20, 20, 20, 0,
                                u"^$3あいう^%かきく^$5さしす"),
               0);
-    Save(C, "text-colour-codes");
-    const auto red = Bounds(C, Red);
-    const auto black = Bounds(C, Black);
-    const auto blue = Bounds(C, Blue);
+    SavePicture(C, "text-colour-codes");
+    const auto red = PixelBounds(C, Red);
+    const auto black = PixelBounds(C, Black);
+    const auto blue = PixelBounds(C, Blue);
     ASSERT_GE(red[0], 0);
     ASSERT_GE(black[0], 0);
     ASSERT_GE(blue[0], 0);
@@ -105,8 +88,8 @@ TEST_F(TextEntityPng, ColourCodesSplitTheText) {
 TEST_F(TextEntityPng, EraDateVariable) {
     // "令和元年 5月 1日" stretched over three more half-width cells.
     EXPECT_EQ(G.DrawTextEntity(0, u"ＭＳ ゴシック", 10, 20, 290, 20, 20, 20, 0, u"$J3"), 0);
-    Save(C, "text-variable-era-date");
-    const auto ink = Bounds(C, -1);
+    SavePicture(C, "text-variable-era-date");
+    const auto ink = PixelBounds(C, -1);
     ASSERT_GE(ink[0], 0);
     EXPECT_GE(ink[0], 10);
     // Six full-width and four half-width cells, 160 wide, spread by 30: ends near 200.
@@ -118,8 +101,8 @@ TEST_F(TextEntityPng, EraDateVariable) {
     g.TextClock = FixedClock;
     plain.SetPenColor(Black);
     EXPECT_EQ(g.DrawTextEntity(0, u"ＭＳ ゴシック", 10, 20, 290, 20, 20, 20, 0, u"$J"), 0);
-    Save(plain, "text-variable-era-date-plain");
-    const auto p = Bounds(plain, -1);
+    SavePicture(plain, "text-variable-era-date-plain");
+    const auto p = PixelBounds(plain, -1);
     EXPECT_LT(p[2], 171);
     EXPECT_GT(p[2], 150);
 }
@@ -128,7 +111,7 @@ TEST_F(TextEntityPng, RaisedAndOverlaidCharacters) {
     // "1" raised at half size after "m", then "2" half size over "X".
     EXPECT_EQ(G.DrawTextEntity(0, u"ＭＳ ゴシック", 10, 10, 290, 10, 40, 40, 0, u"m^u2X^o.^$3Y"),
               0);
-    Save(C, "text-inline-modes");
+    SavePicture(C, "text-inline-modes");
     // The raised "2": ink in the upper half (pixel rows above 30) right of the "m" (x 30..50).
     bool raised = false;
     for (int32_t y = 10; y < 30; ++y)
@@ -136,7 +119,7 @@ TEST_F(TextEntityPng, RaisedAndOverlaidCharacters) {
             if (C.PixelColor(x, y) != White) raised = true;
     EXPECT_TRUE(raised);
     // The red "Y" comes after "X": x from 70.
-    const auto red = Bounds(C, Red);
+    const auto red = PixelBounds(C, Red);
     ASSERT_GE(red[0], 0);
     EXPECT_GE(red[0], 70);
 }
