@@ -154,7 +154,7 @@ TEST(QtCanvas, HugePolygonPointsAreClippedFirst) {
 }
 
 TEST(QtCanvas, RendererLineAndFillThroughTheCanvas) {
-    const double saved[] = {ViewLeft, ViewBottom, ViewRight, ViewTop, ViewZoom, ViewBaseY};
+    const TKeptView keptView;
     TGraAtt* savedAtt = GAtt;
     TGraAtt att;
     att.SetPen(1, 0xFF00FF00, 0.3, 0); // green, 0.3 units
@@ -184,12 +184,6 @@ TEST(QtCanvas, RendererLineAndFillThroughTheCanvas) {
     ScreenPoly.clear();
     ScreenPolyCount = 0;
     GAtt = savedAtt;
-    ViewLeft = saved[0];
-    ViewBottom = saved[1];
-    ViewRight = saved[2];
-    ViewTop = saved[3];
-    ViewZoom = saved[4];
-    ViewBaseY = saved[5];
 }
 
 TEST(QtCanvas, TextInTheFontColourFromTheCellCorner) {
@@ -256,7 +250,7 @@ TEST(QtCanvas, NoImageMeansTheDeviceFails) {
     c.MoveTo(0, 0);
     EXPECT_THROW(c.LineTo(5, 5), TCanvasError);
     TGraph1 g(&c);
-    const double saved[] = {ViewLeft, ViewBottom, ViewRight, ViewTop, ViewZoom, ViewBaseY};
+    const TKeptView keptView;
     ViewLeft = 0;
     ViewBottom = 0;
     ViewRight = 10;
@@ -265,12 +259,6 @@ TEST(QtCanvas, NoImageMeansTheDeviceFails) {
     ViewBaseY = 10;
     EXPECT_EQ(g.DrawLine(1, 1, 8, 8), 3);
     EXPECT_EQ(g.DrawPoint(5, 5), 3);
-    ViewLeft = saved[0];
-    ViewBottom = saved[1];
-    ViewRight = saved[2];
-    ViewTop = saved[3];
-    ViewZoom = saved[4];
-    ViewBaseY = saved[5];
 }
 
 } // namespace
