@@ -61,7 +61,8 @@ public:
     // Raises "File I/O Error" when the file ends before the tag is complete and for a new-class
     // record whose name is none of the seven entity class names.
     int32_t ReadEntityTag(ByteReader& r);
-    // Reads the tag in front of a block definition, without any check.
+    // Reads the tag in front of a block definition, whatever it names; a tag the file ends inside
+    // shows in the reader's state.
     void ReadBlockDefTag(ByteReader& r);
     // Every object read, dropped or not, takes one running index.
     void CountObject() { ++running_; }
@@ -104,8 +105,9 @@ void CopyEntAttr(const TEntJwwAttr& source, TEntJwwAttr& destination);
 
 // Readers of one record after its tag. A record of which no byte arrives raises "File I/O Error"
 // (a dimension: when its text, or from 420 its last point, gets none); one cut short after its
-// first byte leaves the rest of the record as it was. `inBlockDef` tells a point of a block
-// definition from one of the entity list.
+// first byte leaves the rest of the record as it was; the reader's state (RanShort) tells the
+// caller that it was cut. `inBlockDef` tells a point of a block definition from one of the entity
+// list.
 void ReadEntLine(ByteReader& r, int32_t ver, TEntJwwLine& e);
 void ReadEntEnko(ByteReader& r, int32_t ver, TEntJwwEnko& e);
 void ReadEntTen(ByteReader& r, int32_t ver, TEntJwwTen& e, bool inBlockDef);

@@ -181,6 +181,9 @@ public:
             } catch (const EIoError&) {
                 index = -1; // the object is dropped; its entry is reused by the next of its kind
             }
+            // A file that ends inside a record is not whole: the record that was cut is dropped
+            // and the read ends there.
+            if (r_.RanShort()) throw EIoError(kFileIoError);
             if (index >= 0 && filled < static_cast<int32_t>(l.no.size()))
                 l.no[static_cast<size_t>(filled++)] = {kind, index};
             ++taken;
@@ -203,6 +206,12 @@ private:
         } catch (...) {
             count = c;
             throw;
+        }
+        if (r_.RanShort()) {
+            // Cut by the end of the file: nothing of it stays, not even in the spare entry.
+            entry = T{};
+            count = c;
+            return -1;
         }
         return c;
     }
@@ -256,6 +265,12 @@ void TArchiveBody::ReadSections(ByteReader& r, TArchiveCounts hd, int64_t tagBud
             TEntJwwBlockDef& d = EntBlockDef[k - 1];
             reader.ReadBlockDefTag();
             ReadBlockDefHead(r, hd.jwVer, d, k, MojiEncode);
+            // A definition whose tag or record the file ends inside stays empty, as the ones
+            // after it do.
+            if (r.RanShort()) {
+                d = TEntJwwBlockDef{};
+                throw EIoError(kFileIoError);
+            }
             d.mLineN = d.mEnkoN = d.mTenN = d.mMojiN = d.mSunpoN = d.mSolidN = d.mBlockN = 0;
             const uint32_t members = ReadCount(r);
             d.N = CountValue(members);

@@ -170,12 +170,12 @@ float OverUnit(float v, float unit) {
     return ToSingle(Ext(v) / unit);
 }
 
-// A name field: up to its first zero byte, without control characters; a read that delivers
-// nothing fails.
+// A name field: up to its first zero byte, without control characters; a name the file ends
+// before or inside fails.
 Text ReadName(ByteReader& r, size_t size) {
     std::array<uint8_t, kGroupNameSize> field{};
     r.GetBytes(field.data(), size);
-    if (r.RanDry()) throw EIoError(kFileIoError);
+    if (r.RanShort()) throw EIoError(kFileIoError);
     return StripControls(AnsiBytesToText(std::span<const uint8_t>(field.data(), size)));
 }
 
@@ -197,22 +197,23 @@ bool TJwcData::ReadHeader(ByteReader& r) {
     TEntJwcHeader& h = Enthd;
     std::array<uint8_t, kJwcHeaderBlockSize> block{};
     try {
-        ReadJwcHeaderBlock(r, block);
+        const bool whole = ReadJwcHeaderBlock(r, block);
         ParseJwcFirstBlock(block, h.jwID, h.comment1, h.comment2);
         h.scaleF = h.jwID.size() > kScaleFlagAt && h.jwID[kScaleFlagAt] == u'f';
+        if (!whole) return false;
 
-        ReadJwcHeaderBlock(r, block);
+        ReadWholeJwcHeaderBlock(r, block);
         SplitParaText(BlockText(block), kBlock2Values);
         ReadFields(Block2Fields(h), h.para, 0);
         if (h.drawWidth == 0) h.drawWidth = kDefaultDrawWidth;
         h.para.clear();
 
-        ReadJwcHeaderBlock(r, block);
+        ReadWholeJwcHeaderBlock(r, block);
         SplitParaText(BlockText(block), kBlock3Values);
         ReadFields(Block3Fields(h), h.para, 0);
         h.para.clear();
 
-        ReadJwcHeaderBlock(r, block);
+        ReadWholeJwcHeaderBlock(r, block);
         SplitParaText(BlockText(block), kBlock4Values);
         h.sBufAdr1 = AddressValue(h.para[0]);
         h.sBufAdr2 = AddressValue(h.para[1]);
@@ -261,7 +262,7 @@ bool TJwcData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
         EntLgrp.resize(kJwcGroupCount);
         EntLay.resize(kJwcLayerCount);
 
-        // The tables as far as the file holds them; what is missing stays zero.
+        // The tables; a file that ends inside them fails, keeping what arrived.
         for (TEntJwcVten& v : EntVten)
             r.Get(v.x);
         for (TEntJwcVten& v : EntVten)
@@ -294,6 +295,7 @@ bool TJwcData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
             r.Get(l.dispF);
         for (TEntJwcLayerGroup& g : EntLgrp)
             r.Get(g.w_lay);
+        if (r.RanShort()) throw EIoError(kFileIoError);
 
         // A negative count fails. Each array gets the header's count of zero records, but no
         // more than the bytes after the tables could hold: a damaged count sizes nothing beyond

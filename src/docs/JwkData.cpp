@@ -90,9 +90,10 @@ void TJwkData::SplitParaText(const Text& text, int32_t count) {
 bool TJwkData::ReadHeader(ByteReader& r) {
     std::array<uint8_t, kJwcHeaderBlockSize> block{};
     try {
-        ReadJwcHeaderBlock(r, block);
+        const bool whole = ReadJwcHeaderBlock(r, block);
         ParseJwcFirstBlock(block, Enthd.jwID, Enthd.comment1, Enthd.comment2);
-        ReadJwcHeaderBlock(r, block);
+        if (!whole) return false;
+        ReadWholeJwcHeaderBlock(r, block);
     } catch (const EIoError&) {
         return false;
     }

@@ -103,8 +103,8 @@ void TJwsData::ReadHeader(ByteReader& r) {
     r.Get(Enthd.My1);
     r.Get(Enthd.Mx2);
     r.Get(Enthd.My2);
-    // Checked once, after the last field: a file that ends anywhere before it fails.
-    if (r.RanDry()) throw EIoError(kFileIoError);
+    // Checked once, after the last field: a file that ends anywhere before its end fails.
+    if (r.RanShort()) throw EIoError(kFileIoError);
 }
 
 bool TJwsData::FileHeaderIn(const Text& fileName) {

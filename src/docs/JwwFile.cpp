@@ -111,27 +111,34 @@ bool TJwwData::FilePrevIn(const Text& fileName, int32_t zMaxN) {
 
 bool TJwwData::ReadImageTail(ByteReader& r) {
     BindImageInit();
-    if (!BindImageExp && !BindImageExr) return true;
-    // A file that ends where the count is due holds no images; one that ends inside it fails.
+    // Older writers end a version-700 file with its last definition: a file that ends where the
+    // count is due holds no images and is whole. One that ends inside the tail is not.
     int32_t count = 0;
     r.Get(count);
     if (r.RanDry()) return true;
     if (r.RanShort()) return false;
     if (count <= 0) return true;
+    // Without either switch the list stays empty, but the tail is still read over: a file cut
+    // inside it is not whole.
+    const bool keep = BindImageExp || BindImageExr;
     // Each entry takes at least a one-byte name length and a four-byte size: the list is given
     // no more entries than the rest of the file can hold, and grows as entries arrive. A tail
     // that ends early fails and keeps its entries.
-    BindImage.assign(std::min<size_t>(static_cast<size_t>(count), r.Remaining() / 5),
-                     TBindImageType{});
+    if (keep)
+        BindImage.assign(std::min<size_t>(static_cast<size_t>(count), r.Remaining() / 5),
+                         TBindImageType{});
+    // What is read over leaves the document as it was, its string encoding too.
+    TBindImageType unkept;
+    bool unkeptEncode = false;
     const auto readEntries = [&] {
         for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
-            if (i == BindImage.size()) {
+            if (keep && i == BindImage.size()) {
                 // Room past that made for the count is made only for an entry that is there.
                 if (r.AtEnd()) return false;
                 BindImage.emplace_back();
             }
-            TBindImageType& entry = BindImage[i];
-            const Text name = ReadMfcStringClean(r, MojiEncode);
+            TBindImageType& entry = keep ? BindImage[i] : unkept;
+            const Text name = ReadMfcStringClean(r, keep ? MojiEncode : unkeptEncode);
             entry.Fname = FileNamePart(name);
             int32_t size = 0;
             r.Get(size);

@@ -283,8 +283,8 @@ void TJwwData::ReadHeader(ByteReader& r) {
                       &h.adMojiKijunZureY0, &h.adMojiKijunZureY1})
         In(r, *v);
     In(r, h.adMojiKijunZureY2);
-    // Checked once, after the last field: a file that ends anywhere before it fails.
-    if (r.RanDry()) throw EIoError(kFileIoError);
+    // Checked once, after the last field: a file that ends anywhere before its end fails.
+    if (r.RanShort()) throw EIoError(kFileIoError);
 }
 
 bool TJwwData::WriteHeader(ByteWriter& w, int32_t ver) {

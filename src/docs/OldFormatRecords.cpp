@@ -170,10 +170,15 @@ void WriteJwcMojiRecord(ByteWriter& w, const TEntJwcMoji2& e, int32_t p) {
 
 // ---- header blocks
 
-void ReadJwcHeaderBlock(ByteReader& r, std::span<uint8_t, kJwcHeaderBlockSize> block) {
+bool ReadJwcHeaderBlock(ByteReader& r, std::span<uint8_t, kJwcHeaderBlockSize> block) {
     std::fill(block.begin(), block.end(), uint8_t{0});
     r.GetBytes(block.data(), block.size());
     if (r.RanDry()) throw EIoError(kFileIoError);
+    return !r.RanShort();
+}
+
+void ReadWholeJwcHeaderBlock(ByteReader& r, std::span<uint8_t, kJwcHeaderBlockSize> block) {
+    if (!ReadJwcHeaderBlock(r, block)) throw EIoError(kFileIoError);
 }
 
 void ParseJwcFirstBlock(std::span<const uint8_t, kJwcHeaderBlockSize> block, Text& jwID,
@@ -229,9 +234,9 @@ void ReadJwcTextPool(ByteReader& r, size_t size, std::vector<TEntJwcMoji2>& text
     const size_t delivered = std::min(size, r.Remaining());
     const std::span<const uint8_t> pool(r.Here(), delivered);
     r.Skip(size);
-    // A pool of no bytes fails as well as one of which no byte arrives: a pool is read only where
+    // A pool of no bytes fails as well as one the file ends inside: a pool is read only where
     // the header gives it a size.
-    if (size == 0 || r.RanDry()) throw EIoError(kFileIoError);
+    if (size == 0 || r.RanShort()) throw EIoError(kFileIoError);
     size_t left = delivered + kSharedTextRoom;
     const size_t n = BoundedCount(texts, count);
     for (size_t i = 0; i < n; ++i) {

@@ -8,7 +8,8 @@
 // coordinates in other units converts them itself. A record cut short by the end of the file
 // keeps the bytes that arrived over the record it is read into (missing bytes stay zero in a
 // new record); the readers return false when no byte of the record arrived (the file ended before
-// it), which only the caller decides to be a failure.
+// it). The record loop takes neither: a file that ends inside a section that has begun is not
+// whole.
 
 #include <cstddef>
 #include <cstdint>
@@ -70,8 +71,8 @@ inline size_t JwcRecordRoom(int32_t count, size_t recordSize, size_t room) {
 
 // Reads up to `headerCount` records into `array` from entry 0, one more while `allowed()` gives
 // true, counting each in `readCount`; the array grows when the header announced more than it
-// was given room for, by records that arrived. A record of which no byte arrives (the file
-// ended) raises EIoError.
+// was given room for, by records that arrived whole. A record the file ends before or inside
+// raises EIoError; a cut record is not counted and its entry stays a zero record.
 template <class T, class Read, class Allowed>
 void ReadJwcRecords(ByteReader& r, std::vector<T>& array, int32_t headerCount, int32_t& readCount,
                     Read read, Allowed allowed) {
@@ -85,15 +86,18 @@ void ReadJwcRecords(ByteReader& r, std::vector<T>& array, int32_t headerCount, i
             released = r.Pos();
         }
         const size_t at = static_cast<size_t>(i);
-        bool arrived = false;
         if (at < array.size()) {
-            arrived = read(r, array[at]);
+            read(r, array[at]);
+            if (r.RanShort()) {
+                array[at] = T{};
+                throw EIoError(kFileIoError);
+            }
         } else {
             T e{};
-            arrived = read(r, e);
-            if (arrived) array.push_back(std::move(e));
+            read(r, e);
+            if (r.RanShort()) throw EIoError(kFileIoError);
+            array.push_back(std::move(e));
         }
-        if (!arrived) throw EIoError(kFileIoError);
         ++readCount;
     }
 }
@@ -109,8 +113,12 @@ void WriteJwcMojiRecord(ByteWriter& w, const TEntJwcMoji2& e, int32_t p);
 // --- Header blocks
 
 // Reads one 200-byte header block into `block`, zero-filled first so that a block cut short by
-// the end of the file reads as zeros. Raises EIoError ("File I/O Error") when no byte arrives.
-void ReadJwcHeaderBlock(ByteReader& r, std::span<uint8_t, kJwcHeaderBlockSize> block);
+// the end of the file reads as zeros. Raises EIoError ("File I/O Error") when no byte arrives;
+// false when the block is cut short. The first block's fields are taken as far as they arrived
+// before the read fails; a value block cut short is not taken at all.
+bool ReadJwcHeaderBlock(ByteReader& r, std::span<uint8_t, kJwcHeaderBlockSize> block);
+// ReadJwcHeaderBlock that also raises EIoError for a block cut short.
+void ReadWholeJwcHeaderBlock(ByteReader& r, std::span<uint8_t, kJwcHeaderBlockSize> block);
 
 // Block 1: the identification (bytes 0..39) and the two memo lines (40..71, 72..103), each up
 // to its first zero byte, kept as read (control characters stay).
@@ -136,10 +144,10 @@ void SplitJwcParaText(const Text& text, int32_t count, std::vector<Text>& para);
 // "^@BM...".
 Text PrepareJwcText(const Text& text);
 
-// Reads the string pool of `size` bytes that follows the records (as far as the file holds it;
-// raises "File I/O Error" when no byte arrives) and gives each of the first `count` texts the
+// Reads the string pool of `size` bytes that follows the records (raises "File I/O Error",
+// leaving every text as it was, when the file ends before or inside it) and gives each of the first `count` texts the
 // bytes from its address less `base` up to the next zero, control characters removed. An
-// address outside the pool, or into its missing tail, gives an empty text. Texts may share
+// address outside the pool gives an empty text. Texts may share
 // bytes; together they take no more than the pool plus 1 MiB, so that a small file cannot make
 // every text a copy of the whole pool: from the text that would pass that on, the texts stay
 // empty.

@@ -421,17 +421,17 @@ TEST_F(JwcFile, TruncationAtEachStructuralPoint) {
         // The tables missing or complete, but no room for the records: nothing is allocated.
         {800, false, true, false, 0, 0, 0, 0, u"", u"", u"", u""},
         {2421, false, true, false, 0, 0, 0, 0, u"", u"", u"", u""},
-        // Inside the texts: one record cut short counts as read.
-        {2500, false, true, true, 2, 1, 1, 0, u"", u"", u"", u""},
+        // Inside the first text: the record cut short is dropped.
+        {2500, false, true, true, 2, 1, 0, 0, u"", u"", u"", u""},
         {2569, false, true, true, 2, 1, 3, 0, u"", u"", u"", u""}, // no pool
-        // Half the pool: the missing tail reads as zeros; the third text lies in it.
-        {2574, false, true, true, 2, 1, 3, 0, u"AB", u"図", u"", u""},
+        // Half the pool: no text gets its string.
+        {2574, false, true, true, 2, 1, 3, 0, u"", u"", u"", u""},
         {2579, false, true, true, 2, 1, 3, 0, u"AB", u"図", u"cd", u""},
         {2591, false, true, true, 2, 1, 3, 1, u"AB", u"図", u"cd", u""},
         {2603, false, true, true, 2, 1, 3, 2, u"AB", u"図", u"cd", u""}, // no names
         {4651, false, true, true, 2, 1, 3, 2, u"AB", u"図", u"cd", u""},
-        // The last name cut short is taken as far as it was read.
-        {4900, true, true, true, 2, 1, 3, 2, u"AB", u"図", u"cd", Text(9, u'g')},
+        // The last name cut short is not taken.
+        {4900, false, true, true, 2, 1, 3, 2, u"AB", u"図", u"cd", u""},
         {4907, true, true, true, 2, 1, 3, 2, u"AB", u"図", u"cd", Text(16, u'g')},
     };
     for (const Case& c : cases) {
@@ -477,7 +477,8 @@ TEST_F(JwcFile, CountsAndPoolsTheFileCannotHoldSizeNothingBeyondIt) {
         int32_t lines, arcs, texts, points;
     };
     const Case cases[] = {
-        {"2000000000,0,0,0,0", "4000:0000,4000:0000", false, true, 105, 0, 0, 0},
+        // The names' bytes hold 104 whole lines and a cut one, which is dropped.
+        {"2000000000,0,0,0,0", "4000:0000,4000:0000", false, true, 104, 0, 0, 0},
         {"0,2000000000,0,0,0", "4000:0000,4000:0000", false, false, 0, 72, 0, 0},
         {"0,0,2000000000,0,0", "4000:0000,4000:0000", false, false, 0, 0, 96, 0},
         {"0,0,0,2000000000,0", "4000:0000,4000:0000", false, true, 0, 0, 0, 192},
@@ -517,7 +518,9 @@ TEST_F(JwcFile, CountsAndPoolsTheFileCannotHoldSizeNothingBeyondIt) {
         // Every walk stays inside the arrays, whatever the header counts say.
         int32_t n[5];
         d.GetElementNum(-1, -1, n[0], n[1], n[2], n[3], n[4]);
-        EXPECT_EQ(n[0] + n[1] + n[2] + n[4], c.lines + c.arcs + c.texts + c.points);
+        // (A record cut short leaves its zero entry in the room made for the count.)
+        EXPECT_EQ(size_t(n[0] + n[1] + n[2] + n[4]),
+                  d.EntLine.size() + d.EntArc.size() + d.EntMoji.size() + d.EntTen.size());
         EXPECT_EQ(n[3], c.counts.ends_with("2000000000") ? 100 : 0); // bounded by the table
         d.GetMinMaxZahyo();
         d.MoveEntALL(1, 1);
@@ -595,7 +598,7 @@ TEST_F(JwcFile, PreviewOfATruncatedFileCutsToWhatWasRead) {
     EXPECT_FALSE(d.FilePrevIn(name, 100));
     EXPECT_EQ(d.EntLine.size(), 2u);
     EXPECT_EQ(d.EntArc.size(), 1u);
-    EXPECT_EQ(d.EntMoji.size(), 1u);
+    EXPECT_TRUE(d.EntMoji.empty()); // the text cut short is dropped
     EXPECT_TRUE(d.EntTen.empty());
 }
 

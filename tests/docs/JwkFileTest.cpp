@@ -204,16 +204,16 @@ TEST_F(JwkFile, TruncationAtEachStructuralPoint) {
         {0, false, false, 0, 0, 0, 0, 0, 0, u"", u""},
         {100, false, false, 0, 0, 0, 0, 0, 0, u"", u""}, // no second block
         {200, false, false, 0, 0, 0, 0, 0, 0, u"", u""},
-        {250, false, true, 0, 0, 0, 0, 0, 0, u"", u""}, // no room for any record
-        {400, false, true, 0, 0, 0, 0, 0, 0, u"", u""},
-        // Inside the first line, which counts as read: 11 bytes make room for one record of
-        // each kind, not for the header's counts.
-        {411, false, true, 1, 1, 1, 0, 0, 0, u"", u""},
-        {494, false, true, 3, 2, 2, 1, 2, 0, u"", u""},  // inside the second point
-        {512, false, true, 3, 2, 2, 1, 3, 0, u"", u""},  // no text record
-        {536, false, true, 3, 2, 2, 1, 3, 1, u"", u""},  // one text record
-        {560, false, true, 3, 2, 2, 1, 3, 2, u"", u""},  // no pool
-        {563, true, true, 3, 2, 2, 1, 3, 2, u"AB", u""}, // the pool's tail reads as zeros
+        {250, false, false, 0, 0, 0, 0, 0, 0, u"", u""}, // the second block cut short
+        {400, false, true, 0, 0, 0, 0, 0, 0, u"", u""},  // no room for any record
+        // Inside the first line, which is dropped: 11 bytes make room for one record of each
+        // kind, not for the header's counts.
+        {411, false, true, 1, 1, 0, 0, 0, 0, u"", u""},
+        {494, false, true, 3, 2, 2, 1, 1, 0, u"", u""},   // inside the second point
+        {512, false, true, 3, 2, 2, 1, 3, 0, u"", u""},   // no text record
+        {536, false, true, 3, 2, 2, 1, 3, 1, u"", u""},   // one text record
+        {560, false, true, 3, 2, 2, 1, 3, 2, u"", u""},   // no pool
+        {563, false, true, 3, 2, 2, 1, 3, 2, u"", u""},   // the pool cut short: no strings
         {566, true, true, 3, 2, 2, 1, 3, 2, u"AB", u"図"},
     };
     for (const Case& c : cases) {
@@ -236,10 +236,9 @@ TEST_F(JwkFile, TruncationAtEachStructuralPoint) {
         if (c.tenSize < 3) continue;
         EXPECT_EQ(d.EntLine[1], (TEntJwcLine{5, 6, 7, 8, 1, 1, 0, 0, 0, 0}));
         EXPECT_EQ(d.EntArc[0].tt, -45.0f);
-        // Records not read are zero; a record cut short counts as read.
-        if (c.tens < 3) {
-            EXPECT_EQ(d.EntTen[2], TEntJwcTen{});
-        }
+        // Records not read are zero, and so is a record cut short.
+        for (size_t i = static_cast<size_t>(c.tens); i < 3; ++i)
+            EXPECT_EQ(d.EntTen[i], TEntJwcTen{});
         if (c.mojis < 2) {
             EXPECT_EQ(d.EntMoji[1], TEntJwcMoji2{});
         }
@@ -248,18 +247,18 @@ TEST_F(JwkFile, TruncationAtEachStructuralPoint) {
     }
 }
 
-TEST_F(JwkFile, ARecordCutShortKeepsTheBytesThatArrived) {
+TEST_F(JwkFile, ARecordCutShortIsDropped) {
     const Text name = dir.Write("cut.jwk", Cut(SampleFile(), 494));
     TJwkData d;
     EXPECT_FALSE(d.FileIn(name));
-    EXPECT_EQ(d.EntTen[1].x, 2.0f);
-    // Of y (2.0f = 0x40000000) only the two low bytes arrived.
-    EXPECT_EQ(d.EntTen[1].y, 0.0f);
-    EXPECT_EQ(d.EntTen[1].col, 0);
+    EXPECT_EQ(d.tenN, 1);
+    EXPECT_EQ(d.EntTen[0].x, 1.0f);
+    // Of the second point x and two bytes of y arrived; none of it is kept.
+    EXPECT_EQ(d.EntTen[1], TEntJwcTen{});
 }
 
 // Two bytes after the header: whatever the counts say, no array gets more than the one record
-// that they begin, which counts as read; a read fails only where a record gets no byte at all.
+// that they begin, which is cut and dropped; only a pool that the two bytes fill reads whole.
 TEST_F(JwkFile, CountsAndPoolSizesTheFileCannotHoldSizeNothingBeyondIt) {
     struct Case {
         std::string line;
@@ -267,13 +266,13 @@ TEST_F(JwkFile, CountsAndPoolSizesTheFileCannotHoldSizeNothingBeyondIt) {
         int32_t lines, arcs, tens, mojis;
     };
     const Case cases[] = {
-        {"2000000000,0,0,0,0,0,1,0,1", false, 1, 0, 0, 0},
-        {"0,2000000000,0,0,0,0,1,0,1", false, 0, 1, 0, 0},
-        {"0,0,2000000000,0,0,0,1,0,1", false, 0, 0, 1, 0},
-        {"0,0,0,2000000000,0,0,1,0,1", false, 0, 0, 0, 1},
-        {"0,0,0,0,0,0,1,2000000000,1", true, 0, 0, 0, 0}, // the pool as far as it goes
-        {"0,0,0,0,0,0,1,3,1", true, 0, 0, 0, 0},
-        {"1,0,0,0,0,0,1,0,1", true, 1, 0, 0, 0}, // a line cut short
+        {"2000000000,0,0,0,0,0,1,0,1", false, 0, 0, 0, 0},
+        {"0,2000000000,0,0,0,0,1,0,1", false, 0, 0, 0, 0},
+        {"0,0,2000000000,0,0,0,1,0,1", false, 0, 0, 0, 0},
+        {"0,0,0,2000000000,0,0,1,0,1", false, 0, 0, 0, 0},
+        {"0,0,0,0,0,0,1,2000000000,1", false, 0, 0, 0, 0}, // a pool the file cannot hold
+        {"0,0,0,0,0,0,1,3,1", false, 0, 0, 0, 0},
+        {"1,0,0,0,0,0,1,0,1", false, 0, 0, 0, 0}, // a line cut short
         {"0,0,0,0,0,0,1,2,1", true, 0, 0, 0, 0},
         // A negative count counts as 0; the header keeps it.
         {"-5,-1,-7,-2147483648,0,0,1,-3,1", true, 0, 0, 0, 0},
@@ -292,7 +291,9 @@ TEST_F(JwkFile, CountsAndPoolSizesTheFileCannotHoldSizeNothingBeyondIt) {
         EXPECT_EQ(d.mojiN, c.mojis);
         int32_t n[5];
         d.GetElementNum(-1, -1, n[0], n[1], n[2], n[3], n[4]);
-        EXPECT_EQ(n[0] + n[1] + n[2] + n[3] + n[4], c.lines + c.arcs + c.tens + c.mojis);
+        // Every walk stays inside the arrays; a record cut short leaves its zero entry.
+        EXPECT_EQ(size_t(n[0] + n[1] + n[2] + n[3] + n[4]),
+                  d.EntLine.size() + d.EntArc.size() + d.EntTen.size() + d.EntMoji.size());
         d.GetMinMaxZahyo();
         d.MoveEntALL(1, 1);
         d.ScaleEntALL(0, 0, 2);
@@ -378,7 +379,7 @@ TEST_F(JwkFile, PreviewOfATruncatedFileCutsToWhatWasRead) {
     TJwkData d;
     EXPECT_FALSE(d.FilePrevIn(name, 100));
     EXPECT_EQ(d.EntLine.size(), 2u);
-    EXPECT_EQ(d.EntTen.size(), 2u);
+    EXPECT_EQ(d.EntTen.size(), 1u); // the point cut short is dropped
     EXPECT_TRUE(d.EntMoji.empty());
     EXPECT_EQ(d.Enthd.tenCount, 3);
 }

@@ -94,15 +94,15 @@ TEST_F(JwsRead, HeaderFieldsAndLayerGroups) {
 
 TEST_F(JwsRead, TruncatedHeadersFail) {
     const Bytes full = WithVersion(600);
-    // Cut inside the header: the last extents double must deliver at least one byte.
-    for (size_t cut : {size_t{7}, size_t{204}, size_t{300}, size_t{444}}) {
+    // Cut anywhere inside the header, up to one byte short of its last double's end.
+    for (size_t cut : {size_t{7}, size_t{204}, size_t{300}, size_t{444}, size_t{445}, size_t{451}}) {
         const Text name = dir.Write("t.jws", Bytes(full.begin(), full.begin() + cut));
         TJwsData d;
         EXPECT_FALSE(d.FileIn(name)) << cut;
         EXPECT_FALSE(d.FileHeaderIn(name)) << cut;
     }
-    // One byte of My2 is enough for the header; then the entity count is missing.
-    const Text name = dir.Write("t.jws", Bytes(full.begin(), full.begin() + 445));
+    // The whole header is enough for the header; then the entity count is missing.
+    const Text name = dir.Write("t.jws", Bytes(full.begin(), full.begin() + 452));
     TJwsData d;
     EXPECT_TRUE(d.FileHeaderIn(name));
     EXPECT_FALSE(d.FileIn(name));

@@ -335,7 +335,8 @@ TEST_F(JwwHeader, SignatureVersionAndTruncationFailures) {
     v701[9] = 701 >> 8;
     const Case cases[] = {
         {"whole header", header, true},
-        {"cut three bytes into the last double", Bytes(header.begin(), header.end() - 5), true},
+        {"cut three bytes into the last double", Bytes(header.begin(), header.end() - 5), false},
+        {"cut one byte short", Bytes(header.begin(), header.end() - 1), false},
         {"cut just before the last double", Bytes(header.begin(), header.end() - 8), false},
         {"signature without its dot", badSig, false},
         {"version 219", v219, false},

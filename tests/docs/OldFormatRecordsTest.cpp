@@ -9,8 +9,9 @@ namespace tarnuk {
 namespace {
 
 // The record loop of the old formats over lines: the room made for the count, records that
-// arrive whole, cut short or not at all, and the budget.
-TEST(OldFormatRecords, RecordLoopKeepsWhatArrivedAndMakesNoEntryForAMissingRecord) {
+// arrive whole, cut short or not at all, and the budget. A cut record is not kept: its entry in
+// the room made stays a zero record.
+TEST(OldFormatRecords, RecordLoopKeepsWholeRecordsAndMakesNoEntryForACutOrMissingOne) {
     struct Case {
         std::string name;
         size_t bytes;    // of three line records written one after the other
@@ -25,8 +26,10 @@ TEST(OldFormatRecords, RecordLoopKeepsWhatArrivedAndMakesNoEntryForAMissingRecor
     const std::vector<Case> cases = {
         {"whole records in the room made", 2 * rec, 2, 2, 9, false, 2, 2},
         {"whole records beyond the room", 2 * rec, 0, 2, 9, false, 2, 2},
-        {"a record cut short is kept", rec + 5, 0, 2, 9, false, 2, 2},
-        {"a missing record fails and gets no entry", rec + 5, 0, 3, 9, true, 2, 2},
+        {"a record cut short fails and gets no entry", rec + 5, 0, 2, 9, true, 1, 1},
+        {"a record cut short in the room made fails", rec + 5, 2, 2, 9, true, 1, 2},
+        {"a record cut one byte short fails", 2 * rec - 1, 2, 2, 9, true, 1, 2},
+        {"a missing record fails and gets no entry", 2 * rec, 0, 3, 9, true, 2, 2},
         {"a missing record in the room made fails", 0, 1, 1, 9, true, 0, 1},
         {"nothing at all", 0, 0, 1, 9, true, 0, 0},
         {"the budget ends first", 3 * rec, 0, 3, 1, false, 1, 1},
@@ -53,8 +56,15 @@ TEST(OldFormatRecords, RecordLoopKeepsWhatArrivedAndMakesNoEntryForAMissingRecor
         }
         EXPECT_EQ(read, c.read);
         ASSERT_EQ(lines.size(), c.entries);
-        for (int32_t i = 0; i < read; ++i)
-            EXPECT_EQ(lines[static_cast<size_t>(i)].x1, float(i + 1));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const TEntJwcLine& e = lines[i];
+            if (i < static_cast<size_t>(read)) {
+                EXPECT_EQ(e.x1, float(i + 1));
+            } else {
+                EXPECT_EQ(e.x1, 0.0f);
+                EXPECT_EQ(e.typ, 0);
+            }
+        }
     }
 }
 

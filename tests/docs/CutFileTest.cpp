@@ -1,0 +1,524 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "TestFolder.h"
+#include "core/JwcTypes.h"
+#include "core/JwwTypes.h"
+#include "docs/ArchiveRecords.h"
+#include "docs/JcfData.h"
+#include "docs/JwcData.h"
+#include "docs/JwkData.h"
+#include "docs/JwsData.h"
+#include "docs/JwwData.h"
+#include "platform/FileSystem.h"
+
+// Files of every kind, as our own writers write them, cut short anywhere: no cut file reads as
+// whole. FileIn gives false and keeps only records that arrived whole, each as in the whole
+// file; a bounded read (FilePrevIn) is whole exactly when its budget ends before the cut. The one
+// place where a shorter file is whole: a .jww file from version 700 that ends where its image
+// tail would begin (older writers wrote no tail); a bounded read of a .jww reads no tail at all.
+
+namespace tarnuk {
+namespace {
+
+testing::TTestFolder& Dir() {
+    static testing::TTestFolder dir;
+    return dir;
+}
+
+Bytes FileBytes(const Text& name) {
+    Bytes bytes;
+    EXPECT_TRUE(ReadFileBytes(name, bytes));
+    return bytes;
+}
+
+// ---- archive documents (.jws, .jww, .jcf)
+
+TEntJwwAttr Att(uint32_t group, uint8_t style = 1, uint16_t color = 2) {
+    return TEntJwwAttr{group, style, color, 3, 1, 2, 0x10};
+}
+
+TEntJwwTen Marker(uint32_t group, double x) {
+    TEntJwwTen t;
+    t.att = Att(group, 100, 3);
+    t.start_x = x;
+    t.start_y = -x;
+    t.bKariten = 1;
+    t.nCode = 4;
+    t.radKaitenKaku = 0.5;
+    t.dBairitsu = 2;
+    return t;
+}
+
+TEntJwwMoji TextAt(uint32_t group, double x, const Text& s) {
+    TEntJwwMoji m;
+    m.att = Att(group, 2, 4);
+    m.start_x = x;
+    m.start_y = 1;
+    m.end_x = x + 8;
+    m.end_y = 2;
+    m.nMojiShu = 3;
+    m.dSizeX = m.dSizeY = 2.5;
+    m.dKankaku = 0.25;
+    m.degKakudo = 30;
+    m.strFontName = u"ＭＳ ゴシック";
+    m.str = s;
+    return m;
+}
+
+// Every kind of record with every field set, in the entity list and in two definitions, the
+// first inserting the second. `images` texts refer to bound images.
+template <class Doc>
+void FillArchive(Doc& d, const std::vector<Text>& images = {}) {
+    d.DataDefaultSet();
+    const auto add = [&](int32_t kind, int32_t& count) {
+        d.EntNo.push_back({kind, count++});
+        ++d.Enthd.n1;
+    };
+    d.EntLine.push_back(TEntJwwLine{Att(1), 1, 2, 3, 4});
+    add(EntTypeLine, d.EntLineN);
+    TEntJwwEnko arc;
+    arc.att = Att(2);
+    arc.start_x = 5;
+    arc.start_y = 6;
+    arc.dHankei = 7;
+    arc.radKaishiKaku = 0.5;
+    arc.radEnkoKaku = 1.5;
+    arc.radKatamukiKaku = 0.25;
+    arc.dHenpeiRitsu = 0.75;
+    arc.bZenEnFlg = 0;
+    d.EntEnko.push_back(arc);
+    add(EntTypeEnko, d.EntEnkoN);
+    TEntJwwTen plain;
+    plain.att = Att(3);
+    plain.start_x = 8;
+    plain.start_y = 9;
+    plain.dBairitsu = 1;
+    d.EntTen.push_back(plain);
+    add(EntTypeTen, d.EntTenN);
+    d.EntTen.push_back(Marker(4, 10));
+    add(EntTypeTen, d.EntTenN);
+    d.EntMoji.push_back(TextAt(5, 11, u"曲線属性の見本"));
+    add(EntTypeMoji, d.EntMojiN);
+    for (size_t i = 0; i < images.size(); ++i) {
+        d.EntMoji.push_back(TextAt(6, 12, u"^@BM%temp%" + images[i] + u",10,10,0,0,1,0"));
+        add(EntTypeMoji, d.EntMojiN);
+    }
+    TEntJwwSunpo dim;
+    dim.att = Att(7);
+    dim.Sen = TEntJwwLine{Att(7), 0, -10, 100, -10};
+    dim.Moji = TextAt(7, 45, u"100");
+    dim.bSxfMode = 2;
+    dim.Ho1 = TEntJwwLine{Att(7), 0, 0, 0, -12};
+    dim.Ho2 = TEntJwwLine{Att(7), 100, 0, 100, -12};
+    dim.Te1 = Marker(7, 1);
+    dim.Te2 = Marker(7, 2);
+    dim.Kt1 = Marker(7, 3);
+    dim.Kt2 = Marker(7, 4);
+    d.EntSunpo.push_back(dim);
+    add(EntTypeSunpo, d.EntSunpoN);
+    d.EntSolid.push_back(TEntJwwSolid{Att(8, 1, 10), 1, 2, 3, 4, 5, 6, 7, 8, 0x123456});
+    add(EntTypeSolid, d.EntSolidN);
+    d.EntSolid.push_back(TEntJwwSolid{Att(9), 8, 7, 6, 5, 4, 3, 2, 1, 0});
+    add(EntTypeSolid, d.EntSolidN);
+    d.EntBlock.push_back(TEntJwwBlock{Att(10), 20, 30, 1.5, 2, 0.25, 1});
+    add(EntTypeBlock, d.EntBlockN);
+
+    TEntJwwBlockDef inner;
+    inner.att = Att(11);
+    inner.nNumber = 2;
+    inner.strName = u"内側";
+    inner.mLine = {TEntJwwLine{Att(12), -2, 0, 2, 0}};
+    inner.mLineN = 1;
+    inner.mNo = {{EntTypeLine, 0}};
+    inner.N = 1;
+    TEntJwwBlockDef outer;
+    outer.att = Att(13);
+    outer.nNumber = 1;
+    outer.strName = u"部品";
+    outer.mLine = {TEntJwwLine{Att(14), 0, -2, 0, 2}};
+    outer.mLineN = 1;
+    outer.mMoji = {TextAt(15, 3, u"部品の文字")};
+    outer.mMojiN = 1;
+    outer.mTen = {Marker(16, 5)};
+    outer.mTenN = 1;
+    outer.mBlock = {TEntJwwBlock{Att(17), 1, 1, 1, 1, 0, 2}};
+    outer.mBlockN = 1;
+    outer.mNo = {{EntTypeLine, 0}, {EntTypeMoji, 0}, {EntTypeTen, 0}, {EntTypeBlock, 0}};
+    outer.N = 4;
+    d.EntBlockDef = {outer, inner};
+    d.EntBlockDefN = d.Enthd.n2 = 2;
+    d.MakeBlockTree();
+}
+
+// Each kind's records, in the entity list or in a definition: those kept are the whole file's.
+template <class T>
+void ExpectLeadingRecords(std::span<const T> got, int32_t n, std::span<const T> whole,
+                          int32_t wholeN, const char* what) {
+    ASSERT_LE(n, wholeN) << what;
+    for (int32_t i = 0; i < n; ++i)
+        ASSERT_EQ(got[size_t(i)], whole[size_t(i)]) << what << " " << i;
+}
+
+template <class Lists>
+void ExpectLeadingLists(const Lists& got, const Lists& whole) {
+    ExpectLeadingRecords(got.line, got.lineN, whole.line, whole.lineN, "lines");
+    ExpectLeadingRecords(got.enko, got.enkoN, whole.enko, whole.enkoN, "arcs");
+    ExpectLeadingRecords(got.ten, got.tenN, whole.ten, whole.tenN, "points");
+    ExpectLeadingRecords(got.moji, got.mojiN, whole.moji, whole.mojiN, "texts");
+    ExpectLeadingRecords(got.sunpo, got.sunpoN, whole.sunpo, whole.sunpoN, "dimensions");
+    ExpectLeadingRecords(got.solid, got.solidN, whole.solid, whole.solidN, "solids");
+    ExpectLeadingRecords(got.block, got.blockN, whole.block, whole.blockN, "insertions");
+}
+
+// The per-kind arrays and counts of the entity list or of one definition.
+struct ArchiveLists {
+    std::span<const TEntJwwLine> line;
+    std::span<const TEntJwwEnko> enko;
+    std::span<const TEntJwwTen> ten;
+    std::span<const TEntJwwMoji> moji;
+    std::span<const TEntJwwSunpo> sunpo;
+    std::span<const TEntJwwSolid> solid;
+    std::span<const TEntJwwBlock> block;
+    int32_t lineN, enkoN, tenN, mojiN, sunpoN, solidN, blockN;
+};
+
+template <class Doc>
+ArchiveLists TopLists(const Doc& d) {
+    return {d.EntLine,  d.EntEnko,  d.EntTen,  d.EntMoji,  d.EntSunpo,  d.EntSolid,  d.EntBlock,
+            d.EntLineN, d.EntEnkoN, d.EntTenN, d.EntMojiN, d.EntSunpoN, d.EntSolidN, d.EntBlockN};
+}
+
+ArchiveLists DefLists(const TEntJwwBlockDef& b) {
+    return {b.mLine,  b.mEnko,  b.mTen,  b.mMoji,  b.mSunpo,  b.mSolid,  b.mBlock,
+            b.mLineN, b.mEnkoN, b.mTenN, b.mMojiN, b.mSunpoN, b.mSolidN, b.mBlockN};
+}
+
+template <class Doc>
+void ExpectLeadingPart(const Doc& got, const Doc& whole) {
+    ExpectLeadingLists(TopLists(got), TopLists(whole));
+    ASSERT_LE(got.EntBlockDef.size(), whole.EntBlockDef.size());
+    for (size_t k = 0; k < got.EntBlockDef.size(); ++k) {
+        const TEntJwwBlockDef& g = got.EntBlockDef[k];
+        const TEntJwwBlockDef& w = whole.EntBlockDef[k];
+        // A definition the file ended before or inside is empty.
+        if (g.strName.empty() && g.N == 0) continue;
+        ASSERT_EQ(g.att, w.att);
+        ASSERT_EQ(g.nNumber, w.nNumber);
+        ASSERT_EQ(g.strName, w.strName);
+        ExpectLeadingLists(DefLists(g), DefLists(w));
+    }
+}
+
+template <class Doc>
+int32_t Entities(const Doc& d) {
+    int32_t n =
+        d.EntLineN + d.EntEnkoN + d.EntTenN + d.EntMojiN + d.EntSunpoN + d.EntSolidN + d.EntBlockN;
+    for (const TEntJwwBlockDef& b : d.EntBlockDef)
+        n += b.mLineN + b.mEnkoN + b.mTenN + b.mMojiN + b.mSunpoN + b.mSolidN + b.mBlockN;
+    return n;
+}
+
+constexpr int32_t kBudgets[] = {0, 3, 1000};
+
+// Cuts below `everyFrom` that are taken: every 13th. A drawing's header is checked once, after
+// its last field, so a sample of cuts covers it, while each read of a cut past it reads the
+// whole header again.
+constexpr size_t kSampleStep = 13;
+
+// Calls check(name, n, every) with the file `name` cut to n bytes, for every n short of the
+// file's length from `everyFrom` on (`every` true) and a sample of those below it, longest first
+// (one file, shortened in place).
+template <class Check>
+void ForEachCut(const Bytes& file, size_t everyFrom, Check check) {
+    const Text name = Dir().Write("cut", file);
+    const std::filesystem::path path = Dir().Path("cut");
+    for (size_t n = file.size(); n-- > 0;) {
+        const bool every = n >= everyFrom;
+        if (!every && n % kSampleStep != 0) continue;
+        std::filesystem::resize_file(path, n);
+        SCOPED_TRACE("cut to " + std::to_string(n) + " of " + std::to_string(file.size()));
+        check(name, n, every);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+// Per budget and cut length, whether the bounded read was whole (-1: not tried): once a cut
+// reads whole, every longer one does.
+void ExpectPreviewsWholeFromSomeLength(const std::vector<std::vector<int8_t>>& whole) {
+    for (size_t b = 0; b < whole.size(); ++b) {
+        int8_t before = 0;
+        for (size_t n = 0; n < whole[b].size(); ++n) {
+            if (whole[b][n] < 0) continue;
+            ASSERT_TRUE(!before || whole[b][n]) << "budget " << kBudgets[b] << ", cut to " << n;
+            before = whole[b][n];
+        }
+    }
+}
+
+// Cuts `file` short of its end: everywhere from `everyFrom` on, with the bounded reads too, and
+// below it a sample, read whole only. `wholeAt` is the one shorter length that reads whole, if
+// any; `previewWholeFrom` the length from which every bounded read is whole (the whole file's
+// length, or where a tail begins that bounded reads do not read).
+template <class Doc, class Prepare>
+void ExpectEveryCutIncomplete(const Bytes& file, std::optional<size_t> wholeAt,
+                              size_t previewWholeFrom, Prepare prepare, size_t everyFrom = 0) {
+    const Text name = Dir().Write("whole", file);
+    Doc whole;
+    prepare(whole);
+    ASSERT_TRUE(whole.FileIn(name));
+    std::vector<Doc> previews(std::size(kBudgets));
+    for (size_t b = 0; b < std::size(kBudgets); ++b) {
+        prepare(previews[b]);
+        ASSERT_TRUE(previews[b].FilePrevIn(name, kBudgets[b]));
+    }
+    std::vector<std::vector<int8_t>> previewWhole(std::size(kBudgets),
+                                                  std::vector<int8_t>(file.size(), -1));
+    ForEachCut(file, everyFrom, [&](const Text& cut, size_t n, bool every) {
+        Doc d;
+        prepare(d);
+        ASSERT_EQ(d.FileIn(cut), wholeAt == n);
+        ExpectLeadingPart(d, whole);
+        if (!every) return;
+        for (size_t b = 0; b < std::size(kBudgets) && !::testing::Test::HasFatalFailure(); ++b) {
+            SCOPED_TRACE("budget " + std::to_string(kBudgets[b]));
+            Doc p;
+            prepare(p);
+            const bool ok = p.FilePrevIn(cut, kBudgets[b]);
+            previewWhole[b][n] = ok;
+            if (n >= previewWholeFrom) {
+                ASSERT_TRUE(ok);
+            }
+            ExpectLeadingPart(p, whole);
+            // A bounded read that is whole holds what the same read of the whole file holds.
+            if (ok) {
+                ASSERT_EQ(Entities(p), Entities(previews[b]));
+            }
+        }
+    });
+    ExpectPreviewsWholeFromSomeLength(previewWhole);
+}
+
+template <class Doc>
+Bytes WriteArchive(Doc& d, int32_t ver) {
+    const Text name = Dir().Name("written");
+    EXPECT_TRUE(d.FileOut(name, ver));
+    return FileBytes(name);
+}
+
+const auto kNoPreparation = [](auto&) {};
+
+// The version families, one test each (they take a while under the sanitizers): 13-byte
+// attributes, 15-byte ones, dimensions with their parts, UTF-16 strings.
+struct VersionCase {
+    int32_t ver;
+    int32_t options;
+};
+std::string VersionName(const ::testing::TestParamInfo<VersionCase>& i) {
+    return "v" + std::to_string(i.param.ver) + (i.param.options ? "_utf16" : "");
+}
+
+class CutSymbolFile : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(CutSymbolFile, NoCutReadsWhole) {
+    InitJwwDefaults();
+    TJwsData d;
+    FillArchive(d);
+    d.SetFileOutOption(GetParam().options);
+    const Bytes file = WriteArchive(d, GetParam().ver);
+    ExpectEveryCutIncomplete<TJwsData>(file, std::nullopt, file.size(), kNoPreparation);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, CutSymbolFile,
+                         ::testing::Values(VersionCase{230, 0}, VersionCase{300, 0},
+                                           VersionCase{420, 0}, VersionCase{600, 0},
+                                           VersionCase{700, FileOutOptUnicode}),
+                         VersionName);
+
+class CutJcfFile : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(CutJcfFile, NoCutReadsWhole) {
+    InitJwwDefaults();
+    TJcfData d;
+    FillArchive(d);
+    d.SetFileOutOption(GetParam().options);
+    const Bytes file = WriteArchive(d, GetParam().ver);
+    ExpectEveryCutIncomplete<TJcfData>(file, std::nullopt, file.size(), kNoPreparation);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, CutJcfFile,
+                         ::testing::Values(VersionCase{230, 0}, VersionCase{420, 0},
+                                           VersionCase{600, FileOutOptUnicode}),
+                         VersionName);
+
+struct DrawingCase {
+    int32_t ver;
+    bool withImages;
+    bool readImages; // reading with the list kept (else the tail is read over)
+    bool every;      // every cut past the header (the object section is the symbol file's, cut
+                     // everywhere in every version there), else a sample
+};
+class CutDrawingFile : public ::testing::TestWithParam<DrawingCase> {};
+
+TEST_P(CutDrawingFile, NoCutReadsWholeButAtTheImageTail) {
+    InitJwwDefaults();
+    const DrawingCase c = GetParam();
+    const Text images = FromPath(Dir().Path()) + u"/images/";
+    Dir().Folder("images");
+    Dir().Write("images/a.png", Bytes{1, 2, 3, 4, 5});
+    Dir().Write("images/b.bmp", Bytes{6, 7});
+    {
+        TJwwData d;
+        FillArchive(d, c.withImages ? std::vector<Text>{u"a.png", u"b.bmp"} : std::vector<Text>{});
+        d.BindImageFolder = images;
+        d.BindImageExr = c.withImages;
+        d.BindImage = {{u"a.png", 0, false}, {u"b.bmp", 0, false}};
+        d.BindImageN = 2;
+        const Bytes file = WriteArchive(d, c.ver);
+        // The tail: the count, then per image its name (a length byte and 5 bytes), its size and
+        // its bytes.
+        const size_t tail = c.ver < 700 ? 0 : 4 + (c.withImages ? (6 + 4 + 5) + (6 + 4 + 2) : 0);
+        const size_t tailAt = file.size() - tail;
+        // The header ends where an empty drawing's object section (two empty counts) begins.
+        TJwwData empty;
+        empty.DataDefaultSet();
+        const size_t headerEnd = WriteArchive(empty, c.ver).size() - 4 - (c.ver < 700 ? 0 : 4);
+        ExpectEveryCutIncomplete<TJwwData>(
+            file, c.ver >= 700 ? std::optional<size_t>(tailAt) : std::nullopt, tailAt,
+            [&](TJwwData& r) { r.BindImageExr = c.readImages; }, c.every ? headerEnd : file.size());
+        if (c.readImages) {
+            TJwwData r;
+            r.BindImageExr = true;
+            ASSERT_TRUE(r.FileIn(Dir().Write("whole", file)));
+            EXPECT_EQ(r.BindImageN, 2);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Versions, CutDrawingFile,
+    ::testing::Values(DrawingCase{220, false, false, false}, DrawingCase{300, false, false, true},
+                      DrawingCase{351, false, false, false}, DrawingCase{420, false, false, false},
+                      DrawingCase{600, false, false, false}, DrawingCase{700, false, false, true},
+                      DrawingCase{700, true, false, true}, DrawingCase{700, true, true, true}),
+    [](const ::testing::TestParamInfo<DrawingCase>& i) {
+        return "v" + std::to_string(i.param.ver) + (i.param.withImages ? "_images" : "") +
+               (i.param.readImages ? "_listed" : "");
+    });
+
+// ---- old-format documents (.jwk, .jwc)
+
+template <class Doc>
+void FillOld(Doc& d) {
+    d.DataDefaultSet();
+    ASSERT_TRUE(d.AddEntPre());
+    for (int32_t i = 1; i <= 3; ++i)
+        ASSERT_TRUE(d.AddEntLine(1, 0, 2, 3, 0, i, 2, 3, 4));
+    ASSERT_TRUE(d.AddEntArc(1, 0, 2, 3, 0, 5, 6, 7, 0.5, 10, 80, 30));
+    ASSERT_TRUE(d.AddEntTen(1, 0, 2, 0, 8, 9));
+    ASSERT_TRUE(d.AddEntTen(1, 0, 3, 0, 10, 11));
+    ASSERT_TRUE(d.AddEntMoji(1, 0, 2, 0, 1, 2, 9, 2, u"文字"));
+    ASSERT_TRUE(d.AddEntMoji(1, 0, 3, 0, 4, 5, 12, 5, u"AB"));
+    if constexpr (requires { d.AddEntVten(1, 0, 0.0, 0.0); }) {
+        ASSERT_TRUE(d.AddEntVten(1, 2, 13, 14));
+    }
+    ASSERT_TRUE(d.AddEntPost());
+}
+
+template <class T>
+void ExpectLeadingOld(const std::vector<T>& got, int32_t n, const std::vector<T>& whole,
+                      const char* what) {
+    ASSERT_LE(size_t(n), whole.size()) << what;
+    for (size_t i = 0; i < got.size(); ++i) {
+        if (i < size_t(n)) {
+            ASSERT_EQ(got[i], whole[i]) << what << " " << i;
+        } else {
+            ASSERT_EQ(got[i], T{}) << what << " " << i; // not read, or cut and dropped
+        }
+    }
+}
+
+template <class Doc>
+void ExpectLeadingOldPart(const Doc& got, const Doc& whole) {
+    ExpectLeadingOld(got.EntLine, got.lineN, whole.EntLine, "lines");
+    ExpectLeadingOld(got.EntArc, got.arcN, whole.EntArc, "arcs");
+    ExpectLeadingOld(got.EntTen, got.tenN, whole.EntTen, "points");
+    // Texts: their records as in the whole file, their strings all or none.
+    ASSERT_LE(size_t(got.mojiN), whole.EntMoji.size());
+    bool strings = false;
+    for (int32_t i = 0; i < got.mojiN; ++i)
+        strings = strings || !got.EntMoji[size_t(i)].s.empty();
+    for (size_t i = 0; i < got.EntMoji.size(); ++i) {
+        TEntJwcMoji2 expected = i < size_t(got.mojiN) ? whole.EntMoji[i] : TEntJwcMoji2{};
+        if (!strings) expected.s.clear();
+        ASSERT_EQ(got.EntMoji[i], expected) << "text " << i;
+    }
+    if constexpr (requires { got.EntLgrp[0].name; }) {
+        for (size_t g = 0; g < got.EntLgrp.size(); ++g)
+            if (!got.EntLgrp[g].name.empty()) {
+                ASSERT_EQ(got.EntLgrp[g].name, whole.EntLgrp[g].name);
+            }
+    }
+}
+
+template <class Doc>
+void ExpectEveryOldCutIncomplete(const Bytes& file) {
+    const Text name = Dir().Write("whole", file);
+    Doc whole;
+    ASSERT_TRUE(whole.FileIn(name));
+    std::vector<std::vector<int8_t>> previewWhole(std::size(kBudgets),
+                                                  std::vector<int8_t>(file.size(), -1));
+    ForEachCut(file, 0, [&](const Text& cut, size_t n, bool) {
+        Doc d;
+        ASSERT_FALSE(d.FileIn(cut));
+        ExpectLeadingOldPart(d, whole);
+        for (size_t b = 0; b < std::size(kBudgets) && !::testing::Test::HasFatalFailure(); ++b) {
+            SCOPED_TRACE("budget " + std::to_string(kBudgets[b]));
+            Doc p;
+            const bool ok = p.FilePrevIn(cut, kBudgets[b]);
+            previewWhole[b][n] = ok;
+            // At most budget + 1 records; a preview that reads every record is the whole file.
+            if (kBudgets[b] >= 1000) {
+                ASSERT_FALSE(ok);
+            }
+            ExpectLeadingOldPart(p, whole);
+        }
+    });
+    ExpectPreviewsWholeFromSomeLength(previewWhole);
+}
+
+TEST(CutFile, OldSymbolFiles) {
+    InitJwcDefaults();
+    TJwkData d;
+    FillOld(d);
+    const Text name = Dir().Name("written.jwk");
+    ASSERT_TRUE(d.FileOut(name));
+    ExpectEveryOldCutIncomplete<TJwkData>(FileBytes(name));
+}
+
+TEST(CutFile, OldDrawingFilesWithBothScaleWidths) {
+    InitJwcDefaults();
+    for (bool singleScales : {true, false}) {
+        SCOPED_TRACE(singleScales ? "single scales" : "whole-number scales");
+        TJwcData d;
+        FillOld(d);
+        if (!singleScales) {
+            d.Enthd.jwID[22] = u'x';
+            d.Enthd.scaleF = 0;
+        }
+        d.EntLgrp[15].name = u"最後の組";
+        d.EntLay[3].name = u"層";
+        const Text name = Dir().Name("written.jwc");
+        ASSERT_TRUE(d.FileOut(name));
+        ExpectEveryOldCutIncomplete<TJwcData>(FileBytes(name));
+    }
+}
+
+} // namespace
+} // namespace tarnuk
