@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <span>
 #include <string>
@@ -174,29 +176,35 @@ protected:
     TJcfData jcf;
 };
 
-// Every conversion into .jcf with a source scale of 0, -1, NaN and +inf on the figure's group:
+// Every conversion into .jcf with a source scale of 0, -0, -1, NaN and +inf on the figure's group:
 // the .jcf takes 1.0 there and keeps the other groups' scales; its file passes the check and reads
 // back with every entity and definition the conversion gave it. An ordinary scale goes through.
 //
 // The .jwk's one scale is also the divisor of its coordinates, which stays as the source has it:
-// with 0 or NaN no coordinate is finite and the conversion keeps no entity; with +inf every
+// with 0, -0 or NaN no coordinate is finite and the conversion keeps no entity; with +inf every
 // coordinate becomes 0, so only the point outlives the drop of collapsed lines, arcs and texts.
 TEST_F(JcfScales, UnusableSourceScalesBecomeOneAndTheFileReadsBackWhole) {
+    const double scales[] = {0, -0.0, -1, kNaN, kInf, 2.5};
+    const double jcfScales[] = {1, 1, 1, 1, 1, 2.5};
+    struct Source {
+        From from;
+        std::array<int32_t, 6> entities; // top-level entities of the converted document, by scale
+    };
+    const Source sources[] = {
+        {From::Jwk, {0, 0, 4, 0, 1, 4}},
+        {From::Jwc, {5, 5, 5, 5, 5, 5}},
+        {From::Jws, {4, 4, 4, 4, 4, 4}},
+        {From::Jww, {4, 4, 4, 4, 4, 4}},
+    };
     struct Case {
         From from;
-        double scale;
-        double jcfScale;  // the .jcf's scale of kGroup
-        int32_t entities; // top-level entities of the converted document
+        double scale, jcfScale;
+        int32_t entities;
     };
-    const std::vector<Case> cases = {
-        {From::Jwk, 0, 1, 0},     {From::Jwk, -1, 1, 4},    {From::Jwk, kNaN, 1, 0},
-        {From::Jwk, kInf, 1, 1},  {From::Jwk, 2.5, 2.5, 4}, {From::Jwc, 0, 1, 5},
-        {From::Jwc, -1, 1, 5},    {From::Jwc, kNaN, 1, 5},  {From::Jwc, kInf, 1, 5},
-        {From::Jwc, 2.5, 2.5, 5}, {From::Jws, 0, 1, 4},     {From::Jws, -1, 1, 4},
-        {From::Jws, kNaN, 1, 4},  {From::Jws, kInf, 1, 4},  {From::Jws, -0.0, 1, 4},
-        {From::Jws, 2.5, 2.5, 4}, {From::Jww, 0, 1, 4},     {From::Jww, -1, 1, 4},
-        {From::Jww, kNaN, 1, 4},  {From::Jww, kInf, 1, 4},  {From::Jww, 2.5, 2.5, 4},
-    };
+    std::vector<Case> cases;
+    for (const Source& src : sources)
+        for (size_t i = 0; i < std::size(scales); ++i)
+            cases.push_back({src.from, scales[i], jcfScales[i], src.entities[i]});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(Name(c.from)) + " scale " + std::to_string(c.scale));
         Convert(c.from, c.scale);
@@ -223,7 +231,9 @@ TEST_F(JcfScales, UnusableSourceScalesBecomeOneAndTheFileReadsBackWhole) {
         for (size_t g = 0; g < 16; ++g)
             EXPECT_EQ(back.EntLgrp[g].adScale, jcf.EntLgrp[g].adScale) << g;
         ExpectSameLists(jcf, std::as_const(jcf).Entities(), std::as_const(back).Entities());
-        ASSERT_EQ(back.BlockDefs().size(), jcf.BlockDefs().size());
+        const size_t defs = c.from == From::Jws || c.from == From::Jww ? 1 : 0;
+        ASSERT_EQ(jcf.BlockDefs().size(), defs);
+        ASSERT_EQ(back.BlockDefs().size(), defs);
         for (size_t i = 0; i < jcf.BlockDefs().size(); ++i) {
             EXPECT_EQ(back.EntBlockDef[i].strName, jcf.EntBlockDef[i].strName);
             ExpectSameLists(jcf, MemberLists(std::as_const(jcf).EntBlockDef[i]),
