@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 
 #include "FuzzArchive.h"
 #include "FuzzSupport.h"
@@ -20,9 +21,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static TJcfData doc, back;
     const Text src = fuzz::WriteInput("source.jcf", data, size);
     doc.FileIn(src);
-    // A head read whole gives the 16 layer groups, which is all the writer needs.
-    if (doc.EntLgrp.size() >= 16)
-        fuzz::RoundTrip(doc, back, doc.Enthd.jwVer, "first.jcf", "second.jcf");
+    // A head read whole gives the 16 layer groups. The writer needs them, and refuses a scale that
+    // is not greater than 0: the head read would take no entity after it.
+    if (doc.EntLgrp.size() >= 16) {
+        bool readable = true;
+        for (size_t g = 0; g < 16; ++g)
+            readable = readable && doc.EntLgrp[g].adScale > 0;
+        if (readable) {
+            fuzz::RoundTrip(doc, back, doc.Enthd.jwVer, "first.jcf", "second.jcf");
+        } else {
+            fuzz::RemoveFile("first.jcf");
+            if (doc.FileOut(fuzz::FileName("first.jcf"), doc.Enthd.jwVer))
+                fuzz::Fail("FileOut wrote a scale that its reader stops at");
+            if (std::filesystem::exists(fuzz::PathOf("first.jcf")))
+                fuzz::Fail("a refused FileOut left a file");
+        }
+    }
     doc.DataFree();
     back.DataFree();
     return 0;

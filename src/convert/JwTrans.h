@@ -47,7 +47,9 @@ public:
     int32_t GetSeido() const;
 
     // ---- the conversions of the old formats; each empties its target with the target's
-    // DataInit and rebuilds it. The curve number runs on from one conversion to the next.
+    // DataInit and rebuilds it. The curve number runs on from one conversion to the next. A .jcf
+    // target gets 1.0 for a group scale that is not greater than 0 or not finite (its file could
+    // not be read back with such a scale); the other targets take the scales as they stand.
 
     // The old symbol document P_JWK into the symbol document P_JWS: coordinates divided by the
     // source's scale, on the grid; extents copied from the source (GetMinMaxZahyo beforehand).
@@ -72,7 +74,8 @@ public:
     // ---- record copies between the archive documents: every entity, block definition with its
     // members, the block-insertion tree and its marks, unchanged but for texts naming an image
     // in the bound-image folder ("^@BM%temp%"), which lose that mark. The target is emptied by its
-    // DataInit and gets version 420, the source's group scales and a header of its own.
+    // DataInit and gets version 420, the source's group scales and a header of its own; a .jcf
+    // target gets 1.0 for a scale that is not greater than 0 or not finite.
 
     // P_JWS into P_JCF, with the source's base point; extents 0.
     void JWStoJCFobj();

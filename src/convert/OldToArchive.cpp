@@ -373,7 +373,7 @@ void TJwTrans::JWKtoJCFobj() {
     const TJwkData& k = *P_JWK;
     TJcfData& j = *P_JCF;
     const auto types = WorkingTextTypes();
-    StartArchiveTarget(j, EqualScales(k.Enthd.scale));
+    StartArchiveTarget(j, JcfGroupScales(EqualScales(k.Enthd.scale)));
     j.Enthd.BasePoint_x = j.Enthd.BasePoint_y = 0;
     ConvertOldEntities(*this, k, j, JwkConversion(k, types));
 }
@@ -381,7 +381,7 @@ void TJwTrans::JWKtoJCFobj() {
 void TJwTrans::JWCtoJCFobj() {
     const TJwcData& c = *P_JWC;
     TJcfData& j = *P_JCF;
-    StartArchiveTarget(j, GroupScales(c));
+    StartArchiveTarget(j, JcfGroupScales(GroupScales(c)));
     double w = 0, h = 0;
     GetPaperSize(c.Enthd.psize, w, h);
     j.Enthd.BasePoint_x = w / 2;

@@ -16,6 +16,7 @@
 // entities leave spare records behind the counts.
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -58,6 +59,16 @@ void StartArchiveTarget(Target& target, const std::array<double, 16>& groupScale
     target.EntLgrp.assign(groupScales.size(), TEntJwwLayerGroup{});
     for (size_t g = 0; g < groupScales.size(); ++g)
         target.EntLgrp[g].adScale = groupScales[g];
+}
+
+// The group scales a .jcf target takes: a scale that is not greater than 0, or not finite, becomes
+// 1.0, the value the drawing takes in its place. The .jcf head read takes no entity after a scale
+// that is not greater than 0, so such a scale kept as it stands would make the target's file read
+// back empty. The symbol and drawing targets keep their source's scales.
+inline std::array<double, 16> JcfGroupScales(std::array<double, 16> scales) {
+    for (double& s : scales)
+        if (!(std::isfinite(s) && s > 0)) s = 1.0;
+    return scales;
 }
 
 // The entities of source into target, just emptied by its conversion: the creation-order list

@@ -48,12 +48,13 @@ std::array<double, 16> GroupScales(const TArchiveBody& source) {
     return s;
 }
 
-// Empties the target and copies the source's body into it: the top level, every definition in
-// use with its members, the block-insertion tree with the marks and output numbers it left, and
-// the block counter. The tree is copied, not rebuilt.
+// Empties the target, gives it the group scales `scales` and copies the source's body into it:
+// the top level, every definition in use with its members, the block-insertion tree with the
+// marks and output numbers it left, and the block counter. The tree is copied, not rebuilt.
 template <class Source, class Target>
-void CopyArchiveRecords(const Source& source, Target& target) {
-    StartArchiveTarget(target, GroupScales(source));
+void CopyArchiveRecords(const Source& source, Target& target,
+                        const std::array<double, 16>& scales) {
+    StartArchiveTarget(target, scales);
     CopyLists(source.Entities(), target.Entities());
 
     const std::span<const TEntJwwBlockDef> defs = source.BlockDefs();
@@ -86,21 +87,21 @@ void CopyArchiveRecords(const Source& source, Target& target) {
 void TJwTrans::JWStoJCFobj() {
     const TJwsData& s = *P_JWS;
     TJcfData& j = *P_JCF;
-    CopyArchiveRecords(s, j);
+    CopyArchiveRecords(s, j, JcfGroupScales(GroupScales(s)));
     j.Enthd.BasePoint_x = s.Enthd.BasePoint_x;
     j.Enthd.BasePoint_y = s.Enthd.BasePoint_y;
 }
 
 void TJwTrans::JWWtoJCFobj() {
     TJcfData& j = *P_JCF;
-    CopyArchiveRecords(*P_JWW, j);
+    CopyArchiveRecords(*P_JWW, j, JcfGroupScales(GroupScales(*P_JWW)));
     j.Enthd.BasePoint_x = j.Enthd.BasePoint_y = 0;
 }
 
 void TJwTrans::JWWtoJWSobj() {
     const TJwwData& w = *P_JWW;
     TJwsData& s = *P_JWS;
-    CopyArchiveRecords(w, s);
+    CopyArchiveRecords(w, s, GroupScales(w));
     s.Enthd.jwID = u"JwsData";
     s.Enthd.BasePoint_x = s.Enthd.BasePoint_y = 0;
     // The extents the drawing last stored, as they stand.

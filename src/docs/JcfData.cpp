@@ -164,12 +164,26 @@ bool TJcfData::FilePrevIn(const Text& fileName, int32_t zMaxN) {
 
 // ---- writing
 
+namespace {
+
+// True when the head read would take the entity count after these scales: it does only when all
+// 16 are greater than 0 (a NaN is not). A file with any other scale reads back without a single
+// entity, so the writer does not write one.
+bool HeadScalesReadBack(const std::vector<TEntJwwLayerGroup>& groups) {
+    for (size_t g = 0; g < 16; ++g)
+        if (!(groups[g].adScale > 0)) return false;
+    return true;
+}
+
+} // namespace
+
 bool TJcfData::FileOut(const Text& fileName, int32_t ver) {
     // 300 was never a file version of its own: it goes out as 351.
     if (ver <= 230) ver = 230;
     if (ver == 300) ver = 351;
-    // The head holds the scales of all 16 groups; a table without them has none to write.
-    if (EntLgrp.size() < 16) return false;
+    // The head holds the scales of all 16 groups; a table without them has none to write. Both
+    // refusals come before the file is opened, so an earlier file of that name stays as it was.
+    if (EntLgrp.size() < 16 || !HeadScalesReadBack(EntLgrp)) return false;
     return RunFileOperation([&] {
         return WriteFileStreamed(fileName, [&](ByteWriter& w) {
             w.Put(Enthd.BasePoint_x);

@@ -47,7 +47,9 @@ public:
     // As FileIn, but reads at most zMaxN object tags and leaves the library-wide state alone.
     bool FilePrevIn(const Text& fileName, int32_t zMaxN);
     // Writes the document as version ver (230 at least; 300 goes out as 351). True when the whole
-    // file was written; a failure leaves no file and keeps an earlier file of that name.
+    // file was written; a failure leaves no file and keeps an earlier file of that name. False,
+    // with nothing written, for a group table without 16 groups or with a scale of groups 0..15
+    // that is not greater than 0 (the head read takes no entity after such a scale).
     bool FileOut(const Text& fileName, int32_t ver);
 
     // The extents of the figure from its base point, into the library-wide ExtMinX .. ExtMaxY and

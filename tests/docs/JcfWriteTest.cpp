@@ -1,4 +1,8 @@
+#include <bit>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +154,61 @@ TEST_F(JcfWrite, FailedWriteLeavesNoFileAndKeepsAnEarlierOne) {
     for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
         files += e.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1u) << "no temporary file is left behind";
+}
+
+// The head read takes the entity count only after 16 scales greater than 0, so a document with
+// any other scale is not written: no file is created and an earlier file keeps its bytes. A scale
+// the read passes, however odd, is written as it stands.
+TEST_F(JcfWrite, RefusesAScaleTheHeadReadStopsAt) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        size_t group;
+        double scale;
+        bool written;
+    };
+    const std::vector<Case> cases = {
+        {3, 0.0, false},  {0, -0.0, false}, {15, -1.0, false}, {7, nan, false},
+        {3, -inf, false}, {3, inf, true},   {3, 5e-324, true},
+    };
+    const auto files = [](const TempDir& d) {
+        size_t n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(d.Path()))
+            n += e.is_regular_file() ? 1 : 0;
+        return n;
+    };
+    for (const Case& c : cases) {
+        TJcfData d;
+        d.DataDefaultSet();
+        ASSERT_TRUE(d.AddEntTen(0, 0, 0, 1, 0, 0, 0, 1.0, 2.0, 0.0, 1.0));
+        ASSERT_TRUE(d.AddEntPost());
+        d.EntLgrp[c.group].adScale = c.scale;
+
+        TempDir fresh;
+        const Text name = fresh.Name("new.jcf");
+        EXPECT_EQ(d.FileOut(name, 420), c.written) << c.scale;
+        EXPECT_EQ(files(fresh), c.written ? 1u : 0u) << c.scale;
+        if (c.written) {
+            TJcfData r;
+            EXPECT_TRUE(r.FileCheck(name));
+            ASSERT_TRUE(r.FileIn(name));
+            EXPECT_EQ(r.EntTenN, 1);
+            EXPECT_EQ(r.EntLgrp[c.group].adScale, c.scale);
+        }
+
+        const Bytes earlier = {1, 2, 3};
+        const Text old = fresh.Write("old.jcf", earlier);
+        EXPECT_EQ(d.FileOut(old, 420), c.written) << c.scale;
+        if (!c.written) {
+            Bytes now;
+            ASSERT_TRUE(ReadFileBytes(old, now));
+            EXPECT_EQ(now, earlier) << c.scale;
+            EXPECT_EQ(files(fresh), 1u) << "no temporary file is left behind";
+        }
+        EXPECT_EQ(std::bit_cast<uint64_t>(d.EntLgrp[c.group].adScale),
+                  std::bit_cast<uint64_t>(c.scale))
+            << "the document keeps its scale";
+    }
 }
 
 TEST_F(JcfWrite, ImageOptionsChangeTextsButNotDimensionTexts) {
