@@ -1,8 +1,14 @@
 #include "DrawDocument.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,11 +35,11 @@ namespace tarnuk::examples {
 
 namespace {
 
-// The largest picture drawn, far above any screen or poster at screen resolution.
-constexpr int32_t kMaxPixels = 20000;
 // The share of the picture the extents fill: the margin round them leaves room for the parts of
 // texts above their base lines, which the extents do not hold.
 constexpr double kFill = 0.85;
+
+constexpr const char* kNestingTooLarge = "the block nesting is too large to lay out";
 
 // The host's part of the shared state: the table, the renderer, the view window and the work
 // folder point at this call's own objects while it draws, and are put back afterwards.
@@ -132,12 +138,18 @@ bool ReadDocument(Doc& doc, const Text& input, const Text& work, const char* kin
         return false;
     }
     if (!doc.FileIn(input)) {
+        if constexpr (archive) {
+            if (doc.BlockTreeTooLarge) {
+                message = kNestingTooLarge;
+                return false;
+            }
+        }
         message = "the file could not be read whole";
         return false;
     }
     if constexpr (archive) {
         if (!doc.GetMinMaxZahyo()) {
-            message = "the block nesting is too large to lay out";
+            message = kNestingTooLarge;
             return false;
         }
     } else {
@@ -170,13 +182,45 @@ bool Draw(const Doc& doc, const Text& input, const TDrawOptions& options, QImage
     return true;
 }
 
+// Whether the input is a regular file that this process may open for reading; otherwise the
+// reason: the readers themselves only tell that a file could not be read.
+bool CanBeRead(const Text& input, std::string& message) {
+    std::filesystem::path path;
+    struct stat st {};
+    if (!ToExactPath(input, path)) {
+        message = "no such file";
+        return false;
+    }
+    if (::stat(path.c_str(), &st) != 0) {
+        message = errno == ENOENT ? std::string("no such file")
+                                  : std::string("cannot be opened: ") + std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        message = "is a folder, not a file";
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        message = "not a regular file";
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        message = std::string("cannot be opened: ") + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
 } // namespace
 
 bool DrawDocumentFile(const Text& input, const TDrawOptions& options, QImage& image,
                       std::string& message) {
-    if (options.Width < 1 || options.Height < 1 || options.Width > kMaxPixels ||
-        options.Height > kMaxPixels) {
-        message = "the picture must be 1 to " + std::to_string(kMaxPixels) + " pixels each way";
+    if (options.Width < 1 || options.Height < 1 || options.Width > kMaxPicturePixels ||
+        options.Height > kMaxPicturePixels) {
+        message =
+            "the picture must be 1 to " + std::to_string(kMaxPicturePixels) + " pixels each way";
         return false;
     }
     Text ext;
@@ -186,10 +230,7 @@ bool DrawDocumentFile(const Text& input, const TDrawOptions& options, QImage& im
         message = "the name cannot name a file";
         return false;
     }
-    if (!IsRegularFile(input)) {
-        message = "no such file";
-        return false;
-    }
+    if (!CanBeRead(input, message)) return false;
     TKeptHostState kept;
     TWorkFolder work;
     if (!work.Made()) {

@@ -17,6 +17,9 @@
 
 namespace tarnuk::examples {
 
+// The largest picture drawn each way, far above any screen or poster at screen resolution.
+constexpr int32_t kMaxPicturePixels = 20000;
+
 struct TDrawOptions {
     int32_t Width = 1200; // pixels
     int32_t Height = 900;
@@ -25,9 +28,10 @@ struct TDrawOptions {
     bool BasePoint = true; // mark the base point of symbol and .jcf documents
 };
 
-// Draws the file into `image`. False with a message when the file cannot be read whole (an
-// unknown extension, a file of another kind, a read that failed part way) or the canvas cannot
-// be made; then `image` is left as it was. The renderer's shared state (GAtt, Graph1, the view,
+// Draws the file into `image`. False with a message when the file cannot be read whole (missing,
+// a folder, one that may not be opened, an unknown extension, a file of another kind, a read that
+// failed part way, a block nesting past the tree's limits) or the canvas cannot be made; then
+// `image` is left as it was. The renderer's shared state (GAtt, Graph1, the view,
 // the text-variable sources) is put back as it was before the call.
 bool DrawDocumentFile(const Text& input, const TDrawOptions& options, QImage& image,
                       std::string& message);

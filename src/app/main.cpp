@@ -4,8 +4,10 @@
 
 #include "app/Form1.h"
 #include "app/ShellServices.h"
+#include "platform/RuntimeFolder.h"
 
 int main(int argc, char** argv) {
+    tarnuk::SetUpRuntimeFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnuk"));
     tarnuk::InstallQtTranslations(app);

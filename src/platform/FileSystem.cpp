@@ -192,11 +192,13 @@ bool ReadFileHead(const Text& name, size_t maxBytes, Bytes& out) {
 
 namespace {
 
+// Writes everything; false with errno set when a write fails or stores nothing.
 bool WriteAll(int fd, const uint8_t* data, size_t size) {
     size_t done = 0;
     while (done < size) {
         const ssize_t n = ::write(fd, data + done, size - done);
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = EIO;
         if (n <= 0) return false;
         done += static_cast<size_t>(n);
     }
@@ -240,38 +242,49 @@ TReplacingFile::~TReplacingFile() {
     Abandon();
 }
 
+bool TReplacingFile::Fail(int error) {
+    error_ = error != 0 ? error : EIO;
+    return false;
+}
+
 bool TReplacingFile::Open(const Text& name) {
     Abandon();
     failed_ = false;
+    error_ = 0;
     const std::filesystem::path target = ToPath(name);
-    if (target.empty() || !target.has_filename()) return false;
+    if (target.empty() || !target.has_filename()) return Fail(ENOENT);
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && (!S_ISREG(st.st_mode) || IsReadOnlyFile(st, target.c_str()))) return false;
+    if (exists && S_ISDIR(st.st_mode)) return Fail(EISDIR);
+    if (exists && !S_ISREG(st.st_mode)) return Fail(EPERM);
+    if (exists && IsReadOnlyFile(st, target.c_str())) return Fail(EACCES);
     // A file that is replaced keeps its permissions.
     keepMode_ = exists;
     mode_ = st.st_mode & 0777;
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     fd_ = CreateTemporaryIn(folder, temp_);
-    if (fd_ < 0) return false;
+    if (fd_ < 0) return Fail(errno);
     target_ = target.string();
     return true;
 }
 
 bool TReplacingFile::Write(const uint8_t* data, size_t size) {
     if (fd_ < 0 || failed_) return false;
-    if (!WriteAll(fd_, data, size)) failed_ = true;
-    return !failed_;
+    if (!WriteAll(fd_, data, size)) {
+        failed_ = true;
+        return Fail(errno);
+    }
+    return true;
 }
 
 bool TReplacingFile::Commit() {
     if (fd_ < 0) return false;
     bool ok = !failed_;
-    if (ok && keepMode_ && ::fchmod(fd_, mode_) != 0) ok = false;
-    if (::close(fd_) != 0) ok = false;
+    if (ok && keepMode_ && ::fchmod(fd_, mode_) != 0) ok = Fail(errno);
+    if (::close(fd_) != 0 && ok) ok = Fail(errno);
     fd_ = -1;
-    if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = false;
+    if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = Fail(errno);
     if (!ok) ::unlink(temp_.c_str());
     temp_.clear();
     return ok;

@@ -80,11 +80,17 @@ public:
     bool Open(const Text& name);
     bool Write(const uint8_t* data, size_t size);
     bool Commit();
+    // Why the last Open, Write or Commit failed, as a system error number: the call's own errno,
+    // EISDIR for a target that is a folder, EACCES for a read-only one, EPERM for one that is not
+    // a regular file. 0 when nothing failed.
+    int Error() const { return error_; }
 
 private:
     void Abandon();
+    bool Fail(int error);
 
     int fd_ = -1;
+    int error_ = 0;
     bool failed_ = false;
     bool keepMode_ = false;
     unsigned mode_ = 0;

@@ -259,22 +259,52 @@ TEST(WriteReplacing, AReplacedFileKeepsItsPermissionsAndAReadOnlyOneIsLeftAlone)
     EXPECT_EQ(fs::status(dir.Path("settings")).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
-    // Read-only holds for the superuser too, who could write it.
+    // Read-only holds for the superuser too, who could write it. Neither a folder nor a device
+    // nor a file in a missing folder or under a file is written; each failure tells the system's
+    // reason.
     fs::permissions(dir.Path("settings"), fs::perms::owner_read | fs::perms::group_read);
-    EXPECT_FALSE(WriteFileReplacing(name, Bytes{'x'}));
+    dir.Folder("folder");
+    dir.Fifo("fifo");
+    const struct {
+        const char* name;
+        int error;
+    } refused[] = {
+        {"settings", EACCES},     {"folder", EISDIR},         {"fifo", EPERM},
+        {"missing/file", ENOENT}, {"settings/file", ENOTDIR},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(WriteFileReplacing(dir.Name(c.name), Bytes{'x'}));
+        TReplacingFile out;
+        EXPECT_FALSE(out.Open(dir.Name(c.name)));
+        EXPECT_EQ(out.Error(), c.error);
+    }
     EXPECT_EQ(dir.Content("settings"), "new");
     EXPECT_EQ(fs::status(dir.Path("settings")).permissions(),
               fs::perms::owner_read | fs::perms::group_read);
-
-    // Neither a folder nor a device nor a missing folder is written.
-    dir.Folder("folder");
-    dir.Fifo("fifo");
-    EXPECT_FALSE(WriteFileReplacing(dir.Name("folder"), Bytes{'x'}));
-    EXPECT_FALSE(WriteFileReplacing(dir.Name("fifo"), Bytes{'x'}));
-    EXPECT_FALSE(WriteFileReplacing(dir.Name("missing/file"), Bytes{'x'}));
     EXPECT_TRUE(fs::is_directory(dir.Path("folder")));
     EXPECT_EQ(OtherEntries(dir.Path(""), {"settings", "folder", "fifo"}),
               std::vector<std::string>{});
+}
+
+// A write the system stores only in part (here the file-size limit; a full disk alike) fails with
+// its reason; the target keeps its old content and no temporary file is left.
+TEST(WriteReplacing, AShortWriteFailsWithTheSystemsReasonAndLeavesTheTarget) {
+    TempFolder dir;
+    const Text name = dir.Put("picture", "old");
+    const Bytes data(4096, 0x5A);
+    TReplacingFile out;
+    ASSERT_TRUE(out.Open(name));
+    {
+        FileSizeLimit limit(1000);
+        ASSERT_TRUE(limit.Ok());
+        EXPECT_FALSE(out.Write(data.data(), data.size()));
+    }
+    EXPECT_EQ(out.Error(), EFBIG);
+    EXPECT_FALSE(out.Commit());
+    EXPECT_EQ(out.Error(), EFBIG);
+    EXPECT_EQ(dir.Content("picture"), "old");
+    EXPECT_EQ(OtherEntries(dir.Path(""), {"picture"}), std::vector<std::string>{});
 }
 
 FileTimes TimesOf(const fs::path& p) {

@@ -3,6 +3,10 @@
 // pictures must show the figure, not only the background. The program itself is run on a
 // sample and on files it cannot read.
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -137,6 +141,23 @@ bool WriteJwc(const Text& name) {
     return BuildOldFormat(d, 1) && d.AddEntVten(0, 0, 30, 30) && d.AddEntPost() && d.FileOut(name);
 }
 
+// Forty definitions, each inserting the next twice, inserted once: 2^40 instances in a small
+// file, past the block tree's limits. The building's end refuses the tree; the writer still
+// writes every definition.
+bool WriteNestingPastTheLimits(const Text& name) {
+    TJwsData d;
+    d.DataDefaultSet();
+    bool ok = d.AddEntPre();
+    for (int i = 0; i < 40; ++i)
+        ok = ok && d.AddBlkDef(0, 0, 0, 1, 1, 0, 0, 1, u"d");
+    for (int i = 0; i < 39; ++i)
+        ok = ok && d.AddBlkBlock(i, 0, 0, 0, 1, 1, 0, 0, i + 1, 0.0, 0.0, 1.0, 1.0, 0.0) &&
+             d.AddBlkBlock(i, 0, 0, 0, 1, 1, 0, 0, i + 1, 1.0, 0.0, 1.0, 1.0, 0.0);
+    ok = ok && d.AddBlkLine(39, 0, 0, 0, 1, 1, 0, 0, 0.0, 0.0, 1.0, 1.0) &&
+         d.AddEntBlock(0, 0, 0, 1, 1, 0, 0, 0, 0.0, 0.0, 1.0, 1.0, 0.0);
+    return ok && !d.AddEntPost() && d.FileOut(name, 600);
+}
+
 // The colours of the picture other than that of its top-left corner (the background), with
 // the number of pixels that have one of them.
 std::set<QRgb> Colours(const QImage& image, size_t& pixels) {
@@ -252,6 +273,13 @@ TEST_F(DrawDocumentPng, FilesThatCannotBeReadGiveMessages) {
         std::ofstream out(dir / "unknown-class.jws", std::ios::binary);
         out << bytes;
     }
+    fs::create_directories(dir / "folder.jws");
+    fs::remove(dir / "locked.jws");
+    fs::copy_file(dir / "whole.jws", dir / "locked.jws");
+    fs::permissions(dir / "locked.jws", fs::perms::none);
+    ASSERT_TRUE(WriteNestingPastTheLimits((dir / "past-the-limits.jws").u16string()));
+    // The superuser opens any file: a file without permissions is then no refused one.
+    const bool permissionsBind = ::geteuid() != 0;
     struct Case {
         const char* name;
         Text file;
@@ -260,6 +288,11 @@ TEST_F(DrawDocumentPng, FilesThatCannotBeReadGiveMessages) {
     };
     const std::vector<Case> cases = {
         {"missing", (dir / "missing.jws").u16string(), 400, "no such file"},
+        {"a folder", (dir / "folder.jws").u16string(), 400, "is a folder, not a file"},
+        {"may not be read", (dir / "locked.jws").u16string(), 400,
+         "cannot be opened: Permission denied"},
+        {"nesting past the limits", (dir / "past-the-limits.jws").u16string(), 400,
+         "the block nesting is too large to lay out"},
         {"another kind", (dir / "symbol-named.jww").u16string(), 400, "not a .jww file"},
         {"no kind", (dir / "symbol-named.txt").u16string(), 400,
          "not one of the five kinds (.jws, .jww, .jcf, .jwk, .jwc)"},
@@ -270,6 +303,7 @@ TEST_F(DrawDocumentPng, FilesThatCannotBeReadGiveMessages) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        if (!permissionsBind && c.file == (dir / "locked.jws").u16string()) continue;
         examples::TDrawOptions options;
         options.Width = c.width;
         QImage image(2, 2, QImage::Format_RGB32);
@@ -284,31 +318,161 @@ TEST_F(DrawDocumentPng, FilesThatCannotBeReadGiveMessages) {
     }
 }
 
-TEST_F(DrawDocumentPng, TheProgram) {
-    const fs::path out = Dir() / "program-sample-jws.png";
-    fs::remove(out);
-    const std::string program = TARNUK_DRAW_PROGRAM;
-    const std::string sample = (fs::path(TARNUK_EXAMPLES_DIR) / "sample.jws").string();
-    const std::string err = (Dir() / "program-stderr.txt").string();
-    const auto run = [&](const std::string& args) {
-        const int status = std::system((program + " " + args + " 2>" + err).c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    };
-    const auto stderrText = [&] {
-        std::ifstream in(err);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    EXPECT_EQ(run("'" + sample + "' '" + out.string() + "' 320 200"), 0) << stderrText();
-    QImage image;
-    ASSERT_TRUE(image.load(QString::fromStdString(out.string())));
-    EXPECT_EQ(image.width(), 320);
-    EXPECT_EQ(image.height(), 200);
+// Runs the program in a folder of its own, the way a user does from a shell: without
+// XDG_RUNTIME_DIR (as in a session without a desktop login), in the C locale so that the system's
+// reasons read as written here, with stderr kept.
+class TProgramRun {
+public:
+    explicit TProgramRun(const fs::path& folder) : folder_(folder) {
+        fs::create_directories(folder_ / "tmp");
+        // Sticky and open to all, as /tmp is: another user's run makes its runtime folder too.
+        fs::permissions(folder_ / "tmp", fs::perms::all | fs::perms::sticky_bit);
+    }
 
-    EXPECT_EQ(run("'" + (Dir() / "missing.jws").string() + "' '" + out.string() + "'"), 1);
-    EXPECT_NE(stderrText().find("no such file"), std::string::npos) << stderrText();
-    EXPECT_EQ(run("'" + sample + "'"), 2);
-    EXPECT_NE(stderrText().find("usage:"), std::string::npos);
-    EXPECT_EQ(run("'" + sample + "' '" + out.string() + "' 0 200"), 2);
+    // The exit code (-1 when it did not exit), with stderr in Stderr(). With `otherUser`, the
+    // superuser runs the program as the user nobody, for whom permissions bind.
+    int Run(const std::string& args, bool otherUser = false) {
+        const std::string command = "cd '" + folder_.string() + "' && env -u XDG_RUNTIME_DIR " +
+                                    "LC_ALL=C TMPDIR='" + (folder_ / "tmp").string() + "' " +
+                                    (otherUser ? kAsNobody : "") + "'" + TARNUK_DRAW_PROGRAM +
+                                    "' " + args + " 2>'" + (folder_ / "stderr.txt").string() + "'";
+        const int status = std::system(command.c_str());
+        std::ifstream in(folder_ / "stderr.txt");
+        stderr_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    const std::string& Stderr() const { return stderr_; }
+
+    // Whether the user nobody can run the program here (the build folder, the sanitizers' files
+    // and this folder must be open to them).
+    bool OtherUserCanRun() { return Run("", true) == 2 && Stderr().find("usage:") == 0; }
+
+private:
+    static constexpr const char* kAsNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+    fs::path folder_;
+    std::string stderr_;
+};
+
+std::string Content(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The program's outcomes for good and wrong command lines: the exit code and the one line it
+// prints on stderr (nothing for a picture written). It never writes over its input, leaves no
+// temporary file behind, and writes nothing where it refuses.
+TEST_F(DrawDocumentPng, TheProgram) {
+    const fs::path dir = Dir() / "program";
+    if (fs::exists(dir / "read-only")) fs::permissions(dir / "read-only", fs::perms::owner_all);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string sample = Content(fs::path(TARNUK_EXAMPLES_DIR) / "sample.jws");
+    std::ofstream(dir / "v.jws", std::ios::binary) << sample;
+    fs::create_symlink("v.jws", dir / "link.png");
+    fs::create_hard_link(dir / "v.jws", dir / "hard.png");
+    fs::create_directories(dir / "folder.jws");
+    fs::create_directories(dir / "folder.png");
+    fs::create_directories(dir / "read-only");
+    fs::permissions(dir / "read-only", fs::perms::owner_read | fs::perms::owner_exec |
+                                           fs::perms::group_read | fs::perms::group_exec |
+                                           fs::perms::others_read | fs::perms::others_exec);
+    std::ofstream(dir / "locked.jws", std::ios::binary) << sample;
+    fs::permissions(dir / "locked.jws", fs::perms::none);
+    ASSERT_TRUE(WriteNestingPastTheLimits((dir / "past-the-limits.jws").u16string()));
+    // What a run that refuses must not leave behind.
+    const std::set<std::string> laidOut = {
+        "v.jws",      "link.png",  "hard.png",   "folder.jws",
+        "folder.png", "read-only", "locked.jws", "past-the-limits.jws",
+        "tmp"};
+
+    TProgramRun program(dir);
+    const std::string programPath = TARNUK_DRAW_PROGRAM;
+    // Permissions bind the superuser only as another user.
+    const bool root = ::geteuid() == 0;
+    const bool otherUser = root && program.OtherUserCanRun();
+
+    struct Case {
+        const char* name;
+        std::string args;
+        int exit;
+        std::string message;           // the end of the line on stderr; empty: stderr stays empty
+        const char* written = nullptr; // the picture made
+        int width = 0, height = 0;
+        bool permissions = false; // needs a user for whom permissions bind
+    };
+    const std::string range = "WIDTH and HEIGHT must each be 1 to 20000 pixels";
+    const std::string png = "the picture is written as PNG only: OUTPUT must end in .png";
+    const std::string unwritten = "the picture could not be written: ";
+    const std::vector<Case> cases = {
+        {"a picture", "v.jws out.png 320 200", 0, "", "out.png", 320, 200},
+        {"the default size", "v.jws default.png", 0, "", "default.png", 1200, 900},
+        {"the largest width, the smallest height", "v.jws edge.PNG 20000 1", 0, "", "edge.PNG",
+         20000, 1},
+        {"the same name", "v.jws v.jws", 2, "v.jws: the output is the input file"},
+        {"the same file by ./", "v.jws ./v.jws", 2, "./v.jws: the output is the input file"},
+        {"the same file by its whole path", "v.jws '" + (dir / "v.jws").string() + "'", 2,
+         (dir / "v.jws").string() + ": the output is the input file"},
+        {"a link to the input", "v.jws link.png", 2, "link.png: the output is the input file"},
+        {"a hard link of the input", "v.jws hard.png", 2, "hard.png: the output is the input file"},
+        {"a width of 0", "v.jws out0.png 0 200", 2, range},
+        {"a negative width", "v.jws out0.png -5 200", 2, range},
+        {"a height past the largest", "v.jws out0.png 200 20001", 2, range},
+        {"a number past any", "v.jws out0.png 99999999999999999999 200", 2, range},
+        {"no number", "v.jws out0.png 12px 200", 2,
+         "WIDTH and HEIGHT must be whole numbers of pixels"},
+        {"another picture format", "v.jws out.jpg", 2, "out.jpg: " + png},
+        {"no extension", "v.jws out", 2, "out: " + png},
+        {"a missing input", "missing.jws out0.png", 1, "missing.jws: no such file"},
+        {"a folder as input", "folder.jws out0.png", 1, "folder.jws: is a folder, not a file"},
+        {"an input that may not be read", "locked.jws out0.png", 1,
+         "locked.jws: cannot be opened: Permission denied", nullptr, 0, 0, true},
+        {"nesting past the limits", "past-the-limits.jws out0.png", 1,
+         "past-the-limits.jws: the block nesting is too large to lay out"},
+        {"an output in a missing folder", "v.jws missing/out.png", 1,
+         "missing/out.png: " + unwritten + "No such file or directory"},
+        {"an output that is a folder", "v.jws folder.png", 1,
+         "folder.png: " + unwritten + "Is a directory"},
+        {"an output under a file", "v.jws v.jws/out.png", 1,
+         "v.jws/out.png: " + unwritten + "Not a directory"},
+        {"an output in a read-only folder", "v.jws read-only/out.png", 1,
+         "read-only/out.png: " + unwritten + "Permission denied", nullptr, 0, 0, true},
+        {"no output", "v.jws", 2, "usage: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.permissions && root && !otherUser) {
+            std::printf("[ SKIPPED  ] %s: the user nobody cannot run the program here\n", c.name);
+            continue;
+        }
+        EXPECT_EQ(program.Run(c.args, c.permissions && root), c.exit);
+        // The one line of the message, nothing beside it (nothing at all for a picture written).
+        const std::string line = c.message.empty()        ? ""
+                                 : c.message == "usage: " ? "usage: " + programPath +
+                                                                " INPUT OUTPUT.png [WIDTH HEIGHT]\n"
+                                                          : programPath + ": " + c.message + "\n";
+        EXPECT_EQ(program.Stderr(), line);
+        EXPECT_EQ(Content(dir / "v.jws"), sample);
+        EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
+        std::set<std::string> left;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (!laidOut.count(e.path().filename().string()) && e.path().filename() != "stderr.txt")
+                left.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir / "read-only"))
+            left.insert(e.path().filename().string());
+        if (c.written) {
+            EXPECT_TRUE(left.count(c.written)) << c.written;
+            QImage image;
+            ASSERT_TRUE(image.load(QString::fromStdString((dir / c.written).string()), "PNG"));
+            EXPECT_EQ(image.width(), c.width);
+            EXPECT_EQ(image.height(), c.height);
+            fs::remove(dir / c.written);
+            left.erase(c.written);
+        }
+        EXPECT_EQ(left, std::set<std::string>{});
+    }
+    // The runs made their runtime folder, closed to others, and Qt had nothing to say of it.
+    const fs::path runtime = dir / "tmp" / ("tarnuk-runtime-" + std::to_string(::geteuid()));
+    EXPECT_EQ(fs::status(runtime).permissions(), fs::perms::owner_all);
 }
 
 } // namespace
