@@ -102,7 +102,7 @@ private:
     void FormClose();
     void InitDocuments();
     void FreeDocuments();
-    void SetRadio(int index, bool on);
+    void SelectDestination(int index);
     // The client rectangle for the outer rectangle read from the settings file, within the
     // window's minimum size and the free area of the screen it lands on.
     QRect ClientRectOnScreen(int32_t left, int32_t top, int32_t width, int32_t height) const;
