@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFont>
@@ -100,6 +101,7 @@ TForm1::~TForm1() {
 
 template <class F>
 void TForm1::Guarded(F handler) {
+    ++busy_;
     try {
         handler();
     } catch (const std::exception& e) {
@@ -107,6 +109,25 @@ void TForm1::Guarded(F handler) {
     } catch (...) {
         shell_.ShowMessage(this, u"Unexpected error");
     }
+    --busy_;
+    if (busy_ == 0 && closeRequested_) {
+        closeRequested_ = false;
+        close();
+    }
+}
+
+void TForm1::CloseOnRequest() {
+    if (busy_ == 0) {
+        close();
+        return;
+    }
+    closeRequested_ = true;
+    // The handler that opened a dialog goes on as if the user had cancelled it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+    else if (modal)
+        modal->close();
 }
 
 // ---- the controls
@@ -582,14 +603,24 @@ void TForm1::RunProc() {
     if (makeDest && !IsFolder(dest)) MakeFolder(dest);
 
     shell_.BatchStarted();
+    ++busy_;
     struct TBatchEnd {
         TShellServices& shell;
-        ~TBatchEnd() { shell.BatchEnded(); }
-    } batchEnd{shell_};
+        int& busy;
+        ~TBatchEnd() {
+            --busy;
+            shell.BatchEnded();
+        }
+    } batchEnd{shell_, busy_};
     const int32_t count = FListN;
     for (int32_t i = 0; i < count && static_cast<size_t>(i) < FList.size(); ++i) {
         if (shell_.EscapeDown()) {
             Log(u"[ESC]を押しましたので中断します。");
+            break;
+        }
+        // The escape poll lets a close request through (a signal to end the program).
+        if (closeRequested_) {
+            Log(u"終了の指示がありましたので中断します。");
             break;
         }
         const Text src = FList[static_cast<size_t>(i)];

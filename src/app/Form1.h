@@ -56,6 +56,10 @@ public:
     void OpenDatFile(const Text& fn);
     void SaveDatFile(const Text& fn);
 
+    // Closes the window as its close button does. While a handler runs (a batch, a dialog) the
+    // close waits for it: an open dialog is cancelled, a batch stops before its next file.
+    void CloseOnRequest();
+
     // The handlers of the controls, callable as a click would.
     void Label3Click();
     void ButtonFl1Click();
@@ -122,6 +126,9 @@ private:
     std::vector<Text> FList;
     int32_t Fidx = 1;
     Text browseStart1_, browseStart2_;
+    // Handlers (and batches) running, nested; a close asked for meanwhile waits for them.
+    int busy_ = 0;
+    bool closeRequested_ = false;
 };
 
 // The style names the window offers: "Windows" first, then the others Qt provides.

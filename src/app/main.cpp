@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/CloseSignals.h"
 #include "app/Form1.h"
 #include "app/ShellServices.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         files.push_back(tarnuk::FromQString(args[i]));
     tarnuk::TForm1 form(shell, tarnuk::FromQString(QApplication::applicationFilePath()),
                         std::move(files));
+    const tarnuk::TCloseSignals closeSignals([&form] { form.CloseOnRequest(); });
     form.show();
     return QApplication::exec();
 }

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -16,11 +17,13 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTranslator>
 
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -54,11 +57,14 @@ public:
     std::vector<Text> messages;
     int batches = 0;
     bool inBatch = false;
+    std::function<void()> onPoll; // run at each escape poll, as events reach the window there
+    std::function<bool(QWidget*)> browseDialog; // stands in for the folder dialog when set
 
     Text DesktopFolder() override { return desktop; }
     Text DocumentsFolder() override { return documents; }
     bool EscapeDown() override {
         EXPECT_TRUE(inBatch);
+        if (onPoll) onPoll();
         if (escapes.empty()) return false;
         const bool e = escapes.front();
         escapes.pop_front();
@@ -69,8 +75,9 @@ public:
         inBatch = true;
     }
     void BatchEnded() override { inBatch = false; }
-    bool BrowseForFolder(QWidget*, const Text&, const Text&, Text& folder) override {
+    bool BrowseForFolder(QWidget* parent, const Text&, const Text&, Text& folder) override {
         ++browseCalls;
+        if (browseDialog && !browseDialog(parent)) return false;
         if (!browseAccepts) return false;
         folder = browseFolder;
         return true;
@@ -810,6 +817,66 @@ TEST_F(Form, CommandLineFilesRunOnceTheWindowIsShown) {
     EXPECT_EQ(shell.batches, 1);
     EXPECT_TRUE(fs::exists(root / "Desktop" / "a.jws"));
     EXPECT_TRUE(fs::exists(root / "Desktop" / "b.jws"));
+}
+
+TEST_F(Form, ACloseRequestClosesAsTheCloseButtonDoes) {
+    MakeJws(root / "src" / "a.jws");
+    MakeJws(root / "src" / "b.jws");
+    // While idle: at once.
+    TForm1& f = Open();
+    f.CloseOnRequest();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(fs::exists(root / "prog" / "TEMP"));
+    EXPECT_EQ(SettingsLines().size(), 14u);
+    form.reset();
+    fs::remove(Dat());
+
+    // During a batch: it stops before the next file, then the window closes.
+    Open({T(root / "src" / "a.jws"), T(root / "src" / "b.jws")});
+    int polls = 0;
+    shell.onPoll = [&] {
+        if (++polls != 2) return;
+        fs::remove(Dat()); // saved at the batch's start: the close saves it again
+        form->CloseOnRequest();
+    };
+    EXPECT_TRUE(fs::exists(root / "prog" / "TEMP"));
+    QCoreApplication::processEvents(); // the command-line batch
+    EXPECT_EQ(polls, 2);
+    EXPECT_FALSE(shell.inBatch);
+    const auto log = form->LogLines();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[2], u"\u3000…… 変換完了");
+    EXPECT_EQ(log[3], u"終了の指示がありましたので中断します。");
+    EXPECT_TRUE(fs::exists(root / "Desktop" / "a.jws"));
+    EXPECT_FALSE(fs::exists(root / "Desktop" / "b.jws"));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(fs::exists(root / "prog" / "TEMP"));
+    EXPECT_EQ(SettingsLines().size(), 14u);
+    form.reset();
+    fs::remove(Dat());
+
+    // While a dialog is open: the dialog is cancelled, then the window closes.
+    WriteSettings({"50", "50", "480", "480", "0", "0", "0", "0", "1"});
+    shell.onPoll = nullptr;
+    shell.browseAccepts = true;
+    bool dialogShown = false;
+    shell.browseDialog = [&](QWidget* parent) {
+        QDialog dialog(parent);
+        QTimer::singleShot(0, &dialog, [&] {
+            dialogShown = dialog.isVisible();
+            form->CloseOnRequest();
+        });
+        return dialog.exec() == QDialog::Accepted;
+    };
+    Open({T(root / "src" / "a.jws")});
+    fs::remove(Dat());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(shell.browseCalls, 1);
+    EXPECT_EQ(shell.batches, 1); // the one before: this batch never started
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(fs::exists(root / "prog" / "TEMP"));
+    EXPECT_EQ(SettingsLines().size(), 14u);
 }
 
 TEST_F(Form, OpenFileDialogTakesTheChosenFiles) {
