@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFont>
@@ -100,6 +101,7 @@ TForm1::~TForm1() {
 
 template <class F>
 void TForm1::Guarded(F handler) {
+    ++busy_;
     try {
         handler();
     } catch (const std::exception& e) {
@@ -107,6 +109,25 @@ void TForm1::Guarded(F handler) {
     } catch (...) {
         shell_.ShowMessage(this, u"Unexpected error");
     }
+    --busy_;
+    if (busy_ == 0 && closeRequested_) {
+        closeRequested_ = false;
+        close();
+    }
+}
+
+void TForm1::CloseOnRequest() {
+    if (busy_ == 0) {
+        close();
+        return;
+    }
+    closeRequested_ = true;
+    // The handler that opened a dialog goes on as if the user had cancelled it.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+    else if (modal)
+        modal->close();
 }
 
 // ---- the controls
@@ -122,6 +143,8 @@ void TForm1::BuildControls() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
+    // The window is never smaller than what its controls need, whether restored or resized.
+    outer->setSizeConstraint(QLayout::SetMinimumSize);
 
     GroupBoxFold = new QGroupBox(Q(u"保存先(&F)"), this);
     GroupBoxFold->setFixedHeight(113);
@@ -150,8 +173,11 @@ void TForm1::BuildControls() {
     ButtonFl1->setEnabled(false);
     connect(ButtonFl1, &QPushButton::clicked, this, [this] { Guarded([&] { ButtonFl1Click(); }); });
     LabelPreFolder = new QLabel(GroupBoxFold);
-    LabelPreFolder->move(115, 90);
-    LabelPreFolder->setMinimumWidth(340);
+    LabelPreFolder->setGeometry(115, 90, 340, LabelPreFolder->sizeHint().height());
+    // The group box places its controls itself: it is as wide as they reach, with the margin on
+    // the right that they keep on the left.
+    const QRect placed = GroupBoxFold->childrenRect();
+    GroupBoxFold->setMinimumWidth(placed.right() + 1 + placed.left());
     outer->addWidget(GroupBoxFold);
 
     Panel1 = new QWidget(this);
@@ -222,17 +248,9 @@ void TForm1::BuildControls() {
     outer->addWidget(StatusBar1);
 }
 
-void TForm1::SetRadio(int index, bool on) {
-    QRadioButton* b = RadioButtonFl[static_cast<size_t>(index)];
-    if (on) {
-        b->setChecked(true); // the group deselects the others
-        RadioButtonFl1Click();
-        return;
-    }
-    // A button can be cleared alone: no button at all may be selected.
-    b->setAutoExclusive(false);
-    b->setChecked(false);
-    b->setAutoExclusive(true);
+void TForm1::SelectDestination(int index) {
+    RadioButtonFl[static_cast<size_t>(index)]->setChecked(true); // the group deselects the others
+    RadioButtonFl1Click();
 }
 
 void TForm1::RadioButtonFl1Click() {
@@ -277,12 +295,12 @@ void TForm1::FormCreate() {
     if (!QApplication::setStyle(ToQString(gstyle))) gstyle = u"Windows";
     ComboBoxSc1->setCurrentIndex(ComboBoxSc1->findText(ToQString(gstyle)));
 
+    layout()->activate(); // the minimum size under the style now in use
     setGeometry(ClientRectOnScreen(Fm1x, Fm1y, Fm1w, Fm1h));
 }
 
 QRect TForm1::ClientRectOnScreen(int32_t left, int32_t top, int32_t width, int32_t height) const {
-    const QSize minimum =
-        minimumSizeHint().expandedTo(minimumSize()) + QSize(kFrameWidth, kFrameHeight);
+    const QSize minimum = minimumSize() + QSize(kFrameWidth, kFrameHeight);
     int w = std::max(width, minimum.width());
     int h = std::max(height, minimum.height());
     int x = left;
@@ -360,9 +378,7 @@ void TForm1::OpenDatFile(const Text& fn) {
     Fm1y = 50;
     Fm1w = 480;
     Fm1h = 480;
-    SetRadio(0, true);
-    for (int i = 1; i < 5; ++i)
-        SetRadio(i, false);
+    SelectDestination(0);
     EditFl1->clear();
     Label1->clear();
     LabelPreFolder->setText(ToQString(AppFolder));
@@ -383,23 +399,45 @@ void TForm1::OpenDatFile(const Text& fn) {
         start = i + 1;
     }
     lines.resize(14);
-    // A number line that is missing or not a number gives the default; a number is held within
-    // the range the window can take.
-    const auto number = [&](size_t line, int32_t fallback, int32_t low, int32_t high) {
+    // Every line that is missing, empty or not a usable value gives its setting's default, as a
+    // missing file does.
+    const auto number = [&](size_t line, int32_t fallback) {
         int32_t value = 0;
-        return TryTextToInt(lines[line], value) ? std::clamp(value, low, high) : fallback;
+        return TryTextToInt(lines[line], value) ? value : fallback;
     };
-    Fm1x = number(0, 50, -kCoordinateLimit, kCoordinateLimit);
-    Fm1y = number(1, 50, -kCoordinateLimit, kCoordinateLimit);
-    Fm1w = number(2, 480, 0, kCoordinateLimit);
-    Fm1h = number(3, 480, 0, kCoordinateLimit);
-    for (int i = 0; i < 5; ++i)
-        SetRadio(i, TextToBool(lines[static_cast<size_t>(4 + i)]));
-    EditFl1->setText(ToQString(Utf8HexToText(lines[9])));
-    Label1->setText(ToQString(Utf8HexToText(lines[10])));
-    LabelPreFolder->setText(ToQString(Utf8HexToText(lines[11])));
-    Fidx = number(12, 1, 1, kFilterCount);
-    gstyle = lines[13];
+    // A place is held within the range the window can take; the screen then moves it onto itself.
+    Fm1x = std::clamp(number(0, 50), -kCoordinateLimit, kCoordinateLimit);
+    Fm1y = std::clamp(number(1, 50), -kCoordinateLimit, kCoordinateLimit);
+    // A size below the window's minimum gives the minimum; one of zero or less is no size at all.
+    const auto size = [&](size_t line) {
+        const int32_t value = number(line, 480);
+        return value > 0 ? std::min(value, kCoordinateLimit) : 480;
+    };
+    Fm1w = size(2);
+    Fm1h = size(3);
+    // Exactly one destination: the first line that selects one (the batch, too, goes by the first
+    // selected button); none keeps the default.
+    for (int i = 0; i < 5; ++i) {
+        if (TextToBool(lines[static_cast<size_t>(4 + i)])) {
+            SelectDestination(i);
+            break;
+        }
+    }
+    // A folder line is usable when it is exactly the hexadecimal form of a text: hexadecimal pairs
+    // of well-formed UTF-8 without a zero byte.
+    const auto folder = [&](size_t line, const Text& fallback) {
+        Text hex = lines[line];
+        for (char16_t& c : hex)
+            if (c >= u'a' && c <= u'f') c = static_cast<char16_t>(c - u'a' + u'A');
+        const Text value = Utf8HexToText(hex);
+        return !value.empty() && TextToUtf8Hex(value) == hex ? value : fallback;
+    };
+    EditFl1->setText(ToQString(folder(9, Text())));
+    Label1->setText(ToQString(folder(10, Text())));
+    LabelPreFolder->setText(ToQString(folder(11, AppFolder)));
+    const int32_t filter = number(12, 1);
+    Fidx = filter >= 1 && filter <= kFilterCount ? filter : 1;
+    gstyle = lines[13]; // an empty or unknown name becomes "Windows" once the styles are listed
 }
 
 void TForm1::SaveDatFile(const Text& fn) {
@@ -514,28 +552,48 @@ std::vector<Text> TForm1::LogLines() const {
 
 void TForm1::RunProc() {
     if (FListN == 0) return;
+    // An empty or blank folder text names no folder (never the root folder).
+    const auto folderIn = [](const Text& text) {
+        return StripBlanks(text).empty() ? Text() : WithTrailingDelim(text);
+    };
     Text dest;
     bool nextToSource = false;
     bool makeDest = false;
+    bool askEachTime = false;
     if (RadioButtonFl[0]->isChecked()) {
-        dest = WithTrailingDelim(shell_.DesktopFolder());
+        dest = folderIn(shell_.DesktopFolder());
         makeDest = true;
     } else if (RadioButtonFl[1]->isChecked()) {
-        dest = WithTrailingDelim(shell_.DocumentsFolder());
+        dest = folderIn(shell_.DocumentsFolder());
         makeDest = true;
     } else if (RadioButtonFl[2]->isChecked()) {
         nextToSource = true;
     } else if (RadioButtonFl[3]->isChecked()) {
-        dest = WithTrailingDelim(FromQString(EditFl1->text()));
-        if (!IsFolder(dest)) {
+        dest = folderIn(FromQString(EditFl1->text()));
+        if (!dest.empty() && !IsFolder(dest)) {
             shell_.ShowMessage(this, u"指定したフォルダが見つかりません。\r\n" + dest);
             return;
         }
     } else {
+        askEachTime = true;
+    }
+    // A choice that gives no folder asks for one, as 毎回指定 does.
+    if (!nextToSource && dest.empty()) {
         Text folder;
-        if (!shell_.BrowseForFolder(this, kBrowseCaption, browseStart2_, folder)) return;
+        if (!shell_.BrowseForFolder(this, kBrowseCaption, browseStart2_, folder) ||
+            StripBlanks(folder).empty()) {
+            // Cancelling 毎回指定 does nothing at all; for the other choices the log says why
+            // nothing was converted.
+            if (!askEachTime) {
+                ListBox1->clear();
+                Log(u"保存先フォルダが指定されていないため、変換しませんでした。");
+                PageControl1->setCurrentIndex(1);
+            }
+            return;
+        }
         LabelPreFolder->setText(ToQString(WithTrailingDelim(folder)));
         dest = FromQString(LabelPreFolder->text());
+        makeDest = false;
     }
 
     SaveDatFile(ReplaceExt(programFile_, u".dat"));
@@ -545,14 +603,24 @@ void TForm1::RunProc() {
     if (makeDest && !IsFolder(dest)) MakeFolder(dest);
 
     shell_.BatchStarted();
+    ++busy_;
     struct TBatchEnd {
         TShellServices& shell;
-        ~TBatchEnd() { shell.BatchEnded(); }
-    } batchEnd{shell_};
+        int& busy;
+        ~TBatchEnd() {
+            --busy;
+            shell.BatchEnded();
+        }
+    } batchEnd{shell_, busy_};
     const int32_t count = FListN;
     for (int32_t i = 0; i < count && static_cast<size_t>(i) < FList.size(); ++i) {
         if (shell_.EscapeDown()) {
             Log(u"[ESC]を押しましたので中断します。");
+            break;
+        }
+        // The escape poll lets a close request through (a signal to end the program).
+        if (closeRequested_) {
+            Log(u"終了の指示がありましたので中断します。");
             break;
         }
         const Text src = FList[static_cast<size_t>(i)];

@@ -56,6 +56,10 @@ public:
     void OpenDatFile(const Text& fn);
     void SaveDatFile(const Text& fn);
 
+    // Closes the window as its close button does. While a handler runs (a batch, a dialog) the
+    // close waits for it: an open dialog is cancelled, a batch stops before its next file.
+    void CloseOnRequest();
+
     // The handlers of the controls, callable as a click would.
     void Label3Click();
     void ButtonFl1Click();
@@ -102,7 +106,7 @@ private:
     void FormClose();
     void InitDocuments();
     void FreeDocuments();
-    void SetRadio(int index, bool on);
+    void SelectDestination(int index);
     // The client rectangle for the outer rectangle read from the settings file, within the
     // window's minimum size and the free area of the screen it lands on.
     QRect ClientRectOnScreen(int32_t left, int32_t top, int32_t width, int32_t height) const;
@@ -122,6 +126,9 @@ private:
     std::vector<Text> FList;
     int32_t Fidx = 1;
     Text browseStart1_, browseStart2_;
+    // Handlers (and batches) running, nested; a close asked for meanwhile waits for them.
+    int busy_ = 0;
+    bool closeRequested_ = false;
 };
 
 // The style names the window offers: "Windows" first, then the others Qt provides.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/CloseSignals.h"
 #include "app/Form1.h"
 #include "app/ShellServices.h"
 #include "platform/RuntimeFolder.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
         files.push_back(tarnuk::FromQString(args[i]));
     tarnuk::TForm1 form(shell, tarnuk::FromQString(QApplication::applicationFilePath()),
                         std::move(files));
+    const tarnuk::TCloseSignals closeSignals([&form] { form.CloseOnRequest(); });
     form.show();
     return QApplication::exec();
 }

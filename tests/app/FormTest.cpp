@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -16,12 +17,15 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTranslator>
 
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 
 #include <unistd.h>
@@ -53,11 +57,14 @@ public:
     std::vector<Text> messages;
     int batches = 0;
     bool inBatch = false;
+    std::function<void()> onPoll; // run at each escape poll, as events reach the window there
+    std::function<bool(QWidget*)> browseDialog; // stands in for the folder dialog when set
 
     Text DesktopFolder() override { return desktop; }
     Text DocumentsFolder() override { return documents; }
     bool EscapeDown() override {
         EXPECT_TRUE(inBatch);
+        if (onPoll) onPoll();
         if (escapes.empty()) return false;
         const bool e = escapes.front();
         escapes.pop_front();
@@ -68,8 +75,9 @@ public:
         inBatch = true;
     }
     void BatchEnded() override { inBatch = false; }
-    bool BrowseForFolder(QWidget*, const Text&, const Text&, Text& folder) override {
+    bool BrowseForFolder(QWidget* parent, const Text&, const Text&, Text& folder) override {
         ++browseCalls;
+        if (browseDialog && !browseDialog(parent)) return false;
         if (!browseAccepts) return false;
         folder = browseFolder;
         return true;
@@ -291,16 +299,107 @@ TEST_F(Form, SettingsAreReadBack) {
 }
 
 TEST_F(Form, BadSettingLinesGiveTheDefaults) {
+    fs::create_directories(root / "pre");
     WriteSettings(
-        {"left", "", "12px", "$1F4", "0", "1", "0", "0", "0", "ZZ41", "4", "", "many", ""});
+        {"left", "", "12px", "$1F4", "0", "1", "0", "0", "0", "41ZZ", "4", "", "many", ""});
     TForm1& f = Open();
     // The file states the outer rectangle of a nominal 8 + 8 by 30 + 8 frame.
     EXPECT_EQ(f.geometry(), QRect(50 + 8, 50 + 30, 480 - 16, 500 - 38)); // "$1F4" is 500
     EXPECT_EQ(Selected(), 1);
-    EXPECT_TRUE(f.EditFl1->text().isEmpty()); // a pair that is not hexadecimal ends the text
+    EXPECT_TRUE(f.EditFl1->text().isEmpty()); // not wholly hexadecimal: not "A"
     EXPECT_TRUE(f.Label1->text().isEmpty());
+    EXPECT_EQ(FromQString(f.LabelPreFolder->text()), T(root / "prog") + u"/");
     EXPECT_EQ(f.FilterIndex(), 1);
     EXPECT_EQ(f.StyleName(), u"Windows");
+    form.reset();
+
+    // Folder lines that decode to no text (a zero byte, malformed UTF-8) and numbers out of range.
+    WriteSettings(
+        {"0", "0", "-7", "0", "0", "0", "1", "0", "0", "00", "C328", "2f746d70", "5", ""});
+    Open();
+    EXPECT_EQ(form->size(), QSize(480 - 16, 480 - 38));
+    EXPECT_EQ(Selected(), 2);
+    EXPECT_TRUE(form->EditFl1->text().isEmpty());
+    EXPECT_TRUE(form->Label1->text().isEmpty());
+    EXPECT_EQ(FromQString(form->LabelPreFolder->text()), u"/tmp"); // lower or upper case alike
+    EXPECT_EQ(form->FilterIndex(), 1);
+}
+
+TEST_F(Form, EverySettingsFileGivesOneDestinationAndUsableValues) {
+    const Text app = T(root / "prog") + u"/";
+    const Text fixed = T(root / "fixed") + u"/";
+    const std::string hex = Ascii(TextToUtf8Hex(fixed));
+    struct Case {
+        const char* name;
+        std::optional<std::vector<std::string>> lines; // none: no settings file
+        int selected;
+        QSize size;
+        Text editText;
+        Text preFolder;
+        int32_t filter;
+    };
+    const Case cases[] = {
+        {"missing", std::nullopt, 0, {464, 442}, u"", app, 1},
+        {"empty", std::vector<std::string>{}, 0, {464, 442}, u"", app, 1},
+        {"empty destination lines",
+         std::vector<std::string>{"50", "50", "480", "480", "", "", "", "", "", "", "", "", "2"},
+         0,
+         {464, 442},
+         u"",
+         app,
+         2},
+        {"garbage",
+         std::vector<std::string>{"x", "-", "0", "-500", "yes", "no", "2", "?", "1 ", "QQ", "Z",
+                                  "G0", "0", "\x01"},
+         0,
+         {464, 442},
+         u"",
+         app,
+         1},
+        {"none chosen",
+         std::vector<std::string>{"50", "50", "480", "480", "0", "0", "0", "0", "0"},
+         0,
+         {464, 442},
+         u"",
+         app,
+         1},
+        {"two chosen: the first",
+         std::vector<std::string>{"50", "50", "480", "480", "0", "1", "0", "1", "0", hex},
+         1,
+         {464, 442},
+         fixed,
+         app,
+         1},
+        {"valid",
+         std::vector<std::string>{"50", "50", "500", "500", "0", "0", "0", "1", "0", hex, "", hex,
+                                  "4", "Windows"},
+         3,
+         {484, 462},
+         fixed,
+         fixed,
+         4},
+    };
+    for (const Case& c : cases) {
+        fs::remove(Dat());
+        if (c.lines) WriteSettings(*c.lines);
+        TForm1& f = Open();
+        EXPECT_EQ(Selected(), c.selected) << c.name;
+        EXPECT_EQ(f.EditFl1->isEnabled(), c.selected == 3) << c.name;
+        EXPECT_EQ(f.ButtonFl1->isEnabled(), c.selected == 3) << c.name;
+        EXPECT_EQ(f.size(), c.size) << c.name;
+        EXPECT_EQ(FromQString(f.EditFl1->text()), c.editText) << c.name;
+        EXPECT_EQ(FromQString(f.LabelPreFolder->text()), c.preFolder) << c.name;
+        EXPECT_EQ(f.FilterIndex(), c.filter) << c.name;
+        EXPECT_EQ(f.StyleName(), u"Windows") << c.name;
+        // Written back as one choice.
+        form->close();
+        form.reset();
+        const auto lines = SettingsLines();
+        ASSERT_EQ(lines.size(), 14u) << c.name;
+        std::vector<std::string> flags(5, "0");
+        flags[static_cast<size_t>(c.selected)] = "1";
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 4, lines.begin() + 9), flags) << c.name;
+    }
 }
 
 // The window's outer rectangle with the nominal frame the settings file speaks of.
@@ -366,6 +465,48 @@ TEST_F(Form, AnySettingsNumbersGiveAnOnScreenWindowOfLegalSize) {
     }
 }
 
+// The controls that are not inside the settings page's scroll area, each of which must be shown
+// whole.
+std::vector<QWidget*> PlacedControls(TForm1& f) {
+    std::vector<QWidget*> controls = {f.GroupBoxFold,   f.EditFl1,      f.ButtonFl1,
+                                      f.LabelPreFolder, f.Panel1,       f.Label2,
+                                      f.Label3,         f.PageControl1, f.StatusBar1};
+    controls.insert(controls.end(), f.RadioButtonFl.begin(), f.RadioButtonFl.end());
+    return controls;
+}
+
+void ExpectEveryControlShown(TForm1& f, const std::string& what) {
+    for (QWidget* w : PlacedControls(f)) {
+        const QRect inWindow(w->mapTo(&f, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(f.rect().contains(inWindow))
+            << what << ": " << w->metaObject()->className() << " "
+            << FromQString(w->objectName()).size() << " at " << inWindow.x() << "," << inWindow.y()
+            << " " << inWindow.width() << "x" << inWindow.height() << " in " << f.width() << "x"
+            << f.height();
+        // Not cut by the control that holds it either.
+        EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
+            << what << ": " << w->metaObject()->className() << " at " << w->x() << "," << w->y()
+            << " " << w->width() << "x" << w->height();
+        EXPECT_FALSE(w->geometry().isEmpty()) << what;
+    }
+}
+
+TEST_F(Form, TheSmallestWindowShowsEveryControl) {
+    for (const char* size : {"-2147483648", "-500", "1", "200", "$80000000"}) {
+        WriteSettings({"50", "50", size, size});
+        TForm1& f = Open();
+        QCoreApplication::processEvents();
+        ExpectEveryControlShown(f, std::string("restored from ") + size);
+        EXPECT_GE(f.width(), f.GroupBoxFold->minimumWidth());
+        // Resized by the user as small as it goes.
+        f.resize(1, 1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(f.size(), f.minimumSize());
+        ExpectEveryControlShown(f, std::string("resized from ") + size);
+        form.reset();
+    }
+}
+
 TEST_F(Form, AReadOnlySettingsFileIsLeftAsItIs) {
     WriteSettings({"60", "60", "480", "480", "1", "0", "0", "0", "0", "", "", "", "1", "Windows"});
     const std::string before = ReadText(Dat());
@@ -398,16 +539,16 @@ TEST_F(Form, SourcesWithLongNamesAreConverted) {
     EXPECT_EQ(out.EntLineN, 1);
 }
 
-TEST_F(Form, RadioButtonRuleWithOddSettings) {
+TEST_F(Form, DestinationLinesGiveExactlyOneChoice) {
     struct Case {
         std::vector<std::string> flags;
         int selected;
     };
     const Case cases[] = {
-        {{"0", "0", "0", "0", "0"}, -1},   {{"0", "1", "0", "1", "0"}, 3}, // the later line wins
-        {{"true", "0", "0", "0", "0"}, 0}, {{"ON", "0", "0", "0", "0"}, 0},
-        {{"○", "0", "0", "0", "0"}, 0},    {{"１", "0", "0", "0", "0"}, 0},
-        {{"yes", "0", "0", "0", "0"}, -1},
+        {{"0", "0", "0", "0", "0"}, 0},    {{"0", "0", "1", "1", "1"}, 2}, // the first line wins
+        {{"0", "0", "0", "0", "true"}, 4}, {{"0", "ON", "0", "0", "0"}, 1},
+        {{"0", "0", "○", "0", "0"}, 2},    {{"0", "0", "0", "１", "0"}, 3},
+        {{"0", "yes", "0", "0", "0"}, 0},
     };
     for (const auto& c : cases) {
         std::vector<std::string> lines = {"50", "50", "480", "480"};
@@ -425,8 +566,8 @@ TEST_F(Form, RadioButtonRuleWithOddSettings) {
     }
 }
 
-TEST_F(Form, NoRadioButtonAsksForAFolderEachTime) {
-    WriteSettings({"50", "50", "480", "480", "0", "0", "0", "0", "0"});
+TEST_F(Form, AskEachTimeAsksForAFolder) {
+    WriteSettings({"50", "50", "480", "480", "0", "0", "0", "0", "1"});
     MakeJws(root / "src" / "a.jws");
     TForm1& f = Open();
     f.DropFiles({T(root / "src" / "a.jws")});
@@ -438,6 +579,58 @@ TEST_F(Form, NoRadioButtonAsksForAFolderEachTime) {
     f.DropFiles({T(root / "src" / "a.jws")});
     EXPECT_TRUE(fs::exists(root / "docs" / "a.jws"));
     EXPECT_EQ(FromQString(f.LabelPreFolder->text()), T(root / "docs") + u"/");
+}
+
+TEST_F(Form, AChoiceThatGivesNoFolderAsksForOne) {
+    MakeJws(root / "src" / "a.jws");
+    fs::create_directories(root / "asked");
+    const Text asked = T(root / "asked") + u"/";
+    struct Case {
+        const char* name;
+        int button;
+        Text fixed, desktop, documents;
+    };
+    const Case cases[] = {
+        {"empty fixed folder", 3, u"", shell.desktop, shell.documents},
+        {"blank fixed folder", 3, u" \u3000 ", shell.desktop, shell.documents},
+        {"no desktop folder", 0, u"", u"", shell.documents},
+        {"blank documents folder", 1, u"", shell.desktop, u"  "},
+    };
+    for (const Case& c : cases) {
+        shell.desktop = c.desktop;
+        shell.documents = c.documents;
+        shell.browseCalls = 0;
+        shell.browseAccepts = false;
+        TForm1& f = Open();
+        f.RadioButtonFl[static_cast<size_t>(c.button)]->click();
+        f.EditFl1->setText(ToQString(c.fixed));
+        fs::remove(Dat());
+
+        // Cancelled: nothing converted, nothing saved, and the log says why.
+        f.DropFiles({T(root / "src" / "a.jws")});
+        EXPECT_EQ(shell.browseCalls, 1) << c.name;
+        EXPECT_EQ(f.LogLines(),
+                  std::vector<Text>{u"保存先フォルダが指定されていないため、変換しませんでした。"})
+            << c.name;
+        EXPECT_EQ(f.PageControl1->currentIndex(), 1) << c.name;
+        EXPECT_TRUE(shell.messages.empty()) << c.name;
+        EXPECT_EQ(shell.batches, 0) << c.name;
+        EXPECT_FALSE(fs::exists(Dat())) << c.name;
+
+        // Accepted: the asked folder is the destination, as for 毎回指定.
+        shell.browseAccepts = true;
+        shell.browseFolder = T(root / "asked");
+        f.DropFiles({T(root / "src" / "a.jws")});
+        EXPECT_EQ(shell.batches, 1) << c.name;
+        ASSERT_EQ(f.LogLines().size(), 3u) << c.name;
+        EXPECT_EQ(f.LogLines()[1], u"→ " + asked + u"a.jws") << c.name;
+        EXPECT_EQ(f.LogLines()[2], u"\u3000…… 変換完了") << c.name;
+        EXPECT_EQ(FromQString(f.LabelPreFolder->text()), asked) << c.name;
+        EXPECT_EQ(Selected(), c.button) << c.name; // the choice itself stays
+        fs::remove(root / "asked" / "a.jws");
+        form.reset();
+        shell.batches = 0;
+    }
 }
 
 TEST_F(Form, IntakeTakesOnlyExistingSymbolFiles) {
@@ -624,6 +817,66 @@ TEST_F(Form, CommandLineFilesRunOnceTheWindowIsShown) {
     EXPECT_EQ(shell.batches, 1);
     EXPECT_TRUE(fs::exists(root / "Desktop" / "a.jws"));
     EXPECT_TRUE(fs::exists(root / "Desktop" / "b.jws"));
+}
+
+TEST_F(Form, ACloseRequestClosesAsTheCloseButtonDoes) {
+    MakeJws(root / "src" / "a.jws");
+    MakeJws(root / "src" / "b.jws");
+    // While idle: at once.
+    TForm1& f = Open();
+    f.CloseOnRequest();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_FALSE(fs::exists(root / "prog" / "TEMP"));
+    EXPECT_EQ(SettingsLines().size(), 14u);
+    form.reset();
+    fs::remove(Dat());
+
+    // During a batch: it stops before the next file, then the window closes.
+    Open({T(root / "src" / "a.jws"), T(root / "src" / "b.jws")});
+    int polls = 0;
+    shell.onPoll = [&] {
+        if (++polls != 2) return;
+        fs::remove(Dat()); // saved at the batch's start: the close saves it again
+        form->CloseOnRequest();
+    };
+    EXPECT_TRUE(fs::exists(root / "prog" / "TEMP"));
+    QCoreApplication::processEvents(); // the command-line batch
+    EXPECT_EQ(polls, 2);
+    EXPECT_FALSE(shell.inBatch);
+    const auto log = form->LogLines();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_EQ(log[2], u"\u3000…… 変換完了");
+    EXPECT_EQ(log[3], u"終了の指示がありましたので中断します。");
+    EXPECT_TRUE(fs::exists(root / "Desktop" / "a.jws"));
+    EXPECT_FALSE(fs::exists(root / "Desktop" / "b.jws"));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(fs::exists(root / "prog" / "TEMP"));
+    EXPECT_EQ(SettingsLines().size(), 14u);
+    form.reset();
+    fs::remove(Dat());
+
+    // While a dialog is open: the dialog is cancelled, then the window closes.
+    WriteSettings({"50", "50", "480", "480", "0", "0", "0", "0", "1"});
+    shell.onPoll = nullptr;
+    shell.browseAccepts = true;
+    bool dialogShown = false;
+    shell.browseDialog = [&](QWidget* parent) {
+        QDialog dialog(parent);
+        QTimer::singleShot(0, &dialog, [&] {
+            dialogShown = dialog.isVisible();
+            form->CloseOnRequest();
+        });
+        return dialog.exec() == QDialog::Accepted;
+    };
+    Open({T(root / "src" / "a.jws")});
+    fs::remove(Dat());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(shell.browseCalls, 1);
+    EXPECT_EQ(shell.batches, 1); // the one before: this batch never started
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(fs::exists(root / "prog" / "TEMP"));
+    EXPECT_EQ(SettingsLines().size(), 14u);
 }
 
 TEST_F(Form, OpenFileDialogTakesTheChosenFiles) {

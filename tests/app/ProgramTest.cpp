@@ -8,8 +8,15 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include "docs/JwsData.h"
@@ -20,37 +27,76 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(Program, ConvertsTheFilesNamedOnTheCommandLine) {
-    const testing::TTestFolder dir;
-    const fs::path& root = dir.Path();
-    fs::create_directories(root / "home");
-    fs::create_directories(root / "prog");
-    // The program keeps its settings and work folder beside itself: run a copy in a folder of ours.
-    fs::copy_file(TARNUK_PROGRAM, root / "prog" / "tarnuk");
-    fs::permissions(root / "prog" / "tarnuk", fs::perms::owner_all);
-    const fs::path examples = fs::path(TARNUK_SOURCE_DIR) / "examples";
+// A copy of the program in a folder of ours (it keeps its settings and work folder beside
+// itself), with a home folder of ours, on the offscreen platform.
+class ProgramRun {
+public:
+    ProgramRun() {
+        fs::create_directories(Root() / "home");
+        fs::create_directories(Root() / "prog");
+        fs::copy_file(TARNUK_PROGRAM, Root() / "prog" / "tarnuk");
+        fs::permissions(Root() / "prog" / "tarnuk", fs::perms::owner_all);
+    }
+    ~ProgramRun() {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(10000);
+        }
+    }
+
+    const fs::path& Root() const { return dir_.Path(); }
+    fs::path Desktop() const { return Root() / "home" / "Desktop"; }
+    fs::path Prog() const { return Root() / "prog"; }
+
+    bool Start(const std::vector<fs::path>& files) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), QString::fromStdString((Root() / "home").string()));
+        env.remove(QStringLiteral("XDG_DESKTOP_DIR"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                   QString::fromStdString((Root() / "home" / ".config").string()));
+        program.setProcessEnvironment(env);
+        // Whatever started the tests (nohup, a background job) may have it ignore stop signals,
+        // which the program then keeps ignoring: start it as a terminal would.
+        program.setChildProcessModifier([] {
+            for (const int s : {SIGINT, SIGTERM, SIGHUP})
+                ::signal(s, SIG_DFL);
+        });
+        QStringList args;
+        for (const fs::path& f : files)
+            args << QString::fromStdString(f.string());
+        program.start(QString::fromStdString((Prog() / "tarnuk").string()), args);
+        return program.waitForStarted(20000);
+    }
+
+    // Polls until the condition holds, for at most a minute.
+    static bool WaitFor(const std::function<bool()>& condition) {
+        for (int i = 0; i < 600; ++i) {
+            if (condition()) return true;
+            QThread::msleep(100);
+        }
+        return condition();
+    }
 
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("HOME"), QString::fromStdString((root / "home").string()));
-    env.remove(QStringLiteral("XDG_DESKTOP_DIR"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"),
-               QString::fromStdString((root / "home" / ".config").string()));
-    program.setProcessEnvironment(env);
-    program.start(QString::fromStdString((root / "prog" / "tarnuk").string()),
-                  {QString::fromStdString((examples / "sample.jws").string()),
-                   QString::fromStdString((examples / "sample.jwk").string())});
-    ASSERT_TRUE(program.waitForStarted(20000));
 
-    const fs::path desktop = root / "home" / "Desktop";
-    bool done = false;
-    for (int i = 0; i < 600 && !done; ++i) {
-        done = fs::exists(desktop / "sample.jws") && fs::exists(desktop / "sample~1.jws");
-        if (!done) QThread::msleep(100);
-    }
-    program.terminate();
-    program.waitForFinished(10000);
+private:
+    testing::TTestFolder dir_;
+};
+
+fs::path Example(const char* name) {
+    return fs::path(TARNUK_SOURCE_DIR) / "examples" / name;
+}
+
+TEST(Program, ConvertsTheFilesNamedOnTheCommandLine) {
+    ProgramRun run;
+    ASSERT_TRUE(run.Start({Example("sample.jws"), Example("sample.jwk")}));
+
+    const fs::path desktop = run.Desktop();
+    const bool done = ProgramRun::WaitFor(
+        [&] { return fs::exists(desktop / "sample.jws") && fs::exists(desktop / "sample~1.jws"); });
+    run.program.terminate();
+    run.program.waitForFinished(10000);
     ASSERT_TRUE(done);
 
     TJwsData fromJws, fromJwk;
@@ -63,6 +109,30 @@ TEST(Program, ConvertsTheFilesNamedOnTheCommandLine) {
             EXPECT_EQ(d->EntLine[static_cast<size_t>(i)].att.lGroup, 1u);
     EXPECT_GT(fromJws.EntBlockDefN, 0);
     EXPECT_EQ(fromJws.EntBlockDef[0].mLine[0].att.lGroup, 1u);
+}
+
+TEST(Program, AStopSignalClosesTheWindowAsTheCloseButtonDoes) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        ProgramRun run;
+        ASSERT_TRUE(run.Start({Example("sample.jws")}));
+        // Once the batch's output is there the window is up and its signal handling too.
+        ASSERT_TRUE(ProgramRun::WaitFor([&] { return fs::exists(run.Desktop() / "sample.jws"); }))
+            << signal;
+        EXPECT_TRUE(fs::is_directory(run.Prog() / "TEMP")) << signal;
+        // The batch saved the settings at its start: the close is to save them again.
+        ASSERT_TRUE(ProgramRun::WaitFor([&] { return fs::exists(run.Prog() / "tarnuk.dat"); }));
+        fs::remove(run.Prog() / "tarnuk.dat");
+
+        ASSERT_EQ(::kill(static_cast<pid_t>(run.program.processId()), signal), 0);
+        ASSERT_TRUE(run.program.waitForFinished(60000)) << signal;
+        EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit) << signal;
+        EXPECT_EQ(run.program.exitCode(), 0)
+            << signal << " " << run.program.readAllStandardError().toStdString();
+        EXPECT_FALSE(fs::exists(run.Prog() / "TEMP")) << signal;
+        std::ifstream dat(run.Prog() / "tarnuk.dat", std::ios::binary);
+        const std::string settings(std::istreambuf_iterator<char>(dat), {});
+        EXPECT_EQ(std::count(settings.begin(), settings.end(), '\n'), 14) << signal;
+    }
 }
 
 } // namespace
