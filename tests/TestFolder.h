@@ -66,4 +66,11 @@ private:
     std::filesystem::path path_;
 };
 
+// The bytes of a file the test made.
+inline Bytes FileBytes(const Text& name) {
+    Bytes bytes;
+    EXPECT_TRUE(ReadFileBytes(name, bytes));
+    return bytes;
+}
+
 } // namespace tarnuk::testing

@@ -25,6 +25,14 @@ namespace tarnuk {
 
 using TTempFolder = testing::TTestFolder;
 
+// Two runs of records (spans, vectors), entry by entry.
+template <class A, class B>
+void ExpectSameRecords(const A& want, const B& got) {
+    ASSERT_EQ(want.size(), got.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(want[i], got[i]) << i;
+}
+
 // The bytes that doc.FileOut(name, ver) writes.
 template <class Doc>
 Bytes WrittenBytes(Doc& doc, int32_t ver) {

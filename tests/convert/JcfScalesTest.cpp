@@ -91,18 +91,13 @@ const char* Name(From f) {
 // those the writer gives.
 void ExpectSameLists(const TJcfData& written, const TConstEntityLists& want,
                      const TConstEntityLists& got) {
-    const auto same = [](auto a, auto b) {
-        ASSERT_EQ(a.size(), b.size());
-        for (size_t i = 0; i < a.size(); ++i)
-            EXPECT_EQ(a[i], b[i]) << i;
-    };
-    same(want.Entries(), got.Entries());
-    same(want.Lines(), got.Lines());
-    same(want.Arcs(), got.Arcs());
-    same(want.Points(), got.Points());
-    same(want.Texts(), got.Texts());
-    same(want.Dimensions(), got.Dimensions());
-    same(want.Solids(), got.Solids());
+    ExpectSameRecords(want.Entries(), got.Entries());
+    ExpectSameRecords(want.Lines(), got.Lines());
+    ExpectSameRecords(want.Arcs(), got.Arcs());
+    ExpectSameRecords(want.Points(), got.Points());
+    ExpectSameRecords(want.Texts(), got.Texts());
+    ExpectSameRecords(want.Dimensions(), got.Dimensions());
+    ExpectSameRecords(want.Solids(), got.Solids());
     ASSERT_EQ(want.Blocks().size(), got.Blocks().size());
     for (size_t i = 0; i < want.Blocks().size(); ++i) {
         TEntJwwBlock b = want.Blocks()[i];

@@ -141,17 +141,12 @@ void FillBody(Doc& d, bool wild = true) {
 // block insertions numbered by `number`.
 void ExpectSameLists(const TConstEntityLists& want, const TConstEntityLists& got,
                      const std::function<uint32_t(uint32_t)>& number) {
-    const auto same = [](auto a, auto b) {
-        ASSERT_EQ(a.size(), b.size());
-        for (size_t i = 0; i < a.size(); ++i)
-            EXPECT_EQ(a[i], b[i]) << i;
-    };
-    same(want.Entries(), got.Entries());
-    same(want.Lines(), got.Lines());
-    same(want.Arcs(), got.Arcs());
-    same(want.Points(), got.Points());
-    same(want.Dimensions(), got.Dimensions());
-    same(want.Solids(), got.Solids());
+    ExpectSameRecords(want.Entries(), got.Entries());
+    ExpectSameRecords(want.Lines(), got.Lines());
+    ExpectSameRecords(want.Arcs(), got.Arcs());
+    ExpectSameRecords(want.Points(), got.Points());
+    ExpectSameRecords(want.Dimensions(), got.Dimensions());
+    ExpectSameRecords(want.Solids(), got.Solids());
     ASSERT_EQ(want.Texts().size(), got.Texts().size());
     for (size_t i = 0; i < want.Texts().size(); ++i) {
         TEntJwwMoji m = want.Texts()[i];

@@ -32,11 +32,7 @@ testing::TTestFolder& Dir() {
     return dir;
 }
 
-Bytes FileBytes(const Text& name) {
-    Bytes bytes;
-    EXPECT_TRUE(ReadFileBytes(name, bytes));
-    return bytes;
-}
+using testing::FileBytes;
 
 // ---- archive documents (.jws, .jww, .jcf)
 
@@ -324,15 +320,20 @@ std::string VersionName(const ::testing::TestParamInfo<VersionCase>& i) {
     return "v" + std::to_string(i.param.ver) + (i.param.options ? "_utf16" : "");
 }
 
+template <class Doc>
+void ExpectNoCutReadsWhole(const VersionCase& c) {
+    InitJwwDefaults();
+    Doc d;
+    FillArchive(d);
+    d.SetFileOutOption(c.options);
+    const Bytes file = WriteArchive(d, c.ver);
+    ExpectEveryCutIncomplete<Doc>(file, std::nullopt, file.size(), kNoPreparation);
+}
+
 class CutSymbolFile : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(CutSymbolFile, NoCutReadsWhole) {
-    InitJwwDefaults();
-    TJwsData d;
-    FillArchive(d);
-    d.SetFileOutOption(GetParam().options);
-    const Bytes file = WriteArchive(d, GetParam().ver);
-    ExpectEveryCutIncomplete<TJwsData>(file, std::nullopt, file.size(), kNoPreparation);
+    ExpectNoCutReadsWhole<TJwsData>(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, CutSymbolFile,
@@ -344,12 +345,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, CutSymbolFile,
 class CutJcfFile : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(CutJcfFile, NoCutReadsWhole) {
-    InitJwwDefaults();
-    TJcfData d;
-    FillArchive(d);
-    d.SetFileOutOption(GetParam().options);
-    const Bytes file = WriteArchive(d, GetParam().ver);
-    ExpectEveryCutIncomplete<TJcfData>(file, std::nullopt, file.size(), kNoPreparation);
+    ExpectNoCutReadsWhole<TJcfData>(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, CutJcfFile,

@@ -26,11 +26,7 @@ testing::TempDir& Dir() {
     return dir;
 }
 
-Bytes FileBytes(const Text& name) {
-    Bytes bytes;
-    EXPECT_TRUE(ReadFileBytes(name, bytes));
-    return bytes;
-}
+using testing::FileBytes;
 
 // An archive document (.jws, .jww, .jcf) of `lines` lines, as its writer writes it in 600.
 template <class Doc>
