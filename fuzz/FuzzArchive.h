@@ -69,16 +69,20 @@ inline bool SameShape(const TArchiveBody& a, int32_t an1, int32_t an2, const TAr
 
 // FilePrevIn with every budget of the table: it succeeds wherever FileIn does, and with a budget
 // larger than any file holds it gives what FileIn gives: the same result, the same counts and
-// lists, and the same bytes when written.
+// lists, and the same bytes when written. `readsTail` tells a document whose FileIn reads a tail
+// after the sections that a bounded read leaves alone: a tail cut short fails FileIn only.
 template <class Doc>
-void CheckBudgets(const Text& src, int32_t (*writeVersion)(const Doc&)) {
+void CheckBudgets(const Text& src, int32_t (*writeVersion)(const Doc&),
+                  bool (*readsTail)(const Doc&) = nullptr) {
     static Doc whole, part;
     const bool wholeOk = whole.FileIn(src);
     for (int32_t budget : kBudgets) {
         const bool ok = part.FilePrevIn(src, budget);
         if (wholeOk && !ok) Fail("a bounded read fails where the whole read succeeds");
         if (budget == std::numeric_limits<int32_t>::max()) {
-            if (ok != wholeOk) Fail("the largest budget does not give FileIn's result");
+            const bool onlyTheTailFailed = !wholeOk && ok && readsTail && readsTail(whole);
+            if (ok != wholeOk && !onlyTheTailFailed)
+                Fail("the largest budget does not give FileIn's result");
             if (!SameShape(whole, whole.Enthd.n1, whole.Enthd.n2, part, part.Enthd.n1,
                            part.Enthd.n2))
                 Fail("the largest budget does not give FileIn's document");

@@ -1,5 +1,6 @@
 // TJwwData::FilePrevIn on any bytes with budgets from none to more than any input holds: it
-// succeeds wherever FileIn does, and the largest budget gives what FileIn gives.
+// succeeds wherever FileIn does, and the largest budget gives what FileIn gives (but for a tail
+// cut short, which only FileIn reads).
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +18,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Text src = fuzz::WriteInput("source.jww", data, size);
-    fuzz::CheckBudgets<TJwwData>(src, [](const TJwwData& d) { return d.Enthd.jwVer; });
+    fuzz::CheckBudgets<TJwwData>(
+        src, [](const TJwwData& d) { return d.Enthd.jwVer; },
+        [](const TJwwData& d) { return d.Enthd.jwVer >= 700; });
     return 0;
 }
