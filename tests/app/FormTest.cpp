@@ -791,19 +791,27 @@ TEST_F(Form, DamagedFilesFailWithoutOutput) {
     WriteBytes(root / "src" / "notes.jws", "not a symbol file");
     MakeJws(root / "src" / "cut.jws");
     const std::string whole = ReadText(root / "src" / "cut.jws");
-    // Cut inside the first object's tag: the read fails.
+    // Cut inside the first object's tag, and short of the end by 40 bytes and by one: files that
+    // stopped early, whose records before the cut all read.
     WriteBytes(root / "src" / "cut.jws", whole.substr(0, 457));
+    WriteBytes(root / "src" / "short.jws", whole.substr(0, whole.size() - 40));
+    WriteBytes(root / "src" / "last.jws", whole.substr(0, whole.size() - 1));
+    MakeJwk(root / "src" / "last.jwk");
+    const std::string jwk = ReadText(root / "src" / "last.jwk");
+    WriteBytes(root / "src" / "last.jwk", jwk.substr(0, jwk.size() - 1));
     WriteBytes(root / "src" / "bad.jwk", "jw_cad(c)sym");
     TForm1& f = Open();
-    f.DropFiles(
-        {T(root / "src" / "notes.jws"), T(root / "src" / "cut.jws"), T(root / "src" / "bad.jwk")});
+    const char* names[] = {"notes.jws", "cut.jws", "short.jws", "last.jws", "last.jwk", "bad.jwk"};
+    std::vector<Text> files;
+    for (const char* name : names)
+        files.push_back(T(root / "src" / name));
+    f.DropFiles(files);
     const auto log = f.LogLines();
-    ASSERT_EQ(log.size(), 9u);
-    for (int i : {2, 5, 8})
+    ASSERT_EQ(log.size(), 3 * std::size(names));
+    for (size_t i = 2; i < log.size(); i += 3)
         EXPECT_EQ(log[i], u"\u3000…… 変換失敗") << i;
-    EXPECT_FALSE(fs::exists(root / "Desktop" / "notes.jws"));
-    EXPECT_FALSE(fs::exists(root / "Desktop" / "cut.jws"));
-    EXPECT_FALSE(fs::exists(root / "Desktop" / "bad.jws"));
+    for (const char* name : {"notes", "cut", "short", "last", "last~1", "bad"})
+        EXPECT_FALSE(fs::exists(root / "Desktop" / (std::string(name) + ".jws"))) << name;
 }
 
 TEST_F(Form, CommandLineFilesRunOnceTheWindowIsShown) {
