@@ -145,12 +145,11 @@ void SplitJwcParaText(const Text& text, int32_t count, std::vector<Text>& para);
 Text PrepareJwcText(const Text& text);
 
 // Reads the string pool of `size` bytes that follows the records (raises "File I/O Error",
-// leaving every text as it was, when the file ends before or inside it) and gives each of the first `count` texts the
-// bytes from its address less `base` up to the next zero, control characters removed. An
-// address outside the pool gives an empty text. Texts may share
-// bytes; together they take no more than the pool plus 1 MiB, so that a small file cannot make
-// every text a copy of the whole pool: from the text that would pass that on, the texts stay
-// empty.
+// leaving every text as it was, when the file ends before or inside it) and gives each of the first
+// `count` texts the bytes from its address less `base` up to the next zero, control characters
+// removed. An address outside the pool gives an empty text. Texts may share bytes; together they
+// take no more than the pool plus 1 MiB, so that a small file cannot make every text a copy of the
+// whole pool: from the text that would pass that on, the texts stay empty.
 void ReadJwcTextPool(ByteReader& r, size_t size, std::vector<TEntJwcMoji2>& texts, int32_t count,
                      int64_t base);
 

@@ -209,11 +209,11 @@ TEST_F(JwkFile, TruncationAtEachStructuralPoint) {
         // Inside the first line, which is dropped: 11 bytes make room for one record of each
         // kind, not for the header's counts.
         {411, false, true, 1, 1, 0, 0, 0, 0, u"", u""},
-        {494, false, true, 3, 2, 2, 1, 1, 0, u"", u""},   // inside the second point
-        {512, false, true, 3, 2, 2, 1, 3, 0, u"", u""},   // no text record
-        {536, false, true, 3, 2, 2, 1, 3, 1, u"", u""},   // one text record
-        {560, false, true, 3, 2, 2, 1, 3, 2, u"", u""},   // no pool
-        {563, false, true, 3, 2, 2, 1, 3, 2, u"", u""},   // the pool cut short: no strings
+        {494, false, true, 3, 2, 2, 1, 1, 0, u"", u""}, // inside the second point
+        {512, false, true, 3, 2, 2, 1, 3, 0, u"", u""}, // no text record
+        {536, false, true, 3, 2, 2, 1, 3, 1, u"", u""}, // one text record
+        {560, false, true, 3, 2, 2, 1, 3, 2, u"", u""}, // no pool
+        {563, false, true, 3, 2, 2, 1, 3, 2, u"", u""}, // the pool cut short: no strings
         {566, true, true, 3, 2, 2, 1, 3, 2, u"AB", u"図"},
     };
     for (const Case& c : cases) {

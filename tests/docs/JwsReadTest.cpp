@@ -95,7 +95,8 @@ TEST_F(JwsRead, HeaderFieldsAndLayerGroups) {
 TEST_F(JwsRead, TruncatedHeadersFail) {
     const Bytes full = WithVersion(600);
     // Cut anywhere inside the header, up to one byte short of its last double's end.
-    for (size_t cut : {size_t{7}, size_t{204}, size_t{300}, size_t{444}, size_t{445}, size_t{451}}) {
+    for (size_t cut :
+         {size_t{7}, size_t{204}, size_t{300}, size_t{444}, size_t{445}, size_t{451}}) {
         const Text name = dir.Write("t.jws", Bytes(full.begin(), full.begin() + cut));
         TJwsData d;
         EXPECT_FALSE(d.FileIn(name)) << cut;
