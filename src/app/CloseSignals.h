@@ -23,9 +23,6 @@ public:
     TCloseSignals(const TCloseSignals&) = delete;
     TCloseSignals& operator=(const TCloseSignals&) = delete;
 
-    // False when the pipe could not be made: the signals then keep their default action.
-    bool Installed() const { return notifier_ != nullptr; }
-
 private:
     void Received();
 

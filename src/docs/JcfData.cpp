@@ -67,6 +67,15 @@ bool ReadCountAndVersion(ByteReader& r, uint32_t& n1, bool& hasRecord, uint16_t&
     return true;
 }
 
+// Whether the head's entity count follows these scales: only when all 16 are greater than 0 (a
+// NaN is not). A file with any other scale reads back without a single entity, so the writer
+// does not write one.
+bool HeadScalesReadBack(const std::vector<TEntJwwLayerGroup>& groups) {
+    for (size_t g = 0; g < 16; ++g)
+        if (!(groups[g].adScale > 0)) return false;
+    return true;
+}
+
 } // namespace
 
 bool TJcfData::FileCheck(const Text& fileName) {
@@ -96,17 +105,15 @@ bool TJcfData::ReadHeader(ByteReader& r) {
     EntLgrp.assign(16, TEntJwwLayerGroup{});
     r.Get(Enthd.BasePoint_x);
     r.Get(Enthd.BasePoint_y);
-    int scales = 0;
     for (TEntJwwLayerGroup& g : EntLgrp) {
         r.Get(g.adScale);
         g.anGLay = 2;
         g.anWriteLay = 0;
         g.anGLayProtect = 0;
         g.aStrGLayName.clear();
-        if (g.adScale > 0) ++scales;
     }
     Enthd.n1 = 0;
-    if (scales < 16) return true;
+    if (!HeadScalesReadBack(EntLgrp)) return true;
     uint32_t n1 = 0;
     bool hasRecord = false;
     uint16_t ver = 0;
@@ -141,8 +148,7 @@ bool TJcfData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState) 
         [&](ByteReader& head) {
             // A head whose scales are not all greater than 0 gives no entity count; nothing
             // after it is read (the bytes at 144 are the entity count, not a definition section).
-            for (const TEntJwwLayerGroup& g : EntLgrp)
-                if (!(g.adScale > 0)) return true;
+            if (!HeadScalesReadBack(EntLgrp)) return true;
             // The section reader takes the entity count again, from byte 144.
             ByteReader r = head.From(kHeadSize);
             ReadSections(r, Counts(), tagBudget);
@@ -163,19 +169,6 @@ bool TJcfData::FilePrevIn(const Text& fileName, int32_t zMaxN) {
 }
 
 // ---- writing
-
-namespace {
-
-// True when the head read would take the entity count after these scales: it does only when all
-// 16 are greater than 0 (a NaN is not). A file with any other scale reads back without a single
-// entity, so the writer does not write one.
-bool HeadScalesReadBack(const std::vector<TEntJwwLayerGroup>& groups) {
-    for (size_t g = 0; g < 16; ++g)
-        if (!(groups[g].adScale > 0)) return false;
-    return true;
-}
-
-} // namespace
 
 bool TJcfData::FileOut(const Text& fileName, int32_t ver) {
     // 300 was never a file version of its own: it goes out as 351.

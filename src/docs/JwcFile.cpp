@@ -312,31 +312,28 @@ bool TJwcData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
         ReadJwcRecords(
             r, EntLine, h.lineCount, lineN,
             [unit](ByteReader& rr, TEntJwcLine& e) {
-                const bool arrived = ReadJwcLineRecord(rr, e);
+                ReadJwcLineRecord(rr, e);
                 for (float* v : {&e.x1, &e.y1, &e.x2, &e.y2})
                     *v = TimesUnit(*v, unit);
-                return arrived;
             },
             allowed);
         ReadJwcRecords(
             r, EntArc, h.arcCount, arcN,
             [unit](ByteReader& rr, TEntJwcArc2& e) {
-                const bool arrived = ReadJwcArcRecord(rr, e);
+                ReadJwcArcRecord(rr, e);
                 for (float* v : {&e.x, &e.y, &e.r})
                     *v = TimesUnit(*v, unit);
-                return arrived;
             },
             allowed);
         ReadJwcRecords(
             r, EntMoji, h.mojiCount, mojiN,
             [unit](ByteReader& rr, TEntJwcMoji2& e) {
-                const bool arrived = ReadJwcMojiRecord(rr, e);
+                ReadJwcMojiRecord(rr, e);
                 for (float* v : {&e.x1, &e.y1, &e.x2, &e.y2})
                     *v = TimesUnit(*v, unit);
                 // The four bytes are the address's offset, then its segment.
                 const auto raw = static_cast<uint32_t>(e.p);
                 e.p = static_cast<int32_t>((raw >> 16) * 16 + (raw & 0xFFFFu));
-                return arrived;
             },
             allowed);
 
@@ -348,10 +345,9 @@ bool TJwcData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
         ReadJwcRecords(
             r, EntTen, h.tenCount, tenN,
             [unit](ByteReader& rr, TEntJwcTen& e) {
-                const bool arrived = ReadJwcTenRecord(rr, e);
+                ReadJwcTenRecord(rr, e);
                 e.x = TimesUnit(e.x, unit);
                 e.y = TimesUnit(e.y, unit);
-                return arrived;
             },
             allowed);
 

@@ -74,31 +74,18 @@ float JwcAngleValue(int32_t field) {
 
 // ---- records
 
-namespace {
-
-// Reads a record's first field; false when it got no byte: the file ended before the record, and
-// the fields after it get none either.
-template <class T>
-bool GetFirstField(ByteReader& r, T& v) {
-    r.Get(v);
-    return !r.RanDry();
-}
-
-} // namespace
-
-bool ReadJwcLineRecord(ByteReader& r, TEntJwcLine& e) {
-    const bool arrived = GetFirstField(r, e.x1);
+void ReadJwcLineRecord(ByteReader& r, TEntJwcLine& e) {
+    r.Get(e.x1);
     for (float* v : {&e.y1, &e.x2, &e.y2})
         r.Get(*v);
     for (uint8_t* b : {&e.typ, &e.col, &e.lay, &e.flg1, &e.flg2, &e.flg3})
         r.Get(*b);
-    return arrived;
 }
 
-bool ReadJwcArcRecord(ByteReader& r, TEntJwcArc2& e) {
+void ReadJwcArcRecord(ByteReader& r, TEntJwcArc2& e) {
     uint16_t h = 0;
     int32_t st = 0, et = 0, tt = 0;
-    const bool arrived = GetFirstField(r, e.x);
+    r.Get(e.x);
     for (float* v : {&e.y, &e.r})
         r.Get(*v);
     r.Get(h);
@@ -110,25 +97,22 @@ bool ReadJwcArcRecord(ByteReader& r, TEntJwcArc2& e) {
     e.st = JwcAngleValue(st);
     e.et = JwcAngleValue(et);
     e.tt = JwcAngleValue(tt);
-    return arrived;
 }
 
-bool ReadJwcTenRecord(ByteReader& r, TEntJwcTen& e) {
-    const bool arrived = GetFirstField(r, e.x);
+void ReadJwcTenRecord(ByteReader& r, TEntJwcTen& e) {
+    r.Get(e.x);
     r.Get(e.y);
     for (uint8_t* b : {&e.lay, &e.col, &e.flg1, &e.flg2})
         r.Get(*b);
-    return arrived;
 }
 
-bool ReadJwcMojiRecord(ByteReader& r, TEntJwcMoji2& e) {
-    const bool arrived = GetFirstField(r, e.x1);
+void ReadJwcMojiRecord(ByteReader& r, TEntJwcMoji2& e) {
+    r.Get(e.x1);
     for (float* v : {&e.y1, &e.x2, &e.y2})
         r.Get(*v);
     r.Get(e.p);
     for (uint8_t* b : {&e.no, &e.lay, &e.flg1, &e.flg2})
         r.Get(*b);
-    return arrived;
 }
 
 void WriteJwcLineRecord(ByteWriter& w, TEntJwcLine e) {

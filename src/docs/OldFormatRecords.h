@@ -7,9 +7,8 @@
 // The record readers take the values as stored in the file; a document that keeps its
 // coordinates in other units converts them itself. A record cut short by the end of the file
 // keeps the bytes that arrived over the record it is read into (missing bytes stay zero in a
-// new record); the readers return false when no byte of the record arrived (the file ended before
-// it). The record loop takes neither: a file that ends inside a section that has begun is not
-// whole.
+// new record); the reader's state tells the caller that it was cut. The record loop takes no cut
+// record: a file that ends inside a section that has begun is not whole.
 
 #include <cstddef>
 #include <cstdint>
@@ -52,13 +51,13 @@ float JwcAngleValue(int32_t field);
 
 // --- Entity records, each read over the record given (start from a zero record)
 
-bool ReadJwcLineRecord(ByteReader& r, TEntJwcLine& e);
-bool ReadJwcArcRecord(ByteReader& r, TEntJwcArc2& e);
-bool ReadJwcTenRecord(ByteReader& r, TEntJwcTen& e);
+void ReadJwcLineRecord(ByteReader& r, TEntJwcLine& e);
+void ReadJwcArcRecord(ByteReader& r, TEntJwcArc2& e);
+void ReadJwcTenRecord(ByteReader& r, TEntJwcTen& e);
 // The four bytes at offset 16 go to `p` as one little-endian signed 32-bit value (in the .jwc
 // file they are the offset and then the segment of the text's address, 16 bits each). `s` is
 // left alone: the text lives in the pool.
-bool ReadJwcMojiRecord(ByteReader& r, TEntJwcMoji2& e);
+void ReadJwcMojiRecord(ByteReader& r, TEntJwcMoji2& e);
 
 // The entries to make for a header's `count` records of `recordSize` bytes when `room` bytes are
 // left: the count (0 when negative), but never more records than the room holds, a last one cut

@@ -11,6 +11,7 @@
 #include "core/JwcTypes.h"
 #include "core/JwwTypes.h"
 #include "docs/ArchiveRecords.h"
+#include "docs/EntityLists.h"
 #include "docs/JcfData.h"
 #include "docs/JwcData.h"
 #include "docs/JwkData.h"
@@ -153,52 +154,28 @@ void FillArchive(Doc& d, const std::vector<Text>& images = {}) {
     d.MakeBlockTree();
 }
 
-// Each kind's records, in the entity list or in a definition: those kept are the whole file's.
+// Each kind's records in use, in the entity list or in a definition: those kept are the whole
+// file's.
 template <class T>
-void ExpectLeadingRecords(std::span<const T> got, int32_t n, std::span<const T> whole,
-                          int32_t wholeN, const char* what) {
-    ASSERT_LE(n, wholeN) << what;
-    for (int32_t i = 0; i < n; ++i)
-        ASSERT_EQ(got[size_t(i)], whole[size_t(i)]) << what << " " << i;
+void ExpectLeadingRecords(std::span<const T> got, std::span<const T> whole, const char* what) {
+    ASSERT_LE(got.size(), whole.size()) << what;
+    for (size_t i = 0; i < got.size(); ++i)
+        ASSERT_EQ(got[i], whole[i]) << what << " " << i;
 }
 
-template <class Lists>
-void ExpectLeadingLists(const Lists& got, const Lists& whole) {
-    ExpectLeadingRecords(got.line, got.lineN, whole.line, whole.lineN, "lines");
-    ExpectLeadingRecords(got.enko, got.enkoN, whole.enko, whole.enkoN, "arcs");
-    ExpectLeadingRecords(got.ten, got.tenN, whole.ten, whole.tenN, "points");
-    ExpectLeadingRecords(got.moji, got.mojiN, whole.moji, whole.mojiN, "texts");
-    ExpectLeadingRecords(got.sunpo, got.sunpoN, whole.sunpo, whole.sunpoN, "dimensions");
-    ExpectLeadingRecords(got.solid, got.solidN, whole.solid, whole.solidN, "solids");
-    ExpectLeadingRecords(got.block, got.blockN, whole.block, whole.blockN, "insertions");
-}
-
-// The per-kind arrays and counts of the entity list or of one definition.
-struct ArchiveLists {
-    std::span<const TEntJwwLine> line;
-    std::span<const TEntJwwEnko> enko;
-    std::span<const TEntJwwTen> ten;
-    std::span<const TEntJwwMoji> moji;
-    std::span<const TEntJwwSunpo> sunpo;
-    std::span<const TEntJwwSolid> solid;
-    std::span<const TEntJwwBlock> block;
-    int32_t lineN, enkoN, tenN, mojiN, sunpoN, solidN, blockN;
-};
-
-template <class Doc>
-ArchiveLists TopLists(const Doc& d) {
-    return {d.EntLine,  d.EntEnko,  d.EntTen,  d.EntMoji,  d.EntSunpo,  d.EntSolid,  d.EntBlock,
-            d.EntLineN, d.EntEnkoN, d.EntTenN, d.EntMojiN, d.EntSunpoN, d.EntSolidN, d.EntBlockN};
-}
-
-ArchiveLists DefLists(const TEntJwwBlockDef& b) {
-    return {b.mLine,  b.mEnko,  b.mTen,  b.mMoji,  b.mSunpo,  b.mSolid,  b.mBlock,
-            b.mLineN, b.mEnkoN, b.mTenN, b.mMojiN, b.mSunpoN, b.mSolidN, b.mBlockN};
+void ExpectLeadingLists(const TConstEntityLists& got, const TConstEntityLists& whole) {
+    ExpectLeadingRecords(got.Lines(), whole.Lines(), "lines");
+    ExpectLeadingRecords(got.Arcs(), whole.Arcs(), "arcs");
+    ExpectLeadingRecords(got.Points(), whole.Points(), "points");
+    ExpectLeadingRecords(got.Texts(), whole.Texts(), "texts");
+    ExpectLeadingRecords(got.Dimensions(), whole.Dimensions(), "dimensions");
+    ExpectLeadingRecords(got.Solids(), whole.Solids(), "solids");
+    ExpectLeadingRecords(got.Blocks(), whole.Blocks(), "insertions");
 }
 
 template <class Doc>
 void ExpectLeadingPart(const Doc& got, const Doc& whole) {
-    ExpectLeadingLists(TopLists(got), TopLists(whole));
+    ExpectLeadingLists(got.Entities(), whole.Entities());
     ASSERT_LE(got.EntBlockDef.size(), whole.EntBlockDef.size());
     for (size_t k = 0; k < got.EntBlockDef.size(); ++k) {
         const TEntJwwBlockDef& g = got.EntBlockDef[k];
@@ -208,16 +185,18 @@ void ExpectLeadingPart(const Doc& got, const Doc& whole) {
         ASSERT_EQ(g.att, w.att);
         ASSERT_EQ(g.nNumber, w.nNumber);
         ASSERT_EQ(g.strName, w.strName);
-        ExpectLeadingLists(DefLists(g), DefLists(w));
+        ExpectLeadingLists(MemberLists(g), MemberLists(w));
     }
 }
 
+// The records in use of every kind, at top level and in every definition.
 template <class Doc>
-int32_t Entities(const Doc& d) {
-    int32_t n =
-        d.EntLineN + d.EntEnkoN + d.EntTenN + d.EntMojiN + d.EntSunpoN + d.EntSolidN + d.EntBlockN;
+size_t Entities(const Doc& d) {
+    size_t n = 0;
+    const auto count = [&](auto records) { n += records.size(); };
+    d.Entities().ForEachKind(count);
     for (const TEntJwwBlockDef& b : d.EntBlockDef)
-        n += b.mLineN + b.mEnkoN + b.mTenN + b.mMojiN + b.mSunpoN + b.mSolidN + b.mBlockN;
+        MemberLists(b).ForEachKind(count);
     return n;
 }
 
