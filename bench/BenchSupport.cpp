@@ -270,7 +270,7 @@ void AddMixed(const TEntityLists& l, TRandom& r, int64_t i, int32_t kind, uint32
 
 } // namespace
 
-void FillJwsDocument(TJwsData& d, int64_t entities, int32_t defs, uint32_t seed) {
+void FillJwsDocument(TJwsData& d, int64_t entities, int32_t defs, uint32_t seed, bool blocks) {
     InitLibrary();
     TRandom r(seed);
     d.DataFree();
@@ -282,8 +282,16 @@ void FillJwsDocument(TJwsData& d, int64_t entities, int32_t defs, uint32_t seed)
 
     d.Enthd.n1 = 0;
     const TEntityLists top = d.Entities();
+    const uint32_t third = static_cast<uint32_t>(defs) / 3;
     for (int64_t i = 0; i < entities; ++i) {
         const int32_t kind = kMix[static_cast<size_t>(i % kMix.size())];
+        if (blocks && third > 0) {
+            if (i % 8 == 7)
+                AddMixed(top, r, i, EntTypeBlock, 1 + r.Below(third));
+            else
+                AddMixed(top, r, i, kind == EntTypeBlock ? EntTypeLine : kind, 0);
+            continue;
+        }
         // One entity in a hundred is an insertion, the other places of the mix take lines;
         // without definitions an insertion would refer to nothing.
         const bool insertion = defs > 0 && (i / static_cast<int64_t>(kMix.size())) % 5 == 0;
@@ -311,7 +319,14 @@ void FillJwsDocument(TJwsData& d, int64_t entities, int32_t defs, uint32_t seed)
             AddMixed(m, r, k, kind, 0);
         if (k % 8 == 0) AddMixed(m, r, k, EntTypeSunpo, 0);
         const uint32_t u = static_cast<uint32_t>(k);
-        if (quarter > 0 && u < half) {
+        if (blocks && third > 0) {
+            const uint32_t next = u < third ? third : 2 * third;
+            const uint32_t room = u < third ? third : static_cast<uint32_t>(defs) - 2 * third;
+            if (u < 2 * third) {
+                AddMixed(m, r, k, EntTypeBlock, next + 1 + (2 * u) % room);
+                AddMixed(m, r, k, EntTypeBlock, next + 1 + (2 * u + 1) % room);
+            }
+        } else if (quarter > 0 && u < half) {
             AddMixed(m, r, k, EntTypeBlock, half + 1 + (2 * u) % quarter);
             AddMixed(m, r, k, EntTypeBlock, half + 1 + (2 * u + 1) % quarter);
         } else if (quarter > 0 && u < half + quarter) {
@@ -334,9 +349,10 @@ uint64_t FileSize(const Text& name) {
 
 } // namespace
 
-uint64_t WriteJwsFile(const Text& name, int64_t entities, int32_t defs, bool utf16, uint32_t seed) {
+uint64_t WriteJwsFile(const Text& name, int64_t entities, int32_t defs, bool utf16, uint32_t seed,
+                      bool blocks) {
     auto doc = std::make_unique<TJwsData>();
-    FillJwsDocument(*doc, entities, defs, seed);
+    FillJwsDocument(*doc, entities, defs, seed, blocks);
     doc->SetFileOutOption(utf16 ? 32 : 0);
     if (!doc->FileOut(name, 600)) throw std::runtime_error("cannot write the .jws file");
     return FileSize(name);

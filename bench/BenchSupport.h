@@ -33,11 +33,20 @@ void InitLibrary();
 // strings, 5 dimensions with and without SXF parts, 10 solids and solid arcs, 1 block insertion)
 // and `defs` block definitions with members of every kind and nested insertions three levels
 // deep. The block tree is built.
-void FillJwsDocument(TJwsData& doc, int64_t entities, int32_t defs, uint32_t seed);
+//
+// Full of blocks (`blocks`): one top-level entity in eight is an insertion instead, of one of the
+// first third of the definitions; each of those inserts two of the second third, which each
+// insert two of the last third, so one top-level insertion places seven instances.
+void FillJwsDocument(TJwsData& doc, int64_t entities, int32_t defs, uint32_t seed,
+                     bool blocks = false);
 
 // Writes such a document as version 600: its strings in the system code page, or UTF-16.
 // Returns the file's size.
-uint64_t WriteJwsFile(const Text& name, int64_t entities, int32_t defs, bool utf16, uint32_t seed);
+uint64_t WriteJwsFile(const Text& name, int64_t entities, int32_t defs, bool utf16, uint32_t seed,
+                      bool blocks = false);
+
+// The number of definitions of a generated file full of blocks.
+constexpr int32_t BlockHeavyDefs = 47;
 
 // Builds an old symbol document of `records` records (lines, arcs, points, texts with Japanese
 // strings) through AddEntPre, the AddEnt operations and AddEntPost, and writes it. Returns the
