@@ -38,8 +38,9 @@ bool ConvertSymbolFile(TJwsData& jws, TJwkData& jwk, TJwTrans& trans, const Text
         }
     } else if (ext == u".jws") {
         if (jws.FileCheck(src)) {
+            // No measurement here: the header's extents are written back as they were read,
+            // and nothing on this road reads the box.
             read = jws.FileIn(src);
-            jws.GetMinMaxZahyo();
             if (read) {
                 SetCurveAttribute(jws);
                 jws.SetFileOutOption(jws.MojiEncode ? 32 : 0);
