@@ -6,6 +6,11 @@
 //                                             attribute, write), as the window runs it
 //   tarnuk_road_run copy SOURCE OUTPUT PEAK   the yardstick: the same bytes read and written in
 //                                             pieces of 1 MiB with plain system calls
+//   tarnuk_road_run measure SOURCE BOX PEAK   reads the .jws file and measures it
+//                                             (GetMinMaxZahyo); BOX receives the extents' bits
+//                                             in hex and the measurement's CPU seconds (all
+//                                             threads of the process)
+//   tarnuk_road_run measure-full ...          the same, every sample computed exactly
 //
 // At the end the process writes its peak resident size in bytes (VmHWM) to the file PEAK. Not
 // ru_maxrss: Linux carries the starting process's peak over into a child's across exec, so the
@@ -15,13 +20,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <memory>
 
 #include "BenchSupport.h"
+#include "core/SharedState.h"
+#include "docs/JwsData.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -62,6 +71,29 @@ bool CopyInPieces(const char* from, const char* to) {
     return ::close(out) == 0 && ok;
 }
 
+double ProcessCpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+bool Measure(const char* source, const char* boxFile, bool pruned) {
+    using namespace tarnuk;
+    bench::InitLibrary();
+    auto doc = std::make_unique<TJwsData>();
+    if (!doc->FileIn(FromPath(source))) return false;
+    TArchiveBody::ExtentsPruned = pruned;
+    const double before = ProcessCpuSeconds();
+    doc->GetMinMaxZahyo();
+    const double cpu = ProcessCpuSeconds() - before;
+    std::ofstream out(boxFile);
+    for (const double v : {ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, doc->myMinWx, doc->myMinWy,
+                           doc->myMaxWx, doc->myMaxWy, DrawScale})
+        out << std::hex << std::bit_cast<uint64_t>(v) << ' ';
+    out << std::dec << '\n' << cpu << '\n';
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -73,6 +105,8 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[1], "road") == 0) {
         bench::TRoad road;
         ok = bench::RunProc1(road, FromPath(argv[2]), FromPath(argv[3]));
+    } else if (std::strcmp(argv[1], "measure") == 0 || std::strcmp(argv[1], "measure-full") == 0) {
+        ok = Measure(argv[2], argv[3], std::strcmp(argv[1], "measure") == 0);
     } else {
         return 2;
     }

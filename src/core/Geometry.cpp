@@ -17,8 +17,6 @@ constexpr Ext ZeroComponent = 1e-14L;
 constexpr Ext SlopeTolerance = 1e-10L;
 constexpr Ext FootTolerance = 1e-12L;
 
-// Coordinates beyond this are taken for garbage and left out of the extents.
-constexpr double ExtentsGuard = 5e11;
 constexpr double ExtentsClamp = 1e8;
 
 bool Vertical(double xa, double xb) {

@@ -76,6 +76,9 @@ void ArcEndsAndTangentCross(double cx, double cy, double r, double h, double s, 
 // beyond +-5e11 or NaN is ignored; after every change a minimum below -1e8 (or NaN) becomes
 // -1e8 and a maximum above 1e8 becomes 1e8. The scale divides the point; it is never 0.
 
+// Coordinates beyond this are taken for garbage and left out of the extents.
+inline constexpr double ExtentsGuard = 5e11;
+
 // Starts the box at (x / scale, y / scale).
 void ExtentsStart(double& minX, double& minY, double& maxX, double& maxY, double x, double y,
                   double scale);

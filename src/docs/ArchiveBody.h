@@ -112,6 +112,10 @@ public:
     // Entities per piece of a measurement on several threads (GrowExtents); a document of no
     // more is measured in one walk on the caller's thread.
     inline static size_t ExtentsPieceSize = 16384;
+    // The measurement computes exactly only the samples and instance points that may be
+    // extremes, by estimates with a proven bound; false computes every one of them (the same
+    // box, bit for bit, far slower: the reference the estimates are tested against).
+    inline static bool ExtentsPruned = true;
 
     // Rebuilds the block-insertion tree, the referenced marks and output numbers of the
     // definitions, and EntBlockNum. A node whose definition already stands on its path to the

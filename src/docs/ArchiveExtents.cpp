@@ -10,6 +10,7 @@
 #include <numbers>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -61,17 +62,103 @@ void AddEllipsePoint(const Add& add, double cx, double cy, double r, double f,
     add(cx + RotatedX(u, v, 0, 0, tilt), cy + RotatedY(u, v, 0, 0, tilt));
 }
 
+// ---- Few exact evaluations
+//
+// An arc's 73 samples, and a block definition's points under an instance's transform, are
+// first estimated in double arithmetic with a proven bound on how far an estimate can lie from
+// the value the exact walk computes. A point whose estimate lies more than three bounds inside
+// the estimates' extremes is then strictly inside the box of the others in that coordinate: its
+// exact value is greater than the exact minimum and less than the exact maximum, never equal.
+// Leaving such points out and taking in the rest in order so gives the box bit for bit (of
+// equal values the first still stays). Where no bound can be shown (values not finite, points
+// near the guard) every point is taken exactly.
+
+// Takes point i for every i < n whose estimate (ex[i], ey[i]), within errX and errY of its exact
+// value, may be an extreme in either coordinate.
+template <class Take>
+void TakeExtremes(size_t n, const double* ex, const double* ey, double errX, double errY,
+                  const Take& take) {
+    double loX = ex[0], hiX = ex[0], loY = ey[0], hiY = ey[0];
+    for (size_t i = 1; i < n; ++i) {
+        loX = std::min(loX, ex[i]);
+        hiX = std::max(hiX, ex[i]);
+        loY = std::min(loY, ey[i]);
+        hiY = std::max(hiY, ey[i]);
+    }
+    loX += 3 * errX;
+    hiX -= 3 * errX;
+    loY += 3 * errY;
+    hiY -= 3 * errY;
+    for (size_t i = 0; i < n; ++i) {
+        if (ex[i] <= loX || ex[i] >= hiX || ey[i] <= loY || ey[i] >= hiY) take(i);
+    }
+}
+
+constexpr int kSamples = 73;
+
+// Estimates of the samples of an ellipse run: the cosine and sine of each angle by turning the
+// first by the step. Against the extended values of the angles the walk forms by repeated
+// addition the estimated cosines and sines are off by at most 2^-43 (the turns) plus 2^-46 times
+// the angles' reach (the additions' rounding), so by 2^-42 * reach with reach >= 1; the bound
+// used is sixteen times that, plus 2^-45 of the magnitudes for the roundings of the products and
+// sums on both sides. False when no bound can be shown or a point may lie near the guard.
+bool EstimateEllipseRun(double cx, double cy, double r, double f, const TRotation& tilt,
+                        double start, double step, double* ex, double* ey, double& err) {
+    const double reach = std::fabs(start) + kSamples * std::fabs(step) + 1;
+    const double rx = r, ry = r * f;
+    const double size = std::fabs(cx) + std::fabs(cy) + std::fabs(rx) + std::fabs(ry);
+    // NaN fails both tests.
+    if (!(reach <= 1e6) || !(size <= 1e300)) return false;
+    const double tc = static_cast<double>(tilt.c), ts = static_cast<double>(tilt.s);
+    const double turnC = std::cos(step), turnS = std::sin(step);
+    double c = std::cos(start), s = std::sin(start);
+    for (int i = 0; i < kSamples; ++i) {
+        const double u = rx * c, v = ry * s;
+        ex[i] = cx + (u * tc - v * ts);
+        ey[i] = cy + (u * ts + v * tc);
+        const double next = c * turnC - s * turnS;
+        s = s * turnC + c * turnS;
+        c = next;
+    }
+    err = (std::fabs(rx) + std::fabs(ry)) * (0x1p-38 * reach) + 0x1p-45 * size + 0x1p-1000;
+    for (int i = 0; i < kSamples; ++i) {
+        if (!(std::fabs(ex[i]) + err < ExtentsGuard && std::fabs(ey[i]) + err < ExtentsGuard))
+            return false;
+    }
+    return true;
+}
+
+// Set false to take every sample exactly: the reference the estimates are tested against.
+bool PruneSamples() {
+    return TArchiveBody::ExtentsPruned;
+}
+
 // 73 samples from `start`, each angle the previous one plus `step`. The extended sines and
-// cosines are most of the extents' cost; the tilt's are taken once per ellipse.
+// cosines are most of the extents' cost; the tilt's are taken once per ellipse, and at top level
+// only the samples that may be extremes are computed exactly.
 template <class Add>
 void AddEllipseSamples(const Add& add, double cx, double cy, double r, double f, double tilt,
                        double start, double step) {
     const TRotation turn(tilt);
+    std::array<double, kSamples> angles;
     double a = start;
-    for (int i = 0; i <= 72; ++i) {
-        AddEllipsePoint(add, cx, cy, r, f, turn, TRotation(a));
+    for (double& angle : angles) {
+        angle = a;
         a += step;
     }
+    if constexpr (std::is_same_v<Add, TTopLevelPoints>) {
+        std::array<double, kSamples> ex, ey;
+        double err;
+        if (PruneSamples() &&
+            EstimateEllipseRun(cx, cy, r, f, turn, start, step, ex.data(), ey.data(), err)) {
+            TakeExtremes(kSamples, ex.data(), ey.data(), err, err, [&](size_t i) {
+                AddEllipsePoint(add, cx, cy, r, f, turn, TRotation(angles[i]));
+            });
+            return;
+        }
+    }
+    for (const double angle : angles)
+        AddEllipsePoint(add, cx, cy, r, f, turn, TRotation(angle));
 }
 
 // The parameters 0, pi/2, pi and 3 pi/2 (as doubles) of a whole ellipse's four points.
@@ -153,6 +240,79 @@ void AddSolid(const Add& add, const TEntJwwSolid& e) {
     AddEllipseSamples(add, cx, cy, r, f, tilt, start, whole ? std::numbers::pi / 36 : sweep / 72);
 }
 
+// The points a block definition adds, in its own coordinates and in the walk's order, those
+// that the guard leaves out dropped: what every instance maps. maxU and maxV are the largest
+// magnitudes.
+struct TDefinitionPoints {
+    std::vector<double> u, v;
+    double maxU = 0, maxV = 0;
+    bool made = false;
+
+    void Clear() {
+        u.clear();
+        v.clear();
+        maxU = maxV = 0;
+    }
+};
+
+struct TListPoints {
+    TDefinitionPoints& list;
+    void operator()(double u, double v) const {
+        if (!(u >= -ExtentsGuard && u <= ExtentsGuard && v >= -ExtentsGuard && v <= ExtentsGuard))
+            return;
+        list.u.push_back(u);
+        list.v.push_back(v);
+        list.maxU = std::max(list.maxU, std::fabs(u));
+        list.maxV = std::max(list.maxV, std::fabs(v));
+    }
+};
+
+// The most points a definition's members can add.
+size_t PointBound(const TConstEntityLists& m) {
+    return 2 * m.Lines().size() + kSamples * m.Arcs().size() + m.Points().size() +
+           3 * m.Texts().size() + 8 * m.Dimensions().size() + (kSamples + 1) * m.Solids().size();
+}
+
+// Grows the box by a definition's points placed by the node's transform, as ExtentsGrowMapped
+// takes them. The estimates are the mapping in double arithmetic, off by at most 2^-50 of
+// |r1| maxU + |r2| maxV + |x| against the extended mapping rounded to double; the bound used is
+// four times that.
+void AddMappedList(TBox box, const TDefinitionPoints& list, const TEntJwwBlockTree& n) {
+    const size_t count = list.u.size();
+    const double* u = list.u.data();
+    const double* v = list.v.data();
+    const auto exact = [&](size_t i) {
+        ExtentsGrowMapped(*box.minX, *box.minY, *box.maxX, *box.maxY, u[i], v[i], n.x, n.y, n.r1,
+                          n.r2, n.r3, n.r4, 1.0);
+    };
+    const double sizeX = std::fabs(n.r1) * list.maxU + std::fabs(n.r2) * list.maxV + std::fabs(n.x);
+    const double sizeY = std::fabs(n.r3) * list.maxU + std::fabs(n.r4) * list.maxV + std::fabs(n.y);
+    // NaN fails the tests; a short list is cheaper taken whole.
+    if (count < 8 || !(sizeX <= 1e300) || !(sizeY <= 1e300)) {
+        for (size_t i = 0; i < count; ++i)
+            exact(i);
+        return;
+    }
+    const double errX = 0x1p-48 * sizeX + 0x1p-1000, errY = 0x1p-48 * sizeY + 0x1p-1000;
+    double loX = n.r1 * u[0] + n.r2 * v[0] + n.x, hiX = loX;
+    double loY = n.r3 * u[0] + n.r4 * v[0] + n.y, hiY = loY;
+    for (size_t i = 1; i < count; ++i) {
+        const double X = n.r1 * u[i] + n.r2 * v[i] + n.x, Y = n.r3 * u[i] + n.r4 * v[i] + n.y;
+        loX = std::min(loX, X);
+        hiX = std::max(hiX, X);
+        loY = std::min(loY, Y);
+        hiY = std::max(hiY, Y);
+    }
+    loX += 3 * errX;
+    hiX -= 3 * errX;
+    loY += 3 * errY;
+    hiY -= 3 * errY;
+    for (size_t i = 0; i < count; ++i) {
+        const double X = n.r1 * u[i] + n.r2 * v[i] + n.x, Y = n.r3 * u[i] + n.r4 * v[i] + n.y;
+        if (X <= loX || X >= hiX || Y <= loY || Y >= hiY) exact(i);
+    }
+}
+
 // The walk in its order: the six figure kinds of the top level one after another, then the
 // members of every block instance, node by node. A piece is a run of it: entries begin..end of
 // one top-level kind, or nodes begin..end.
@@ -172,8 +332,10 @@ void EachOf(const Span& span, const TPiece& p, const F& f) {
 
 class TExtentsWalk {
 public:
-    explicit TExtentsWalk(const TArchiveBody& body)
-        : body_(body), top_(body.FigureKinds()), tree_(body.EntBlockTree.data()) {}
+    // `lists`: the point lists made beforehand, by definition index (an entry not made, or none
+    // at all, is made for the node that needs it).
+    TExtentsWalk(const TArchiveBody& body, const std::vector<TDefinitionPoints>& lists)
+        : body_(body), top_(body.FigureKinds()), tree_(body.EntBlockTree.data()), lists_(lists) {}
 
     void Add(TBox box, const TPiece& p) const {
         const TTopLevelPoints top{box};
@@ -196,12 +358,28 @@ public:
         case TPart::Solids:
             EachOf(top_.Solids(), p, [&](const auto& e) { AddSolid(top, e); });
             break;
-        case TPart::Nodes:
+        case TPart::Nodes: {
+            TDefinitionPoints own;
+            const TEntJwwBlockDef* ownOf = nullptr;
             for (size_t k = p.begin; k < p.end; ++k) {
-                if (const TEntJwwBlockDef* d = body_.DefinitionOf(tree_[k]))
+                const TEntJwwBlockDef* d = body_.DefinitionOf(tree_[k]);
+                if (d == nullptr) continue;
+                if (!PruneSamples()) {
                     AddEntities(TMappedPoints{box, tree_[k]}, MemberLists(*d));
+                    continue;
+                }
+                const size_t index = static_cast<size_t>(d - body_.EntBlockDef.data());
+                const TDefinitionPoints* list = &own;
+                if (index < lists_.size() && lists_[index].made) {
+                    list = &lists_[index];
+                } else if (ownOf != d) {
+                    MakeList(*d, own);
+                    ownOf = d;
+                }
+                AddMappedList(box, *list, tree_[k]);
             }
             break;
+        }
         }
     }
 
@@ -238,6 +416,11 @@ public:
         return pieces;
     }
 
+    static void MakeList(const TEntJwwBlockDef& d, TDefinitionPoints& list) {
+        list.Clear();
+        AddEntities(TListPoints{list}, MemberLists(d));
+    }
+
 private:
     static size_t MemberCount(const TEntJwwBlockDef& d) {
         const TConstEntityLists m = MemberLists(d);
@@ -264,7 +447,37 @@ private:
     const TArchiveBody& body_;
     TConstEntityLists top_;
     const TEntJwwBlockTree* tree_;
+    const std::vector<TDefinitionPoints>& lists_;
 };
+
+// Points held at most in the lists made beforehand: 64 MiB.
+constexpr size_t kListBudget = size_t{1} << 22;
+
+// The point lists of the definitions that more than one node inserts, made once for all their
+// instances, in definition order while their bound fits the budget; the others are made by the
+// node that needs them.
+std::vector<TDefinitionPoints> MakeSharedLists(const TArchiveBody& body, size_t nodes) {
+    std::vector<TDefinitionPoints> lists;
+    if (!PruneSamples()) return lists;
+    std::vector<uint8_t> uses(body.BlockDefCount(), 0);
+    for (size_t k = 0; k < nodes; ++k) {
+        if (const TEntJwwBlockDef* d = body.DefinitionOf(body.EntBlockTree[k])) {
+            uint8_t& n = uses[static_cast<size_t>(d - body.EntBlockDef.data())];
+            n = static_cast<uint8_t>(std::min(n + 1, 2));
+        }
+    }
+    lists.resize(uses.size());
+    size_t held = 0;
+    for (size_t i = 0; i < uses.size(); ++i) {
+        if (uses[i] < 2) continue;
+        const size_t bound = PointBound(MemberLists(body.EntBlockDef[i]));
+        if (bound > kListBudget - held) continue;
+        held += bound;
+        TExtentsWalk::MakeList(body.EntBlockDef[i], lists[i]);
+        lists[i].made = true;
+    }
+    return lists;
+}
 
 // The box of one piece, gathered from nothing: the minima start as NaN (the first point taken
 // replaces them and the clamp keeps them numbers from then on), the maxima as -infinity.
@@ -314,7 +527,8 @@ void GatherPieces(const TExtentsWalk& walk, const std::vector<TPiece>& pieces,
 
 void TArchiveBody::GrowExtents() {
     const size_t nodes = BoundedCount(EntBlockTree, EntBlockTreeN);
-    const TExtentsWalk walk(*this);
+    const std::vector<TDefinitionPoints> lists = MakeSharedLists(*this, nodes);
+    const TExtentsWalk walk(*this, lists);
     const std::vector<TPiece> pieces = walk.Pieces(nodes, std::max<size_t>(ExtentsPieceSize, 1));
     if (pieces.empty()) {
         for (const TPart part : {TPart::Lines, TPart::Arcs, TPart::Points, TPart::Texts,

@@ -7,6 +7,8 @@
 #include <limits>
 #include <numbers>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "JwsFixture.h"
 #include "core/SharedState.h"
@@ -239,9 +241,11 @@ class ExtentsInPieces : public Extents {
 protected:
     static constexpr size_t OneWalk = SIZE_MAX;
 
-    std::array<uint64_t, 9> MeasureWith(size_t pieceSize, const std::array<double, 4>& start) {
+    std::array<uint64_t, 9> MeasureWith(size_t pieceSize, const std::array<double, 4>& start,
+                                        bool pruned = true) {
         const size_t kept = TArchiveBody::ExtentsPieceSize;
         TArchiveBody::ExtentsPieceSize = pieceSize;
+        TArchiveBody::ExtentsPruned = pruned;
         ExtMinX = start[0];
         ExtMinY = start[1];
         ExtMaxX = start[2];
@@ -249,6 +253,7 @@ protected:
         DrawScale = -5;
         doc.GetMinMaxZahyo();
         TArchiveBody::ExtentsPieceSize = kept;
+        TArchiveBody::ExtentsPruned = true;
         std::array<uint64_t, 9> bits{};
         const double v[9] = {ExtMinX,     ExtMinY,     ExtMaxX,     ExtMaxY,  doc.myMinWx,
                              doc.myMinWy, doc.myMaxWx, doc.myMaxWy, DrawScale};
@@ -353,9 +358,210 @@ TEST_F(ExtentsInPieces, GiveTheBoxOfOneWalkBitForBit) {
             start[round % 8 == 0 ? 0 : 2] = std::numeric_limits<double>::quiet_NaN();
         }
         const auto one = MeasureWith(OneWalk, start);
+        ASSERT_EQ(MeasureWith(OneWalk, start, false), one) << "round " << round << ", every sample";
         for (const size_t pieceSize : {size_t{1}, size_t{2}, size_t{7}, size_t{50}})
             ASSERT_EQ(MeasureWith(pieceSize, start), one)
                 << "round " << round << ", pieces of " << pieceSize;
+    }
+}
+
+// The measurement computes exactly only the samples that estimates cannot rule out as
+// extremes. Arc by arc and instance by instance, over awkward values, the box must be bit for bit
+// the box of computing every sample.
+class ExtentsPruned : public ExtentsInPieces {
+protected:
+    // The box of the document alone: no base point, the leftover extents a box of nothing.
+    std::array<uint64_t, 9> Alone(bool pruned) {
+        doc.Enthd.BasePoint_x = std::numeric_limits<double>::quiet_NaN();
+        const double inf = std::numeric_limits<double>::infinity();
+        return MeasureWith(OneWalk, {std::nan(""), std::nan(""), -inf, -inf}, pruned);
+    }
+
+    void ExpectSameBox(const std::string& what) { ASSERT_EQ(Alone(true), Alone(false)) << what; }
+
+    // One arc at top level, then the same arc as the only member of a definition placed by each
+    // transform: once (its list made for the node) and twice (one list for both).
+    void CheckArc(const TEntJwwEnko& arc, const std::string& what) {
+        doc.DataDefaultSet();
+        Arc(arc);
+        ExpectSameBox(what + " at top level");
+        doc.EntEnko.clear();
+        doc.EntEnkoN = 0;
+        TEntJwwBlockDef d;
+        d.nNumber = 1;
+        d.mEnko = {arc};
+        d.mEnkoN = 1;
+        doc.EntBlockDef = {d};
+        doc.EntBlockDefN = doc.Enthd.n2 = 1;
+        for (const auto& [x, y, sx, sy, rot] : Transforms()) {
+            for (const int32_t copies : {1, 2}) {
+                doc.EntBlock.assign(static_cast<size_t>(copies), InsertAt(1, x, y, sx, sy, rot));
+                doc.EntBlockN = copies;
+                ASSERT_TRUE(doc.MakeBlockTree());
+                ExpectSameBox(what + " placed at " + std::to_string(x) + ", " + std::to_string(y) +
+                              " scales " + std::to_string(sx) + ", " + std::to_string(sy) +
+                              " turned " + std::to_string(rot) + ", " + std::to_string(copies) +
+                              " instances");
+            }
+        }
+        doc.EntBlock.clear();
+        doc.EntBlockN = 0;
+    }
+
+    struct TPlace {
+        double x, y, sx, sy, rot;
+    };
+    static std::vector<TPlace> Transforms() {
+        const double q = std::numbers::pi / 2, inf = std::numeric_limits<double>::infinity();
+        return {{0, 0, 1, 1, 0},           {-0.0, 0, -1, 1, 0},     {5, -7, 2, 0.5, 0.7},
+                {0, 0, 1, 1, q},           {1e3, 1e3, 1, 1, 2 * q}, {0, 0, 1e-300, 1e-300, 0.1},
+                {0, 0, 1e12, -1e12, 1},    {0, 0, 0, 0, 0},         {0, 0, -0.0, 1, 0},
+                {4.9e11, 0, 1, 1, 0},      {1e8, -1e8, 3, 3, 1e6},  {0, 0, inf, 1, 0},
+                {std::nan(""), 0, 1, 1, 0}};
+    }
+};
+
+TEST_F(ExtentsPruned, ArcsAndTheirInstancesGiveTheBoxOfEverySample) {
+    const double pi = std::numbers::pi, q = pi / 2, inf = std::numeric_limits<double>::infinity();
+    struct TArcCase {
+        const char* what;
+        double cx, cy, r, f, tilt, start, sweep;
+    };
+    const TArcCase cases[] = {
+        {"ordinary", 10, 20, 5, 1, 0, 0.3, 2},
+        {"flattened and tilted", -3, 4, 7, 0.4, 0.9, -1, 4},
+        {"all zeros", 0, 0, 0, 0, 0, 0, 0},
+        {"zeros of both signs", -0.0, -0.0, -0.0, 1, -0.0, 0, 2 * pi},
+        {"zero radius, off centre", 3, -0.0, 0, 1, 0, 0, 2 * pi},
+        {"flattening 0", 1, 1, 5, 0, 0.2, 0, 2 * pi},
+        {"negative radius and flattening", 0, 0, -5, -2, 0, 1, 3},
+        {"steps of a quarter turn", 0, 0, 1, 1, 0, 0, 72 * q},
+        {"steps of a quarter turn, tilted a quarter", 2, 2, 3, 0.5, q, q, -72 * q},
+        {"steps of a half turn", -0.0, 0, 1, 1, 0, -pi, 72 * pi},
+        {"whole turn", 0, 0, 1, 1, 0, 0, 2 * pi},
+        {"tiny sweep", 5, 5, 100, 1, 0, 1, 1e-15},
+        {"no sweep", 5, 5, 100, 1, 0, 1, 0},
+        {"tiny radius", 0, 0, 1e-300, 1, 0, 0, 2},
+        {"subnormal radius", 0, 0, 5e-324, 1, 0, 0.5, 6},
+        {"tiny radius, far centre", 1e7, -1e7, 1e-9, 1, 0, 0, 6},
+        {"huge radius", 0, 0, 1e11, 1, 0, 0, 2 * pi},
+        {"radius past the guard", 0, 0, 1e12, 1, 0, 0, 2 * pi},
+        {"centre at the guard", 5e11 - 10, 0, 20, 1, 0, 0, 2 * pi},
+        {"just inside the guard", 5e11 - 30, -5e11 + 30, 20, 1, 0, 0, 2 * pi},
+        {"past the clamp", 2e8, -2e8, 5, 1, 0, 0, 2 * pi},
+        {"far angles", 0, 0, 1, 1, 0, 9.9e5, 100},
+        {"angles past the estimates' reach", 0, 0, 1, 1, 0, 1e6, 1e6},
+        {"angles past the fast sine", 0, 0, 1, 1, 1e9, 2e7, 3},
+        {"large tilt", 1, 2, 3, 4, 1e6, 0, 1},
+        {"NaN radius", 0, 0, std::nan(""), 1, 0, 0, 1},
+        {"NaN start", 0, 0, 1, 1, 0, std::nan(""), 1},
+        {"infinite sweep", 0, 0, 1, 1, 0, 0, inf},
+        {"infinite flattening", 0, 0, 1, inf, 0, 0, 1},
+        {"NaN tilt", 0, 0, 1, 1, std::nan(""), 0, 1},
+    };
+    for (const TArcCase& c : cases) {
+        TEntJwwEnko arc;
+        arc.start_x = c.cx;
+        arc.start_y = c.cy;
+        arc.dHankei = c.r;
+        arc.dHenpeiRitsu = c.f;
+        arc.radKatamukiKaku = c.tilt;
+        arc.radKaishiKaku = c.start;
+        arc.radEnkoKaku = c.sweep;
+        CheckArc(arc, c.what);
+        if (HasFatalFailure()) return;
+    }
+    // Many more at every scale.
+    std::mt19937 random(7);
+    const auto uniform = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(random);
+    };
+    const auto magnitude = [&](double lo, double hi) {
+        return (uniform(0, 1) < 0.5 ? -1 : 1) * std::pow(10.0, uniform(lo, hi));
+    };
+    for (int i = 0; i < 300; ++i) {
+        TEntJwwEnko arc;
+        arc.start_x = magnitude(-3, 9);
+        arc.start_y = i % 5 == 0 ? 0.0 : magnitude(-3, 9);
+        arc.dHankei = magnitude(-6, 8);
+        arc.dHenpeiRitsu = i % 3 == 0 ? 1.0 : magnitude(-3, 1);
+        arc.radKatamukiKaku = i % 4 == 0 ? 0.0 : uniform(-10, 10);
+        arc.radKaishiKaku = uniform(-100, 100);
+        arc.radEnkoKaku = i % 7 == 0 ? magnitude(-12, 1) : uniform(-20, 20);
+        CheckArc(arc, "random arc " + std::to_string(i));
+        if (HasFatalFailure()) return;
+    }
+    // Arcs whose extremes in x lie half a step between two samples, so that the two samples tie
+    // or differ in a last bit.
+    for (int i = 0; i < 300; ++i) {
+        TEntJwwEnko arc;
+        arc.start_x = i % 3 == 0 ? 0.0 : magnitude(-2, 6);
+        arc.start_y = magnitude(-2, 6);
+        arc.dHankei = magnitude(-3, 6);
+        arc.dHenpeiRitsu = i % 2 == 0 ? 1.0 : uniform(0.1, 3);
+        const double step = uniform(0.001, 0.08);
+        arc.radKaishiKaku = (i % 4 < 2 ? 0.0 : std::numbers::pi) - 36.5 * step;
+        arc.radEnkoKaku = 72 * step;
+        CheckArc(arc, "arc of two extremes " + std::to_string(i));
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST_F(ExtentsPruned, SolidArcsAndMixedDefinitionsGiveTheBoxOfEverySample) {
+    const double pi = std::numbers::pi;
+    struct TSolidCase {
+        uint8_t style;
+        double cx, cy, r, f, tilt, start, sweep, variant;
+    };
+    const TSolidCase cases[] = {
+        {101, 10, 10, 5, 1, 0, 0, 2, 0},           {101, 10, 10, 5, 0.5, 1, 0.2, 2, -1},
+        {101, -3, 2, 8, 1, 0.4, 1, 0, 100},        {111, 0, 0, 3, 2, pi / 2, 0, 1, 100},
+        {105, 1, 1, 10, 1, 0, pi, pi / 2, 4},      {106, 0, 0, 1e-300, 1, 0, 0, 2 * pi, 0},
+        {101, 0, 0, -0.0, 1, -0.0, 0, 36 * pi, 0},
+    };
+    for (const TSolidCase& c : cases) {
+        TEntJwwSolid e;
+        e.att.nPenStyle = c.style;
+        e.start_x = c.cx;
+        e.start_y = c.cy;
+        e.end_x = c.r;
+        e.end_y = c.f;
+        e.DPoint2_x = c.tilt;
+        e.DPoint2_y = c.start;
+        e.DPoint3_x = c.sweep;
+        e.DPoint3_y = c.variant;
+        doc.DataDefaultSet();
+        Solid(e);
+        ExpectSameBox("solid arc of style " + std::to_string(c.style) + " at top level");
+        if (HasFatalFailure()) return;
+    }
+    // A definition of every kind, nested under a turned and scaled one, placed many times: the
+    // shared list, the lists made per node, and nodes whose definitions take turns.
+    std::mt19937 random(11);
+    for (int round = 0; round < 40; ++round) {
+        doc.DataDefaultSet();
+        doc.EntBlockDef.resize(3);
+        for (size_t k = 0; k < 3; ++k) {
+            TEntJwwBlockDef& d = doc.EntBlockDef[k];
+            d.nNumber = static_cast<uint32_t>(k + 1);
+            rng.seed(static_cast<uint32_t>(round * 3 + k));
+            Fill(d.mLine, d.mLineN, d.mEnko, d.mEnkoN, d.mTen, d.mTenN, d.mSolid, d.mSolidN, 6);
+            for (TEntJwwEnko& a : d.mEnko) {
+                a.radKaishiKaku = std::uniform_real_distribution<double>(-7, 7)(random);
+                a.radKatamukiKaku = std::uniform_real_distribution<double>(-1, 1)(random);
+            }
+        }
+        doc.EntBlockDef[0].mBlock = {InsertAt(2, 1, 1, 0.5, 2, 0.3), InsertAt(3, -1, 0, -1, 1)};
+        doc.EntBlockDef[0].mBlockN = 2;
+        doc.EntBlockDefN = doc.Enthd.n2 = 3;
+        for (int b = 0; b < 12; ++b)
+            doc.EntBlock.push_back(InsertAt(static_cast<uint32_t>(1 + b % 3),
+                                            std::uniform_real_distribution<double>(-50, 50)(random),
+                                            b * 3.0, b % 2 ? 1.5 : -1, 1, b * 0.7));
+        doc.EntBlockN = static_cast<int32_t>(doc.EntBlock.size());
+        ASSERT_TRUE(doc.MakeBlockTree());
+        ExpectSameBox("round " + std::to_string(round));
+        if (HasFatalFailure()) return;
     }
 }
 
