@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -25,6 +26,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "BenchSupport.h"
@@ -65,15 +67,20 @@ struct TFile {
     int64_t entities = 0;
 };
 
-const TFile& JwsFile(int64_t entities, bool utf16) {
-    static std::map<std::pair<int64_t, bool>, TFile> files;
-    TFile& f = files[{entities, utf16}];
+// `blocks`: full of block instances (one top-level entity in eight an insertion, UTF-16).
+const TFile& JwsFile(int64_t entities, bool utf16, bool blocks = false) {
+    static std::map<std::tuple<int64_t, bool, bool>, TFile> files;
+    TFile& f = files[{entities, utf16, blocks}];
     if (f.bytes == 0) {
-        const std::string file =
-            "big-" + std::to_string(entities) + (utf16 ? "-utf16" : "-cp932") + ".jws";
+        const std::string file = "big-" + std::to_string(entities) +
+                                 (blocks  ? "-blocks"
+                                  : utf16 ? "-utf16"
+                                          : "-cp932") +
+                                 ".jws";
         f.name = ScratchName(file);
         f.path = Scratch() / file;
-        f.bytes = WriteJwsFile(f.name, entities, DefsFor(entities), utf16, 1);
+        f.bytes = blocks ? WriteJwsFile(f.name, entities, BlockHeavyDefs, true, 1, true)
+                         : WriteJwsFile(f.name, entities, DefsFor(entities), utf16, 1);
         f.entities = entities;
     }
     return f;
@@ -508,11 +515,14 @@ void PeakBench(benchmark::State& state, const TFile& f, const std::string& outNa
 struct TChildRun {
     bool ok = false;
     double seconds = 0;
-    uint64_t maxRss = 0; // bytes
+    double cpuSeconds = 0; // user and system, all threads
+    uint64_t maxRss = 0;   // bytes
+    uint64_t faults = 0;   // page faults, minor and major
 };
 
 // Starts tarnuk_road_run (next to this program) with `mode`, `from` and `to`, and waits for it:
-// its elapsed time from the start to the end, and the peak resident size it reports.
+// its elapsed time from the start to the end, its CPU time and page faults (from wait4), and the
+// peak resident size it reports.
 TChildRun RunChild(const std::string& mode, const std::string& from, const std::string& to) {
     static const std::string exe =
         (std::filesystem::path(SelfExe()).parent_path() / "tarnuk_road_run").string();
@@ -527,8 +537,14 @@ TChildRun RunChild(const std::string& mode, const std::string& from, const std::
     pid_t pid = 0;
     if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return run;
     int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return run;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid) return run;
     run.seconds = Seconds(t0, Clock::now());
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    run.faults = static_cast<uint64_t>(usage.ru_minflt + usage.ru_majflt);
     std::ifstream(peakFile) >> run.maxRss;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
@@ -557,6 +573,7 @@ void WholeRunBench(benchmark::State& state, const TFile& f, bool copyOutput) {
         ::sync();
     };
     TTotals totals;
+    std::vector<double> faults, copyFaults;
     uint64_t peak = 0, copyPeak = 0;
     for (auto _ : state) {
         clean();
@@ -567,7 +584,9 @@ void WholeRunBench(benchmark::State& state, const TFile& f, bool copyOutput) {
             state.SkipWithError("a program run failed");
             return;
         }
-        totals.Add(plain.seconds, 0, road.seconds, 0);
+        totals.Add(plain.seconds, plain.cpuSeconds, road.seconds, road.cpuSeconds);
+        faults.push_back(static_cast<double>(road.faults));
+        copyFaults.push_back(static_cast<double>(plain.faults));
         peak = std::max(peak, road.maxRss);
         copyPeak = std::max(copyPeak, plain.maxRss);
         state.SetIterationTime(road.seconds);
@@ -582,6 +601,37 @@ void WholeRunBench(benchmark::State& state, const TFile& f, bool copyOutput) {
     state.counters["x_file"] =
         benchmark::Counter(static_cast<double>(peak) / static_cast<double>(f.bytes));
     state.counters["copy_peak_MB"] = benchmark::Counter(static_cast<double>(copyPeak) / 1e6);
+    // The road's CPU time (every thread) over the copy's elapsed time.
+    state.counters["cpu_ms"] = benchmark::Counter(TTotals::Median(totals.stepCpu) * 1e3);
+    state.counters["cpu_x_copy"] =
+        benchmark::Counter(TTotals::Ratio(totals.stepCpu, totals.copyWall));
+    state.counters["faults"] = benchmark::Counter(TTotals::Median(faults));
+    state.counters["copy_faults"] = benchmark::Counter(TTotals::Median(copyFaults));
+}
+
+// The measurement as a program run: read the file, then GetMinMaxZahyo. Counters: the
+// measurement's own CPU time (every thread; the program reports it) and the whole run's.
+void MeasureRunBench(benchmark::State& state, const TFile& f) {
+    const std::string box = (Scratch() / "run-box.txt").string();
+    std::vector<double> measure, whole;
+    for (auto _ : state) {
+        const TChildRun run = RunChild("measure", f.path.string(), box);
+        std::ifstream in(box);
+        std::string bits;
+        double cpu = -1;
+        std::getline(in, bits);
+        in >> cpu;
+        if (!run.ok || cpu < 0) {
+            state.SkipWithError("a program run failed");
+            return;
+        }
+        measure.push_back(cpu);
+        whole.push_back(run.cpuSeconds);
+        state.SetIterationTime(run.seconds);
+    }
+    state.counters["measure_cpu_ms"] = benchmark::Counter(TTotals::Median(measure) * 1e3);
+    state.counters["run_cpu_ms"] = benchmark::Counter(TTotals::Median(whole) * 1e3);
+    state.counters["file_MB"] = benchmark::Counter(static_cast<double>(f.bytes) / 1e6);
 }
 
 // ---- the report: Google Benchmark's console lines, then the 10 N / N ratios
@@ -685,6 +735,28 @@ void Register() {
                 ->Iterations(IterationsFor(n, kJwsLarge))
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
+    for (int64_t n : {kJwsSmall, kJwsLarge})
+        benchmark::RegisterBenchmark("run/jws/blocks",
+                                     [](benchmark::State& state) {
+                                         WholeRunBench(state, JwsFile(state.range(0), true, true),
+                                                       false);
+                                     })
+            ->Arg(n)
+            ->ArgName("entities")
+            ->Iterations(IterationsFor(n, kJwsLarge))
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    for (int64_t n : {kJwsSmall, kJwsLarge})
+        benchmark::RegisterBenchmark("run/measure/blocks",
+                                     [](benchmark::State& state) {
+                                         MeasureRunBench(state,
+                                                         JwsFile(state.range(0), true, true));
+                                     })
+            ->Arg(n)
+            ->ArgName("entities")
+            ->Iterations(IterationsFor(n, kJwsLarge))
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     for (int64_t n : {kJwkSmall, kJwkLarge})
         benchmark::RegisterBenchmark(
             "run/jwk",
