@@ -1,14 +1,40 @@
-// The batch's road for one .jws source: check, read, measure, curve attribute, write.
+// The batch's road for one .jws source: check, read, curve attribute, write. Between reading and
+// the curve attribute the document is measured twice, from the same leftover extents: the box
+// computed from the samples that estimates leave must be bit for bit the box of every sample.
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
 #include "FuzzRoad.h"
 #include "FuzzSupport.h"
+#include "core/SharedState.h"
 #include "docs/JwkData.h"
 #include "docs/JwsData.h"
 
 using namespace tarnuk;
+
+namespace {
+
+std::array<uint64_t, 9> Measure(TJwsData& doc, const std::array<double, 4>& start, bool pruned) {
+    ExtMinX = start[0];
+    ExtMinY = start[1];
+    ExtMaxX = start[2];
+    ExtMaxY = start[3];
+    DrawScale = 0;
+    TArchiveBody::ExtentsPruned = pruned;
+    doc.GetMinMaxZahyo();
+    TArchiveBody::ExtentsPruned = true;
+    std::array<uint64_t, 9> bits{};
+    const double v[9] = {ExtMinX,     ExtMinY,     ExtMaxX,     ExtMaxY,  doc.myMinWx,
+                         doc.myMinWy, doc.myMaxWx, doc.myMaxWy, DrawScale};
+    for (size_t i = 0; i < bits.size(); ++i)
+        bits[i] = std::bit_cast<uint64_t>(v[i]);
+    return bits;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::InitLibrary();
@@ -26,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // The program goes on only with what was read whole. A partly read document is a sound
         // document all the same, which a library caller may write: it takes the same steps here.
         jws.FileIn(src);
-        jws.GetMinMaxZahyo();
+        const std::array<double, 4> start = {ExtMinX, ExtMinY, ExtMaxX, ExtMaxY};
+        if (Measure(jws, start, true) != Measure(jws, start, false)) __builtin_trap();
         fuzz::CurveAndWrite(jws, jws.MojiEncode ? 32 : 0, dst);
     }
     jwk.DataFree();
