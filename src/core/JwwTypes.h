@@ -8,8 +8,10 @@
 // matters. Value records copy deeply: strings and arrays are standard containers.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/Text.h"
@@ -140,35 +142,52 @@ struct TEntJwwBlockDef {
     bool operator==(const TEntJwwBlockDef&) const = default;
 };
 
-// One node of a document's block-insertion tree.
 // A text that many records show and none changes: copies share one instance, so a block tree of
-// millions of instances holds each definition's name once. Reads as the text it holds.
+// millions of instances holds each definition's name once. Reads as the text it holds. One
+// pointer wide (the count of its holders lives beside the text), which keeps a tree node small.
 class TSharedText {
 public:
     TSharedText() = default;
-    TSharedText(Text text)
-        : text_(text.empty() ? nullptr : std::make_shared<const Text>(std::move(text))) {}
+    TSharedText(Text text) : shared_(text.empty() ? nullptr : new TShared{std::move(text)}) {}
     TSharedText(const char16_t* text) : TSharedText(Text(text)) {}
+    TSharedText(const TSharedText& other) noexcept : shared_(other.shared_) {
+        if (shared_) shared_->holders.fetch_add(1, std::memory_order_relaxed);
+    }
+    TSharedText(TSharedText&& other) noexcept : shared_(std::exchange(other.shared_, nullptr)) {}
+    TSharedText& operator=(TSharedText other) noexcept {
+        std::swap(shared_, other.shared_);
+        return *this;
+    }
+    ~TSharedText() {
+        if (shared_ && shared_->holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete shared_;
+    }
 
-    const Text& str() const { return text_ ? *text_ : Empty(); }
+    const Text& str() const { return shared_ ? shared_->text : Empty(); }
     operator const Text&() const { return str(); }
-    bool empty() const { return !text_; }
+    bool empty() const { return !shared_; }
     size_t size() const { return str().size(); }
 
     friend bool operator==(const TSharedText& a, const TSharedText& b) {
-        return a.text_ == b.text_ || a.str() == b.str();
+        return a.shared_ == b.shared_ || a.str() == b.str();
     }
     friend bool operator==(const TSharedText& a, const Text& b) { return a.str() == b; }
     friend bool operator==(const TSharedText& a, const char16_t* b) { return a.str() == b; }
 
 private:
+    struct TShared {
+        const Text text;
+        std::atomic<size_t> holders{1};
+    };
     static const Text& Empty() {
         static const Text empty;
         return empty;
     }
-    std::shared_ptr<const Text> text_;
+    TShared* shared_ = nullptr;
 };
 
+// One node of a document's block-insertion tree. A block-heavy figure has about as many nodes as
+// entities, so the node is kept small.
 struct TEntJwwBlockTree {
     TEntJwwAttr att;
     int32_t level = 0;
@@ -182,6 +201,7 @@ struct TEntJwwBlockTree {
 
     bool operator==(const TEntJwwBlockTree&) const = default;
 };
+static_assert(sizeof(TEntJwwBlockTree) == 88);
 
 struct TBindImageType {
     Text Fname; // ends in ".gz" while packed

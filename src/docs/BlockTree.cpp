@@ -4,7 +4,7 @@
 //
 // The tree is laid out whole or not at all. Its size is known before any node is made: for a
 // nesting without cycles from the sizes of the definitions' own subtrees, summed bottom-up; for
-// one with cycles from a depth-first walk that applies the path rule. Memory: one node is 96
+// one with cycles from a depth-first walk that applies the path rule. Memory: one node is 88
 // bytes (the definition's name is shared by all its nodes); a walk of a nesting with cycles
 // needs 9 bytes more per node while it runs.
 
