@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/SharedState.h"
 
 namespace tarnuk {
@@ -215,6 +217,27 @@ TEST(JwwRecords, ClassNamesOfTheKinds) {
     EXPECT_EQ(Text(JwwClassName(EntTypeBlockDef)), u"CDataList");
     EXPECT_EQ(Text(JwwClassName(0)), u"");
     EXPECT_EQ(Text(JwwClassName(9)), u"");
+}
+
+// A shared text outlives every holder but the last, whichever goes first, and an empty text
+// holds nothing. (Freeing too early or never shows under the sanitizers.)
+TEST(JwwRecords, SharedTextsLiveAsLongAsTheirLastHolder) {
+    auto first = std::make_unique<TSharedText>(Text(40, u'名'));
+    TSharedText copy = *first;
+    EXPECT_EQ(&copy.str(), &first->str());
+    TSharedText moved = std::move(copy);
+    EXPECT_TRUE(copy.empty());
+    first.reset();
+    EXPECT_EQ(moved, Text(40, u'名'));
+    TSharedText other = u"other";
+    other = moved;
+    const TSharedText& same = other;
+    other = same;
+    moved = TSharedText();
+    EXPECT_EQ(other, Text(40, u'名'));
+    EXPECT_TRUE(moved.empty());
+    EXPECT_TRUE(TSharedText(Text()).empty());
+    EXPECT_EQ(TSharedText(Text()), u"");
 }
 
 } // namespace
