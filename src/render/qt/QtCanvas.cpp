@@ -207,11 +207,15 @@ void TQtCanvas::DoLineTo(int32_t fromX, int32_t fromY, int32_t x, int32_t y) {
 }
 
 // The pixels k = 0 .. n - 1 of the line, n the longer of |dx| and |dy|: along the longer axis
-// one pixel per step, across it the nearest pixel (halves away from the start). Only the steps
-// whose pixel lies within the image along the longer axis are visited.
+// one pixel per step, across it the nearest pixel (halves away from the start), that is
+// floor((2 k a + n) / (2 n)) pixels off the start for a the shorter of |dx| and |dy|. Only the
+// steps whose pixel lies within the image along the longer axis are visited. The offset is
+// carried from step to step as a quotient and a remainder, and the pixels are written through
+// one pointer to the image's bits, taken once per line.
 void TQtCanvas::ThinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     const TPattern pattern = PatternOf(State().PenStyle);
     const QRgb color = Rgb(State().PenColor);
+    const int64_t width = Image_.width(), height = Image_.height();
     const int64_t dx = x1 - x0, dy = y1 - y0;
     const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     const bool xMajor = adx >= ady;
@@ -220,8 +224,9 @@ void TQtCanvas::ThinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     const int64_t minor0 = xMajor ? y0 : x0;
     const int64_t majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
     const int64_t minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
-    const int64_t amajor = n, aminor = xMajor ? ady : adx;
-    const int64_t limit = (xMajor ? Image_.width() : Image_.height()) - 1;
+    const int64_t aminor = xMajor ? ady : adx;
+    const int64_t limit = (xMajor ? width : height) - 1;
+    const int64_t minorLimit = (xMajor ? height : width) - 1;
     // Steps k with major0 + majorSign * k within 0 .. limit.
     int64_t kFrom = 0, kTo = n - 1;
     if (majorSign > 0) {
@@ -231,16 +236,31 @@ void TQtCanvas::ThinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
         kFrom = std::max(kFrom, major0 - limit);
         kTo = std::min(kTo, major0);
     }
-    for (int64_t k = kFrom; k <= kTo; ++k) {
-        if (!PatternOn(pattern, DashStep_ + k)) continue;
-        const __int128 num = static_cast<__int128>(2) * k * aminor + amajor;
-        const int64_t off = static_cast<int64_t>(num / (static_cast<__int128>(2) * amajor));
-        const int64_t major = major0 + majorSign * k;
-        const int64_t minor = minor0 + minorSign * off;
-        const int64_t px = xMajor ? major : minor;
-        const int64_t py = xMajor ? minor : major;
-        if (px < 0 || py < 0 || px >= Image_.width() || py >= Image_.height()) continue;
-        reinterpret_cast<QRgb*>(Image_.scanLine(static_cast<int>(py)))[px] = color;
+    if (kFrom <= kTo) {
+        // The positions are 32-bit, so 2 k a needs more than 64 bits only here, once; the
+        // remainder stays below 2 n and its step 2 a at most 2 n, both under 2^34.
+        const int64_t den = 2 * n;
+        const int64_t rise = 2 * aminor;
+        const __int128 num = static_cast<__int128>(rise) * kFrom + n;
+        int64_t off = static_cast<int64_t>(num / den);
+        int64_t rem = static_cast<int64_t>(num % den);
+        uchar* const bits = Image_.bits(); // detaches once, not per pixel
+        const qsizetype stride = Image_.bytesPerLine();
+        int64_t major = major0 + majorSign * kFrom;
+        for (int64_t k = kFrom; k <= kTo; ++k) {
+            const int64_t minor = minor0 + minorSign * off;
+            if (minor >= 0 && minor <= minorLimit && PatternOn(pattern, DashStep_ + k)) {
+                const int64_t px = xMajor ? major : minor;
+                const int64_t py = xMajor ? minor : major;
+                reinterpret_cast<QRgb*>(bits + py * stride)[px] = color;
+            }
+            major += majorSign;
+            rem += rise;
+            if (rem >= den) {
+                rem -= den;
+                ++off;
+            }
+        }
     }
     if (pattern.Count != 0) DashStep_ = (DashStep_ + n) % pattern.Period;
 }
@@ -273,8 +293,13 @@ void TQtCanvas::DoFillPolygon(std::span<const TGPPointF> points) {
         poly.push_back(TPt{x, y});
     }
     constexpr double guard = 4;
-    poly = ClipPolygon(std::move(poly), -guard, -guard, Image_.width() + guard,
-                       Image_.height() + guard);
+    const double xmin = -guard, ymin = -guard;
+    const double xmax = Image_.width() + guard, ymax = Image_.height() + guard;
+    // A polygon within the band is its own clip.
+    const bool within = std::all_of(poly.begin(), poly.end(), [&](const TPt& p) {
+        return p.X >= xmin && p.X <= xmax && p.Y >= ymin && p.Y <= ymax;
+    });
+    if (!within) poly = ClipPolygon(std::move(poly), xmin, ymin, xmax, ymax);
     if (poly.size() < 3) return;
     QPolygonF qpoly;
     qpoly.reserve(static_cast<qsizetype>(poly.size()));
