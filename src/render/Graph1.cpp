@@ -27,9 +27,10 @@ int32_t ClampToInt32(Ext r) {
     return static_cast<int32_t>(r);
 }
 
-// Under the default rounding mode nearbyint rounds halves to even.
+// Under the default rounding mode rint rounds halves to even, as nearbyint does; rint is one
+// instruction, where nearbyint is a library call that keeps the inexact flag, which nothing reads.
 int32_t RoundExt(Ext v) {
-    return ClampToInt32(std::nearbyint(v));
+    return ClampToInt32(std::rint(v));
 }
 
 bool Finite(double a, double b) {
