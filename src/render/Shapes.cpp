@@ -48,6 +48,7 @@ struct Segment {
 // every point, the screen position of those inside the view and whether it fits the floats of
 // the screen list, and the edges.
 struct TScratch {
+    bool allInside = false;
     std::vector<int32_t> codes;
     std::vector<TDPoint> screen;
     std::vector<uint8_t> fits;
@@ -67,12 +68,40 @@ struct Measure {
     double total = 0;
     bool lastInside = false; // the last point, after the clipping of the last edge
     double lastSx = 0, lastSy = 0;
+    // The edges; none when every point lies inside the view: then every edge is its points'
+    // screen positions unclipped (code 0), in Scratch().screen.
     const std::vector<Segment>* segments = nullptr;
 };
+
+// MeasureEdges when every point lies inside the view.
+Measure MeasureInside(const TGraph1& g, size_t n) {
+    TScratch& s = Scratch();
+    Measure m;
+    s.screen.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        TDPoint& p = s.screen[i];
+        g.WorldToScreen(p.X, p.Y, WorldPoly[i].X, WorldPoly[i].Y);
+        float f = 0;
+        if (!ToFloat(p.X, f) || !ToFloat(p.Y, f)) {
+            m.usable = false;
+            return m;
+        }
+    }
+    m.allRejected = false;
+    // As in MeasureEdges, the lengths are added until they pass 2 pixels.
+    for (size_t i = 1; i < n && !(m.total > 2); ++i)
+        m.total = Narrow(Ext(m.total) + PointDistance(s.screen[i - 1].X, s.screen[i - 1].Y,
+                                                      s.screen[i].X, s.screen[i].Y));
+    m.lastInside = true;
+    m.lastSx = s.screen[n - 1].X;
+    m.lastSy = s.screen[n - 1].Y;
+    return m;
+}
 
 // Takes the outcodes of AllBeyondOneSide, which has seen the same n points.
 Measure MeasureEdges(const TGraph1& g, size_t n) {
     TScratch& s = Scratch();
+    if (s.allInside) return MeasureInside(g, n);
     Measure m;
     s.segments.clear();
     s.segments.reserve(n);
@@ -156,14 +185,17 @@ bool WorldPointsFinite(size_t n) {
 
 // Keeps the outcodes for MeasureEdges.
 bool AllBeyondOneSide(size_t n) {
-    std::vector<int32_t>& codes = Scratch().codes;
-    codes.resize(n);
-    int32_t all = 15;
+    TScratch& s = Scratch();
+    s.codes.resize(n);
+    int32_t all = 15, any = 0;
     for (size_t i = 0; i < n; ++i) {
-        codes[i] =
+        const int32_t c =
             OutCode(WorldPoly[i].X, WorldPoly[i].Y, ViewLeft, ViewBottom, ViewRight, ViewTop);
-        all &= codes[i];
+        s.codes[i] = c;
+        all &= c;
+        any |= c;
     }
+    s.allInside = any == 0;
     return all != 0;
 }
 
@@ -285,6 +317,13 @@ int32_t TGraph1::DrawWorldPolyline() {
         // Every clipped segment closes the screen polyline it ends, so pieces that leave the
         // view and come back are drawn apart.
         ClearScreenPoly();
+        if (m.segments == nullptr) {
+            for (const TDPoint& p : Scratch().screen)
+                AppendScreen(p.X, p.Y);
+            ScreenPolyline();
+            ClearScreenPoly();
+            return 0;
+        }
         for (const Segment& seg : *m.segments) {
             if (seg.code == 2) {
                 if (ScreenPolyCount >= 2) ScreenPolyline();
@@ -331,9 +370,15 @@ int32_t TGraph1::FillWorldPolygon() {
         if (Canvas == nullptr) return 3;
         if (!(m.total > 2)) return SmallShape(*this, m);
         ClearScreenPoly();
+        const TScratch& s = Scratch();
         for (size_t i = 0; i < n; ++i) {
             double sx = 0, sy = 0;
-            WorldToScreen(sx, sy, WorldPoly[i].X, WorldPoly[i].Y);
+            if (s.allInside) {
+                sx = s.screen[i].X;
+                sy = s.screen[i].Y;
+            } else {
+                WorldToScreen(sx, sy, WorldPoly[i].X, WorldPoly[i].Y);
+            }
             if (!AppendScreen(sx, sy)) {
                 ClearScreenPoly();
                 return 3;
