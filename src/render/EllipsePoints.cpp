@@ -28,9 +28,10 @@ void Fill(std::vector<TSinCos>& out, double start, double step, int32_t count) {
     }
 }
 
-// Turned vectors kept: more than the radii of points and the arcs of the definitions that one
-// drawing places again and again, few enough to stay small (a slot holds at most 73 vectors).
-constexpr size_t VectorSlots = 256;
+// Turned vectors kept: many more than the radii of points and the arcs of the definitions that
+// one drawing places again and again, so that the arcs seen once seldom push those out; at most
+// 1.2 MB (a slot holds at most 73 vectors).
+constexpr size_t VectorSlots = 1024;
 
 struct TVectorSlot {
     std::array<uint64_t, 5> Key{}; // radius, flattening, tilt, start, step
