@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include <QImageReader>
@@ -187,10 +188,6 @@ bool TQtCanvas::SavePng(const Text& path) const {
     return !Image_.isNull() && Image_.save(ToQString(path), "PNG");
 }
 
-void TQtCanvas::CheckImage() const {
-    if (Image_.isNull()) throw TCanvasError("no image to draw on");
-}
-
 void TQtCanvas::DoMoveTo(int32_t, int32_t) {
     DashStep_ = 0;
 }
@@ -237,30 +234,49 @@ void TQtCanvas::ThinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
         kTo = std::min(kTo, major0);
     }
     if (kFrom <= kTo) {
-        // The positions are 32-bit, so 2 k a needs more than 64 bits only here, once; the
-        // remainder stays below 2 n and its step 2 a at most 2 n, both under 2^34.
+        // The positions are 32-bit, so 2 k a can need more than 64 bits, and only here, for
+        // a line that starts far outside; the remainder stays below 2 n and its step 2 a at
+        // most 2 n, both under 2^34.
         const int64_t den = 2 * n;
         const int64_t rise = 2 * aminor;
-        const __int128 num = static_cast<__int128>(rise) * kFrom + n;
-        int64_t off = static_cast<int64_t>(num / den);
-        int64_t rem = static_cast<int64_t>(num % den);
-        uchar* const bits = Image_.bits(); // detaches once, not per pixel
-        const qsizetype stride = Image_.bytesPerLine();
-        int64_t major = major0 + majorSign * kFrom;
-        for (int64_t k = kFrom; k <= kTo; ++k) {
-            const int64_t minor = minor0 + minorSign * off;
-            if (minor >= 0 && minor <= minorLimit && PatternOn(pattern, DashStep_ + k)) {
-                const int64_t px = xMajor ? major : minor;
-                const int64_t py = xMajor ? minor : major;
-                reinterpret_cast<QRgb*>(bits + py * stride)[px] = color;
-            }
-            major += majorSign;
-            rem += rise;
-            if (rem >= den) {
-                rem -= den;
-                ++off;
-            }
+        int64_t off = 0, rem = n;
+        if (kFrom > 0 && kFrom <= (INT64_MAX - n) / std::max<int64_t>(rise, 1)) {
+            const int64_t num = rise * kFrom + n;
+            off = num / den;
+            rem = num % den;
+        } else if (kFrom > 0) {
+            const __int128 num = static_cast<__int128>(rise) * kFrom + n;
+            off = static_cast<int64_t>(num / den);
+            rem = static_cast<int64_t>(num % den);
         }
+        uchar* const bits = Image_.bits(); // detaches once, not per pixel
+        const int64_t stride = Image_.bytesPerLine();
+        const int64_t pixel = sizeof(QRgb);
+        // The pixel's byte offset in the image walks with the steps; it is used only while the
+        // pixel lies inside.
+        const int64_t majorStep = (xMajor ? pixel : stride) * majorSign;
+        const int64_t minorStep = (xMajor ? stride : pixel) * minorSign;
+        const int64_t major = major0 + majorSign * kFrom;
+        int64_t minor = minor0 + minorSign * off;
+        int64_t at = xMajor ? minor * stride + major * pixel : major * stride + minor * pixel;
+        const auto walk = [&](auto patterned) {
+            for (int64_t k = kFrom; k <= kTo; ++k) {
+                if (minor >= 0 && minor <= minorLimit &&
+                    (!patterned || PatternOn(pattern, DashStep_ + k)))
+                    *reinterpret_cast<QRgb*>(bits + at) = color;
+                at += majorStep;
+                rem += rise;
+                if (rem >= den) {
+                    rem -= den;
+                    minor += minorSign;
+                    at += minorStep;
+                }
+            }
+        };
+        if (pattern.Count == 0)
+            walk(std::false_type{});
+        else
+            walk(std::true_type{});
     }
     if (pattern.Count != 0) DashStep_ = (DashStep_ + n) % pattern.Period;
 }

@@ -79,7 +79,9 @@ private:
 
     const TTextFont& TextFontOf(const TLogFont& lf);
 
-    void CheckImage() const;
+    void CheckImage() const {
+        if (Image_.isNull()) throw TCanvasError("no image to draw on");
+    }
     void ThinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
     void WideLine(double x0, double y0, double x1, double y1, int32_t width);
 
