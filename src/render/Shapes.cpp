@@ -51,6 +51,7 @@ struct TScratch {
     bool allInside = false;
     std::vector<int32_t> codes;
     std::vector<TDPoint> screen;
+    std::vector<TSPoint> floats; // every point's, when all lie inside
     std::vector<uint8_t> fits;
     std::vector<Segment> segments;
 };
@@ -69,7 +70,7 @@ struct Measure {
     bool lastInside = false; // the last point, after the clipping of the last edge
     double lastSx = 0, lastSy = 0;
     // The edges; none when every point lies inside the view: then every edge is its points'
-    // screen positions unclipped (code 0), in Scratch().screen.
+    // screen positions unclipped (code 0), as floats in Scratch().floats.
     const std::vector<Segment>* segments = nullptr;
 };
 
@@ -77,24 +78,25 @@ struct Measure {
 Measure MeasureInside(const TGraph1& g, size_t n) {
     TScratch& s = Scratch();
     Measure m;
-    s.screen.resize(n);
+    s.floats.resize(n);
+    double px = 0, py = 0; // the last screen position
     for (size_t i = 0; i < n; ++i) {
-        TDPoint& p = s.screen[i];
-        g.WorldToScreen(p.X, p.Y, WorldPoly[i].X, WorldPoly[i].Y);
-        float f = 0;
-        if (!ToFloat(p.X, f) || !ToFloat(p.Y, f)) {
+        double sx = 0, sy = 0;
+        g.WorldToScreen(sx, sy, WorldPoly[i].X, WorldPoly[i].Y);
+        TSPoint& f = s.floats[i];
+        if (!ToFloat(sx, f.X) || !ToFloat(sy, f.Y)) {
             m.usable = false;
             return m;
         }
+        // As in MeasureEdges, the lengths are added until they pass 2 pixels.
+        if (i > 0 && !(m.total > 2)) m.total = Narrow(Ext(m.total) + PointDistance(px, py, sx, sy));
+        px = sx;
+        py = sy;
     }
     m.allRejected = false;
-    // As in MeasureEdges, the lengths are added until they pass 2 pixels.
-    for (size_t i = 1; i < n && !(m.total > 2); ++i)
-        m.total = Narrow(Ext(m.total) + PointDistance(s.screen[i - 1].X, s.screen[i - 1].Y,
-                                                      s.screen[i].X, s.screen[i].Y));
     m.lastInside = true;
-    m.lastSx = s.screen[n - 1].X;
-    m.lastSy = s.screen[n - 1].Y;
+    m.lastSx = px;
+    m.lastSy = py;
     return m;
 }
 
@@ -213,6 +215,13 @@ bool AppendScreen(double sx, double sy) {
     return true;
 }
 
+// ScreenPoly := the n screen positions MeasureInside kept, as AppendScreen would append them.
+void UseScreenFloats(size_t n) {
+    const std::vector<TSPoint>& f = Scratch().floats;
+    ScreenPoly.assign(f.begin(), f.begin() + static_cast<ptrdiff_t>(n));
+    ScreenPolyCount = static_cast<int32_t>(ScreenPoly.size());
+}
+
 void ClearWorldPoly() {
     WorldPoly.clear();
     WorldPolyCount = 0;
@@ -318,8 +327,7 @@ int32_t TGraph1::DrawWorldPolyline() {
         // view and come back are drawn apart.
         ClearScreenPoly();
         if (m.segments == nullptr) {
-            for (const TDPoint& p : Scratch().screen)
-                AppendScreen(p.X, p.Y);
+            UseScreenFloats(n);
             ScreenPolyline();
             ClearScreenPoly();
             return 0;
@@ -370,18 +378,16 @@ int32_t TGraph1::FillWorldPolygon() {
         if (Canvas == nullptr) return 3;
         if (!(m.total > 2)) return SmallShape(*this, m);
         ClearScreenPoly();
-        const TScratch& s = Scratch();
-        for (size_t i = 0; i < n; ++i) {
-            double sx = 0, sy = 0;
-            if (s.allInside) {
-                sx = s.screen[i].X;
-                sy = s.screen[i].Y;
-            } else {
+        if (Scratch().allInside) {
+            UseScreenFloats(n);
+        } else {
+            for (size_t i = 0; i < n; ++i) {
+                double sx = 0, sy = 0;
                 WorldToScreen(sx, sy, WorldPoly[i].X, WorldPoly[i].Y);
-            }
-            if (!AppendScreen(sx, sy)) {
-                ClearScreenPoly();
-                return 3;
+                if (!AppendScreen(sx, sy)) {
+                    ClearScreenPoly();
+                    return 3;
+                }
             }
         }
         const bool filled = ScreenFillPolygon();
