@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "core/Colors.h"
 #include "core/GraAtt.h"
@@ -124,9 +125,11 @@ void TGraph1::ScreenPolyline() {
     if (Canvas == nullptr || n < 2) return;
     for (size_t i = 0; i < n; ++i)
         if (!Finite(ScreenPoly[i].X, ScreenPoly[i].Y)) return;
-    Canvas->MoveTo(RoundExt(ScreenPoly[0].X), RoundExt(ScreenPoly[0].Y));
-    for (size_t i = 1; i < n; ++i)
-        Canvas->LineTo(RoundExt(ScreenPoly[i].X), RoundExt(ScreenPoly[i].Y));
+    thread_local std::vector<TCanvasPoint> pixels;
+    pixels.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        pixels[i] = {RoundExt(ScreenPoly[i].X), RoundExt(ScreenPoly[i].Y)};
+    Canvas->Polyline(pixels);
 }
 
 bool TGraph1::ScreenFillPolygon() {

@@ -23,12 +23,7 @@ constexpr int64_t MaxArea = int64_t{1} << 28;
 
 constexpr int32_t MaxPenWidth = 400;
 
-// Lengths of the on and off runs of the 1-pixel pen styles, on first.
-struct TPattern {
-    std::array<int32_t, 6> Runs{};
-    int32_t Count = 0;
-    int32_t Period = 0;
-};
+using TPattern = TQtPenPattern;
 
 TPattern PatternOf(TPenStyle style) {
     TPattern p;
@@ -198,9 +193,36 @@ void TQtCanvas::DoLineTo(int32_t fromX, int32_t fromY, int32_t x, int32_t y) {
     if (s.PenStyle == TPenStyle::Clear || (fromX == x && fromY == y)) return;
     const int32_t width = std::clamp(s.PenWidth, 1, MaxPenWidth);
     if (width == 1)
-        ThinLine(fromX, fromY, x, y);
+        ThinLine(ThinPenOf(), fromX, fromY, x, y);
     else
         WideLine(fromX, fromY, x, y, width);
+}
+
+// The thin pen's run as its MoveTo and LineTo calls draw it, the pen and image taken once. Wide
+// pens, and an image that is not there, go segment by segment.
+bool TQtCanvas::DoPolyline(std::span<const TCanvasPoint> points) {
+    const TCanvasState& s = State();
+    if (Image_.isNull() || std::clamp(s.PenWidth, 1, MaxPenWidth) != 1) return false;
+    DashStep_ = 0;
+    if (s.PenStyle == TPenStyle::Clear) return true;
+    const TThinPen pen = ThinPenOf();
+    for (size_t i = 1; i < points.size(); ++i) {
+        const TCanvasPoint& a = points[i - 1];
+        const TCanvasPoint& b = points[i];
+        if (a.X != b.X || a.Y != b.Y) ThinLine(pen, a.X, a.Y, b.X, b.Y);
+    }
+    return true;
+}
+
+TQtCanvas::TThinPen TQtCanvas::ThinPenOf() {
+    TThinPen pen;
+    pen.Pattern = PatternOf(State().PenStyle);
+    pen.Color = Rgb(State().PenColor);
+    pen.Bits = Image_.bits(); // detaches once, not per pixel
+    pen.Stride = Image_.bytesPerLine();
+    pen.Width = Image_.width();
+    pen.Height = Image_.height();
+    return pen;
 }
 
 // The pixels k = 0 .. n - 1 of the line, n the longer of |dx| and |dy|: along the longer axis
@@ -208,11 +230,11 @@ void TQtCanvas::DoLineTo(int32_t fromX, int32_t fromY, int32_t x, int32_t y) {
 // floor((2 k a + n) / (2 n)) pixels off the start for a the shorter of |dx| and |dy|. Only the
 // steps whose pixel lies within the image along the longer axis are visited. The offset is
 // carried from step to step as a quotient and a remainder, and the pixels are written through
-// one pointer to the image's bits, taken once per line.
-void TQtCanvas::ThinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-    const TPattern pattern = PatternOf(State().PenStyle);
-    const QRgb color = Rgb(State().PenColor);
-    const int64_t width = Image_.width(), height = Image_.height();
+// one pointer to the image's bits, taken once per LineTo or Polyline.
+void TQtCanvas::ThinLine(const TThinPen& pen, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    const TPattern& pattern = pen.Pattern;
+    const QRgb color = pen.Color;
+    const int64_t width = pen.Width, height = pen.Height;
     const int64_t dx = x1 - x0, dy = y1 - y0;
     const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     const bool xMajor = adx >= ady;
@@ -249,8 +271,8 @@ void TQtCanvas::ThinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
             off = static_cast<int64_t>(num / den);
             rem = static_cast<int64_t>(num % den);
         }
-        uchar* const bits = Image_.bits(); // detaches once, not per pixel
-        const int64_t stride = Image_.bytesPerLine();
+        uchar* const bits = pen.Bits;
+        const int64_t stride = pen.Stride;
         const int64_t pixel = sizeof(QRgb);
         // The pixel's byte offset in the image walks with the steps; it is used only while the
         // pixel lies inside.

@@ -168,6 +168,38 @@ TEST(QtCanvas, ThinLinesEnteringAndLeavingTheImageKeepTheirSteps) {
     }
 }
 
+TEST(QtCanvas, PolylineDrawsAsItsMoveToAndLineTo) {
+    // A run that repeats a point, leaves the image and comes back, drawn at once and call by
+    // call, then continued by one LineTo from where it ended.
+    const std::array<TCanvasPoint, 7> run = {
+        {{3, 3}, {27, 3}, {27, 3}, {27, 16}, {-9, 25}, {12, 8}, {4, 17}}};
+    struct TPen {
+        TPenStyle style;
+        int32_t width;
+    };
+    const TPen pens[] = {{TPenStyle::Solid, 1},      {TPenStyle::Dot, 1},   {TPenStyle::DashDot, 1},
+                         {TPenStyle::DashDotDot, 0}, {TPenStyle::Clear, 1}, {TPenStyle::Solid, 3}};
+    for (const TPen& p : pens) {
+        TQtCanvas once(30, 20), calls(30, 20);
+        for (TQtCanvas* c : {&once, &calls}) {
+            c->SetPen(Red, TPenStyle::Dash, 1);
+            c->MoveTo(0, 19);
+            c->LineTo(29, 19); // a pattern already under way
+            c->SetPen(Red, p.style, p.width);
+        }
+        once.Polyline(run);
+        calls.MoveTo(run[0].X, run[0].Y);
+        for (size_t i = 1; i < run.size(); ++i)
+            calls.LineTo(run[i].X, run[i].Y);
+        EXPECT_EQ(once.State().PenX, 4);
+        EXPECT_EQ(once.State().PenY, 17);
+        for (TQtCanvas* c : {&once, &calls})
+            c->LineTo(25, 12);
+        EXPECT_TRUE(once.Image() == calls.Image())
+            << static_cast<int>(p.style) << " width " << p.width;
+    }
+}
+
 TEST(QtCanvas, WidePensAreRoundAndCentred) {
     TQtCanvas c(40, 40);
     c.SetPen(Red, TPenStyle::Dash, 5); // wider pens draw solid
