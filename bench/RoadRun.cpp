@@ -6,6 +6,11 @@
 //                                             attribute, write), as the window runs it
 //   tarnuk_road_run copy SOURCE OUTPUT PEAK   the yardstick: the same bytes read and written in
 //                                             pieces of 1 MiB with plain system calls
+//   tarnuk_road_run read SOURCE - PEAK        the yardstick of drawing: a .jws read as the
+//                                             example host reads it before it draws (FileCheck
+//                                             and FileIn, block tree included)
+//   tarnuk_road_run measure SOURCE - PEAK     the same, then its extents (GetMinMaxZahyo), which
+//                                             the host fits its view to
 //
 // At the end the process writes its peak resident size in bytes (VmHWM) to the file PEAK. Not
 // ru_maxrss: Linux carries the starting process's peak over into a child's across exec, so the
@@ -22,6 +27,7 @@
 #include <memory>
 
 #include "BenchSupport.h"
+#include "docs/JwsData.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -70,6 +76,12 @@ int main(int argc, char** argv) {
     bool ok = false;
     if (std::strcmp(argv[1], "copy") == 0) {
         ok = CopyInPieces(argv[2], argv[3]);
+    } else if (std::strcmp(argv[1], "read") == 0 || std::strcmp(argv[1], "measure") == 0) {
+        bench::InitLibrary();
+        auto doc = std::make_unique<TJwsData>();
+        const Text source = FromPath(argv[2]);
+        ok = doc->FileCheck(source) && doc->FileIn(source) &&
+             (std::strcmp(argv[1], "read") == 0 || doc->GetMinMaxZahyo());
     } else if (std::strcmp(argv[1], "road") == 0) {
         bench::TRoad road;
         ok = bench::RunProc1(road, FromPath(argv[2]), FromPath(argv[3]));
