@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <numbers>
 #include <stdexcept>
@@ -354,6 +355,42 @@ uint64_t WriteJwsFile(const Text& name, int64_t entities, int32_t defs, bool utf
     auto doc = std::make_unique<TJwsData>();
     FillJwsDocument(*doc, entities, defs, seed, blocks);
     doc->SetFileOutOption(utf16 ? 32 : 0);
+    if (!doc->FileOut(name, 600)) throw std::runtime_error("cannot write the .jws file");
+    return FileSize(name);
+}
+
+Text LongText(int64_t characters) {
+    static constexpr char16_t kCycle[] = u"Tarnuk draws long texts 0123456789 ";
+    constexpr size_t kCycleLength = std::size(kCycle) - 1;
+    Text t;
+    t.reserve(static_cast<size_t>(characters));
+    for (int64_t i = 0; i < characters; ++i)
+        t.push_back(kCycle[static_cast<size_t>(i) % kCycleLength]);
+    return t;
+}
+
+TEntJwwMoji LongTextEntity(int64_t characters) {
+    InitLibrary();
+    TEntJwwMoji e;
+    e.att.nPenStyle = 1;
+    e.att.nPenColor = 2;
+    e.end_x = 100;
+    e.dSizeX = e.dSizeY = 3;
+    e.dKankaku = 0.5;
+    e.nMojiShu = 1;
+    e.strFontName = u"ＭＳ ゴシック";
+    e.str = LongText(characters);
+    return e;
+}
+
+uint64_t WriteLongTextFile(const Text& name, int64_t characters) {
+    auto doc = std::make_unique<TJwsData>();
+    doc->DataDefaultSet();
+    doc->EntMoji.push_back(LongTextEntity(characters));
+    doc->EntNo.push_back({EntTypeMoji, doc->EntMojiN++});
+    doc->Enthd.n1 = static_cast<int32_t>(doc->EntNo.size());
+    doc->MakeBlockTree();
+    doc->SetFileOutOption(0);
     if (!doc->FileOut(name, 600)) throw std::runtime_error("cannot write the .jws file");
     return FileSize(name);
 }

@@ -17,6 +17,7 @@ namespace tarnuk {
 class TJwsData;
 class TJwkData;
 class TJwTrans;
+struct TEntJwwMoji;
 
 namespace bench {
 
@@ -47,6 +48,19 @@ uint64_t WriteJwsFile(const Text& name, int64_t entities, int32_t defs, bool utf
 
 // The number of definitions of a generated file full of blocks.
 constexpr int32_t BlockHeavyDefs = 47;
+
+// A text of `characters` half-width characters (letters, digits and blanks, repeating).
+Text LongText(int64_t characters);
+
+// The text entity LongTextFile writes: LongText(characters) from (0, 0), 3 units high and wide
+// (1.5 per half-width character) with a spacing of 0.5, its end point 100 units along. The
+// extents hold only the two points, so a host that fits its view to them draws the first
+// fifty-odd characters 30 pixels high and the rest beyond the view.
+TEntJwwMoji LongTextEntity(int64_t characters);
+
+// Writes a symbol document of that one text, version 600, in the system code page. Returns the
+// file's size.
+uint64_t WriteLongTextFile(const Text& name, int64_t characters);
 
 // Builds an old symbol document of `records` records (lines, arcs, points, texts with Japanese
 // strings) through AddEntPre, the AddEnt operations and AddEntPost, and writes it. Returns the

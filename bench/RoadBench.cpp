@@ -786,7 +786,8 @@ void Register() {
 int main(int argc, char** argv) {
     using namespace tarnuk::bench;
     // For profiling one road (valgrind --tool=callgrind --toggle-collect='*RunProc1*'):
-    //   tarnuk_bench --tarnuk-generate jws|jws-utf16|jws-blocks|jwk COUNT FILE
+    //   tarnuk_bench --tarnuk-generate jws|jws-utf16|jws-blocks|jws-text|jwk COUNT FILE
+    //     (jws-text: a symbol file of one text of COUNT characters)
     //   tarnuk_bench --tarnuk-peak SOURCE OUTPUT RESULT
     if (argc == 5 && std::strcmp(argv[1], "--tarnuk-peak") == 0)
         return PeakChild(argv[2], argv[3], argv[4]);
@@ -795,8 +796,9 @@ int main(int argc, char** argv) {
         const int64_t n = std::stoll(argv[3]);
         const tarnuk::Text file = tarnuk::FromPath(argv[4]);
         const bool blocks = kind == "jws-blocks";
-        const uint64_t bytes = kind == "jwk"
-                                   ? WriteJwkFile(file, n, 2)
+        const uint64_t bytes = kind == "jwk" ? WriteJwkFile(file, n, 2)
+                               : kind == "jws-text"
+                                   ? WriteLongTextFile(file, n)
                                    : WriteJwsFile(file, n, blocks ? BlockHeavyDefs : DefsFor(n),
                                                   kind != "jws", 1, blocks);
         std::cout << bytes << " bytes\n";

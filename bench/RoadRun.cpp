@@ -6,10 +6,13 @@
 //                                             attribute, write), as the window runs it
 //   tarnuk_road_run copy SOURCE OUTPUT PEAK   the yardstick: the same bytes read and written in
 //                                             pieces of 1 MiB with plain system calls
-//   tarnuk_road_run measure SOURCE BOX PEAK   reads the .jws file and measures it
-//                                             (GetMinMaxZahyo); BOX receives the extents' bits
-//                                             in hex and the measurement's CPU seconds (all
-//                                             threads of the process)
+//   tarnuk_road_run read SOURCE - PEAK        the yardstick of drawing: a .jws read as the
+//                                             example host reads it before it draws (FileCheck
+//                                             and FileIn, block tree included)
+//   tarnuk_road_run measure SOURCE BOX PEAK   the same, then its extents (GetMinMaxZahyo), which
+//                                             the host fits its view to; BOX (unless "-")
+//                                             receives the extents' bits in hex and the
+//                                             measurement's CPU seconds (all threads)
 //   tarnuk_road_run measure-full ...          the same, every sample computed exactly
 //
 // At the end the process writes its peak resident size in bytes (VmHWM) to the file PEAK. Not
@@ -77,15 +80,19 @@ double ProcessCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-bool Measure(const char* source, const char* boxFile, bool pruned) {
+// `measure` false: only the read.
+bool Measure(const char* source, const char* boxFile, bool measure, bool pruned) {
     using namespace tarnuk;
     bench::InitLibrary();
     auto doc = std::make_unique<TJwsData>();
-    if (!doc->FileIn(FromPath(source))) return false;
+    const Text name = FromPath(source);
+    if (!doc->FileCheck(name) || !doc->FileIn(name)) return false;
+    if (!measure) return true;
     TArchiveBody::ExtentsPruned = pruned;
     const double before = ProcessCpuSeconds();
     doc->GetMinMaxZahyo();
     const double cpu = ProcessCpuSeconds() - before;
+    if (std::strcmp(boxFile, "-") == 0) return true;
     std::ofstream out(boxFile);
     for (const double v : {ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, doc->myMinWx, doc->myMinWy,
                            doc->myMaxWx, doc->myMaxWy, DrawScale})
@@ -105,8 +112,10 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[1], "road") == 0) {
         bench::TRoad road;
         ok = bench::RunProc1(road, FromPath(argv[2]), FromPath(argv[3]));
+    } else if (std::strcmp(argv[1], "read") == 0) {
+        ok = Measure(argv[2], argv[3], false, true);
     } else if (std::strcmp(argv[1], "measure") == 0 || std::strcmp(argv[1], "measure-full") == 0) {
-        ok = Measure(argv[2], argv[3], std::strcmp(argv[1], "measure") == 0);
+        ok = Measure(argv[2], argv[3], true, std::strcmp(argv[1], "measure") == 0);
     } else {
         return 2;
     }

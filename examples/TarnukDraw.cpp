@@ -12,11 +12,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
+#include <vector>
 
-#include <QBuffer>
-#include <QByteArray>
+#include <png.h>
+
 #include <QGuiApplication>
 #include <QImage>
 
@@ -57,20 +59,74 @@ bool NamesPng(const std::string& name) {
     return ext == ".png";
 }
 
+// The picture as PNG: 8-bit RGB rows without filters, zlib level 4, and the picture's resolution
+// (pHYs), as Qt's writer gives it. Drawings are mostly the background: unfiltered rows compress to
+// fewer bytes than with the adaptive filters Qt's writer leaves on at its level 6, in about a
+// quarter of the time. False when libpng fails or the bytes cannot be held.
+struct TPngBytes {
+    std::vector<uint8_t> Bytes;
+    bool Failed = false;
+};
+
+void PngWrite(png_structp png, png_bytep data, png_size_t size) {
+    auto* out = static_cast<TPngBytes*>(png_get_io_ptr(png));
+    if (out->Failed) return;
+    try {
+        out->Bytes.insert(out->Bytes.end(), data, data + size);
+    } catch (const std::bad_alloc&) {
+        out->Failed = true;
+    }
+}
+
+void PngFlush(png_structp) {}
+
+constexpr int kPngLevel = 4;
+
+// No C++ object lives in this frame: libpng reports its errors by a long jump back here.
+bool EncodePng(const QImage& image, TPngBytes& out) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png == nullptr) return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, PngWrite, PngFlush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()),
+                 static_cast<png_uint_32>(image.height()), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (image.dotsPerMeterX() > 0 && image.dotsPerMeterY() > 0)
+        png_set_pHYs(png, info, static_cast<png_uint_32>(image.dotsPerMeterX()),
+                     static_cast<png_uint_32>(image.dotsPerMeterY()), PNG_RESOLUTION_METER);
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, kPngLevel);
+    png_write_info(png, info);
+    // A 32-bit RGB pixel is 0xffRRGGBB in the machine's byte order; the fourth byte goes.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    png_set_bgr(png);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+#else
+    png_set_filler(png, 0, PNG_FILLER_BEFORE);
+#endif
+    for (int y = 0; y < image.height(); ++y)
+        png_write_row(png, image.constScanLine(y));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return !out.Failed;
+}
+
 // Encodes the picture as PNG and writes it through a temporary file in the target's folder; false
 // with the system's reason when that fails.
-bool WritePng(const QImage& image, const std::string& output, std::string& reason) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+bool WritePng(const QImage& picture, const std::string& output, std::string& reason) {
+    TPngBytes png;
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    if (image.isNull() || !EncodePng(image, png)) {
         reason = "the picture could not be encoded";
         return false;
     }
     TReplacingFile file;
     if (file.Open(FromPath(std::filesystem::path(output))) &&
-        file.Write(reinterpret_cast<const uint8_t*>(png.constData()),
-                   static_cast<size_t>(png.size())) &&
-        file.Commit())
+        file.Write(png.Bytes.data(), png.Bytes.size()) && file.Commit())
         return true;
     reason = std::string("the picture could not be written: ") + std::strerror(file.Error());
     return false;

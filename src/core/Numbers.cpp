@@ -9,16 +9,6 @@ bool IsFiniteValue(double x) {
     return std::isfinite(x);
 }
 
-bool AllFinite(std::initializer_list<double> values) {
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
-
-bool ToFloat(double v, float& out) {
-    if (!(std::fabs(v) <= FLT_MAX)) return false;
-    out = static_cast<float>(v);
-    return std::isfinite(out);
-}
-
 // Both roundings truncate in floating point rather than through a 64-bit integer: |x| / 1e-12
 // passes 2^63 already at about 9.2e6, and from 2^64 on every extended value is a whole number,
 // so std::trunc is exact wherever an integer conversion would have been and defined beyond it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 
@@ -24,10 +25,18 @@ inline double Narrow(long double v) {
 bool IsFiniteValue(double x);
 
 // True when every value is finite.
-bool AllFinite(std::initializer_list<double> values);
+inline bool AllFinite(std::initializer_list<double> values) {
+    for (const double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
 
 // v as a float (as screen point lists hold them); false when it does not fit one.
-bool ToFloat(double v, float& out);
+inline bool ToFloat(double v, float& out) {
+    if (!(std::fabs(v) <= FLT_MAX)) return false;
+    out = static_cast<float>(v);
+    return std::isfinite(out);
+}
 
 // The multiple of 1e-12 nearest to x, halves away from zero: sign(x) * trunc(|x| / 1e-12 + 0.5) *
 // 1e-12 in extended precision. A zero result is +0, also for a negative x (the rounded count is

@@ -182,14 +182,13 @@ int32_t TextCharCount(const Text& text) {
 
 int32_t SurrogatePartAt(const Text& text, int32_t index) {
     if (index < 0 || static_cast<size_t>(index) >= text.size()) return -1;
-    const size_t target = static_cast<size_t>(index);
-    size_t i = 0;
-    while (true) {
-        const size_t step = PairAt(text, i) ? 2 : 1;
-        if (i == target) return step == 2 ? 1 : 0;
-        if (i + step > target) return 2;
-        i += step;
-    }
+    const size_t i = static_cast<size_t>(index);
+    // A scan from the start can never be inside a pair when it meets a high unit, as only a low
+    // unit ends a pair; so the pairs it finds are exactly the high units followed by a low one,
+    // and a unit's part is decided by its neighbours alone.
+    if (PairAt(text, i)) return 1;
+    if (i > 0 && PairAt(text, i - 1)) return 2;
+    return 0;
 }
 
 Text NthWord(const Text& text, int32_t n) {

@@ -33,7 +33,8 @@ Text TextPart(const Text& text, int32_t index, int32_t count);
 int32_t TextCharCount(const Text& text);
 
 // -1 outside the text; 1 for the first and 2 for the second unit of a surrogate pair, 0 for any
-// other unit. Pairs are found scanning from the start; a lone surrogate is an ordinary unit.
+// other unit. Pairs are those a scan from the start finds, which the unit and its two neighbours
+// decide (constant time); a lone surrogate is an ordinary unit.
 int32_t SurrogatePartAt(const Text& text, int32_t index);
 
 // The n-th (1-based) of the words separated by single blanks (U+0020), possibly empty; when the

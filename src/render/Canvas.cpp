@@ -93,6 +93,18 @@ void TCanvas::LineTo(int32_t x, int32_t y) {
     DoLineTo(fromX, fromY, x, y);
 }
 
+void TCanvas::Polyline(std::span<const TCanvasPoint> points) {
+    if (points.empty()) return;
+    if (points.size() >= 2 && DoPolyline(points)) {
+        State_.PenX = points.back().X;
+        State_.PenY = points.back().Y;
+        return;
+    }
+    MoveTo(points[0].X, points[0].Y);
+    for (size_t i = 1; i < points.size(); ++i)
+        LineTo(points[i].X, points[i].Y);
+}
+
 void TCanvas::TextOut(int32_t x, int32_t y, const Text& text) {
     DoTextOut(x, y, text);
 }

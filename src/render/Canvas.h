@@ -58,6 +58,12 @@ enum class TBrushStyle : int32_t {
     DiagCross = 7
 };
 
+// A pixel position of the pixel side.
+struct TCanvasPoint {
+    int32_t X = 0;
+    int32_t Y = 0;
+};
+
 // Font style bits.
 inline constexpr int32_t FontBold = 1;
 inline constexpr int32_t FontItalic = 2;
@@ -156,6 +162,9 @@ public:
     // to the position itself draws nothing.
     void MoveTo(int32_t x, int32_t y);
     void LineTo(int32_t x, int32_t y);
+    // MoveTo the first point and LineTo each of the others, as those calls do; a backend may
+    // draw the whole run at once.
+    void Polyline(std::span<const TCanvasPoint> points);
 
     // The text in the current font and font colour, its cell's top-left corner at (x, y).
     void TextOut(int32_t x, int32_t y, const Text& text);
@@ -192,6 +201,9 @@ protected:
     virtual void DoMoveTo(int32_t, int32_t) {}
     // From the previous position to (x, y).
     virtual void DoLineTo(int32_t fromX, int32_t fromY, int32_t x, int32_t y) = 0;
+    // The whole of a Polyline of at least two points, exactly as its MoveTo and LineTo calls
+    // would draw it; false (having drawn nothing) leaves it to them.
+    virtual bool DoPolyline(std::span<const TCanvasPoint>) { return false; }
     virtual void DoTextOut(int32_t x, int32_t y, const Text& text) = 0;
     virtual void DoFillPolygon(std::span<const TGPPointF> points) = 0;
     virtual std::unique_ptr<TCanvasImage> DoLoadImage(const Text& path) = 0;

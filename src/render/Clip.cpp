@@ -8,7 +8,7 @@ namespace {
 
 using Ext = long double;
 
-constexpr Ext EdgeTolerance = 1e-12L;
+constexpr Ext EdgeTolerance = ClipEdgeTolerance;
 
 // Moves one end onto the edge lines it lies beyond, from the unclipped first end (x0, y0) and
 // the unclipped differences (dx, dy).
@@ -35,15 +35,6 @@ void ClipEnd(double& x, double& y, double x0, double y0, double dx, double dy, d
 }
 
 } // namespace
-
-int32_t OutCode(double x, double y, double xmin, double ymin, double xmax, double ymax) {
-    int32_t code = 0;
-    if (Ext(x) - xmin < EdgeTolerance) code |= OutLeft;
-    if (Ext(x) - xmax > -EdgeTolerance) code |= OutRight;
-    if (Ext(y) - ymin < EdgeTolerance) code |= OutBelow;
-    if (Ext(y) - ymax > -EdgeTolerance) code |= OutAbove;
-    return code;
-}
 
 int32_t PointOutside(double x, double y, double xmin, double ymin, double xmax, double ymax) {
     return OutCode(x, y, xmin, ymin, xmax, ymax) != 0 ? 2 : 0;

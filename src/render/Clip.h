@@ -19,9 +19,20 @@ struct TZukeiLineArc {
     double p1 = 0, p2 = 0, p3 = 0, p4 = 0, p5 = 0;
 };
 
+// Within this of an edge, inside the rectangle, a point counts as outside.
+inline constexpr long double ClipEdgeTolerance = 1e-12L;
+
 // 0 inside; else the bits of the sides the point lies beyond (or on). A NaN coordinate sets no
 // bit: callers reject non-finite values before asking.
-int32_t OutCode(double x, double y, double xmin, double ymin, double xmax, double ymax);
+inline int32_t OutCode(double x, double y, double xmin, double ymin, double xmax, double ymax) {
+    using Ext = long double;
+    int32_t code = 0;
+    if (Ext(x) - xmin < ClipEdgeTolerance) code |= OutLeft;
+    if (Ext(x) - xmax > -ClipEdgeTolerance) code |= OutRight;
+    if (Ext(y) - ymin < ClipEdgeTolerance) code |= OutBelow;
+    if (Ext(y) - ymax > -ClipEdgeTolerance) code |= OutAbove;
+    return code;
+}
 
 // 2 when OutCode is not 0, else 0.
 int32_t PointOutside(double x, double y, double xmin, double ymin, double xmax, double ymax);

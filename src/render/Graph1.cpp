@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "core/Colors.h"
 #include "core/GraAtt.h"
@@ -27,9 +28,10 @@ int32_t ClampToInt32(Ext r) {
     return static_cast<int32_t>(r);
 }
 
-// Under the default rounding mode nearbyint rounds halves to even.
+// Under the default rounding mode rint rounds halves to even, as nearbyint does; rint is one
+// instruction, where nearbyint is a library call that keeps the inexact flag, which nothing reads.
 int32_t RoundExt(Ext v) {
-    return ClampToInt32(std::nearbyint(v));
+    return ClampToInt32(std::rint(v));
 }
 
 bool Finite(double a, double b) {
@@ -123,9 +125,11 @@ void TGraph1::ScreenPolyline() {
     if (Canvas == nullptr || n < 2) return;
     for (size_t i = 0; i < n; ++i)
         if (!Finite(ScreenPoly[i].X, ScreenPoly[i].Y)) return;
-    Canvas->MoveTo(RoundExt(ScreenPoly[0].X), RoundExt(ScreenPoly[0].Y));
-    for (size_t i = 1; i < n; ++i)
-        Canvas->LineTo(RoundExt(ScreenPoly[i].X), RoundExt(ScreenPoly[i].Y));
+    thread_local std::vector<TCanvasPoint> pixels;
+    pixels.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        pixels[i] = {RoundExt(ScreenPoly[i].X), RoundExt(ScreenPoly[i].Y)};
+    Canvas->Polyline(pixels);
 }
 
 bool TGraph1::ScreenFillPolygon() {

@@ -44,6 +44,23 @@ struct Segment {
     double sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
 };
 
+// What one shape's measuring keeps of its points, reused from shape to shape: the outcode of
+// every point, the screen position of those inside the view and whether it fits the floats of
+// the screen list, and the edges.
+struct TScratch {
+    bool allInside = false;
+    std::vector<int32_t> codes;
+    std::vector<TDPoint> screen;
+    std::vector<TSPoint> floats; // every point's, when all lie inside
+    std::vector<uint8_t> fits;
+    std::vector<Segment> segments;
+};
+
+TScratch& Scratch() {
+    thread_local TScratch scratch;
+    return scratch;
+}
+
 // The first pass over the edges of WorldPoly's first n points: every edge clipped to the view,
 // the screen length of the clipped edges summed.
 struct Measure {
@@ -52,35 +69,101 @@ struct Measure {
     double total = 0;
     bool lastInside = false; // the last point, after the clipping of the last edge
     double lastSx = 0, lastSy = 0;
-    std::vector<Segment> segments;
+    // The edges; none when every point lies inside the view: then every edge is its points'
+    // screen positions unclipped (code 0), as floats in Scratch().floats.
+    const std::vector<Segment>* segments = nullptr;
 };
 
-Measure MeasureEdges(const TGraph1& g, size_t n) {
+// MeasureEdges when every point lies inside the view.
+Measure MeasureInside(const TGraph1& g, size_t n) {
+    TScratch& s = Scratch();
     Measure m;
-    m.segments.reserve(n);
-    for (size_t i = 1; i < n; ++i) {
-        double x1 = WorldPoly[i - 1].X, y1 = WorldPoly[i - 1].Y;
-        double x2 = WorldPoly[i].X, y2 = WorldPoly[i].Y;
-        Segment seg;
-        seg.code = ClipLine(x1, y1, x2, y2, ViewLeft, ViewBottom, ViewRight, ViewTop);
-        if (i + 1 == n && std::isfinite(x2) && std::isfinite(y2) &&
-            OutCode(x2, y2, ViewLeft, ViewBottom, ViewRight, ViewTop) == 0) {
-            m.lastInside = true;
-            g.WorldToScreen(m.lastSx, m.lastSy, x2, y2);
+    s.floats.resize(n);
+    double px = 0, py = 0; // the last screen position
+    for (size_t i = 0; i < n; ++i) {
+        double sx = 0, sy = 0;
+        g.WorldToScreen(sx, sy, WorldPoly[i].X, WorldPoly[i].Y);
+        TSPoint& f = s.floats[i];
+        if (!ToFloat(sx, f.X) || !ToFloat(sy, f.Y)) {
+            m.usable = false;
+            return m;
         }
-        if (seg.code != 2) {
-            float f = 0;
-            g.WorldToScreen(seg.sx1, seg.sy1, x1, y1);
-            g.WorldToScreen(seg.sx2, seg.sy2, x2, y2);
-            if (!ToFloat(seg.sx1, f) || !ToFloat(seg.sy1, f) || !ToFloat(seg.sx2, f) ||
-                !ToFloat(seg.sy2, f)) {
+        // As in MeasureEdges, the lengths are added until they pass 2 pixels.
+        if (i > 0 && !(m.total > 2)) m.total = Narrow(Ext(m.total) + PointDistance(px, py, sx, sy));
+        px = sx;
+        py = sy;
+    }
+    m.allRejected = false;
+    m.lastInside = true;
+    m.lastSx = px;
+    m.lastSy = py;
+    return m;
+}
+
+// Takes the outcodes of AllBeyondOneSide, which has seen the same n points.
+Measure MeasureEdges(const TGraph1& g, size_t n) {
+    TScratch& s = Scratch();
+    if (s.allInside) return MeasureInside(g, n);
+    Measure m;
+    s.segments.clear();
+    s.segments.reserve(n);
+    m.segments = &s.segments;
+    // A point inside the view is an end of its edges unclipped: its screen position once.
+    s.screen.resize(n);
+    s.fits.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (s.codes[i] != 0) continue;
+        TDPoint& p = s.screen[i];
+        g.WorldToScreen(p.X, p.Y, WorldPoly[i].X, WorldPoly[i].Y);
+        float f = 0;
+        s.fits[i] = ToFloat(p.X, f) && ToFloat(p.Y, f);
+    }
+    for (size_t i = 1; i < n; ++i) {
+        Segment seg;
+        if (s.codes[i - 1] == 0 && s.codes[i] == 0) {
+            // Both ends inside: ClipLine would change nothing and give 0.
+            if (!s.fits[i - 1] || !s.fits[i]) {
                 m.usable = false;
                 return m;
             }
-            m.allRejected = false;
-            m.total = Narrow(Ext(m.total) + PointDistance(seg.sx1, seg.sy1, seg.sx2, seg.sy2));
+            seg.sx1 = s.screen[i - 1].X;
+            seg.sy1 = s.screen[i - 1].Y;
+            seg.sx2 = s.screen[i].X;
+            seg.sy2 = s.screen[i].Y;
+            if (i + 1 == n) {
+                m.lastInside = true;
+                m.lastSx = seg.sx2;
+                m.lastSy = seg.sy2;
+            }
+        } else {
+            double x1 = WorldPoly[i - 1].X, y1 = WorldPoly[i - 1].Y;
+            double x2 = WorldPoly[i].X, y2 = WorldPoly[i].Y;
+            seg.code = ClipLine(x1, y1, x2, y2, ViewLeft, ViewBottom, ViewRight, ViewTop);
+            if (i + 1 == n && std::isfinite(x2) && std::isfinite(y2) &&
+                OutCode(x2, y2, ViewLeft, ViewBottom, ViewRight, ViewTop) == 0) {
+                m.lastInside = true;
+                g.WorldToScreen(m.lastSx, m.lastSy, x2, y2);
+            }
+            if (seg.code != 2) {
+                float f = 0;
+                g.WorldToScreen(seg.sx1, seg.sy1, x1, y1);
+                g.WorldToScreen(seg.sx2, seg.sy2, x2, y2);
+                if (!ToFloat(seg.sx1, f) || !ToFloat(seg.sy1, f) || !ToFloat(seg.sx2, f) ||
+                    !ToFloat(seg.sy2, f)) {
+                    m.usable = false;
+                    return m;
+                }
+            }
         }
-        m.segments.push_back(seg);
+        if (seg.code != 2) {
+            m.allRejected = false;
+            // Only whether the total passes 2 pixels is asked, and a length added never lowers
+            // it: past 2 the rest need not be measured. (Ends that fit floats keep every length
+            // and any sum of them finite.)
+            if (!(m.total > 2))
+                m.total = Narrow(Ext(m.total) + PointDistance(seg.sx1, seg.sy1, seg.sx2, seg.sy2));
+        }
+        s.segments.push_back(seg);
     }
     if (!std::isfinite(m.total)) m.usable = false;
     return m;
@@ -102,11 +185,20 @@ bool WorldPointsFinite(size_t n) {
     return true;
 }
 
+// Keeps the outcodes for MeasureEdges.
 bool AllBeyondOneSide(size_t n) {
-    int32_t code = 15;
-    for (size_t i = 0; i < n; ++i)
-        code &= OutCode(WorldPoly[i].X, WorldPoly[i].Y, ViewLeft, ViewBottom, ViewRight, ViewTop);
-    return code != 0;
+    TScratch& s = Scratch();
+    s.codes.resize(n);
+    int32_t all = 15, any = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t c =
+            OutCode(WorldPoly[i].X, WorldPoly[i].Y, ViewLeft, ViewBottom, ViewRight, ViewTop);
+        s.codes[i] = c;
+        all &= c;
+        any |= c;
+    }
+    s.allInside = any == 0;
+    return all != 0;
 }
 
 void ClearScreenPoly() {
@@ -121,6 +213,13 @@ bool AppendScreen(double sx, double sy) {
     ScreenPoly.push_back(p);
     ScreenPolyCount = static_cast<int32_t>(ScreenPoly.size());
     return true;
+}
+
+// ScreenPoly := the n screen positions MeasureInside kept, as AppendScreen would append them.
+void UseScreenFloats(size_t n) {
+    const std::vector<TSPoint>& f = Scratch().floats;
+    ScreenPoly.assign(f.begin(), f.begin() + static_cast<ptrdiff_t>(n));
+    ScreenPolyCount = static_cast<int32_t>(ScreenPoly.size());
 }
 
 void ClearWorldPoly() {
@@ -217,8 +316,8 @@ int32_t TGraph1::DrawWorldPolyline() {
     const size_t n = WorldPointCount();
     if (n < 2) return 3;
     if (!WorldPointsFinite(n)) return 3;
-    if (AllBeyondOneSide(n)) return 1;
     try {
+        if (AllBeyondOneSide(n)) return 1;
         const Measure m = MeasureEdges(*this, n);
         if (!m.usable) return 3;
         if (m.allRejected) return 1;
@@ -227,7 +326,13 @@ int32_t TGraph1::DrawWorldPolyline() {
         // Every clipped segment closes the screen polyline it ends, so pieces that leave the
         // view and come back are drawn apart.
         ClearScreenPoly();
-        for (const Segment& seg : m.segments) {
+        if (m.segments == nullptr) {
+            UseScreenFloats(n);
+            ScreenPolyline();
+            ClearScreenPoly();
+            return 0;
+        }
+        for (const Segment& seg : *m.segments) {
             if (seg.code == 2) {
                 if (ScreenPolyCount >= 2) ScreenPolyline();
                 ClearScreenPoly();
@@ -273,12 +378,16 @@ int32_t TGraph1::FillWorldPolygon() {
         if (Canvas == nullptr) return 3;
         if (!(m.total > 2)) return SmallShape(*this, m);
         ClearScreenPoly();
-        for (size_t i = 0; i < n; ++i) {
-            double sx = 0, sy = 0;
-            WorldToScreen(sx, sy, WorldPoly[i].X, WorldPoly[i].Y);
-            if (!AppendScreen(sx, sy)) {
-                ClearScreenPoly();
-                return 3;
+        if (Scratch().allInside) {
+            UseScreenFloats(n);
+        } else {
+            for (size_t i = 0; i < n; ++i) {
+                double sx = 0, sy = 0;
+                WorldToScreen(sx, sy, WorldPoly[i].X, WorldPoly[i].Y);
+                if (!AppendScreen(sx, sy)) {
+                    ClearScreenPoly();
+                    return 3;
+                }
             }
         }
         const bool filled = ScreenFillPolygon();

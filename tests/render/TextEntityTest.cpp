@@ -189,6 +189,12 @@ TEST_F(TextEntityTest, InlineCodesGiveTheseGlyphs) {
         {u"ｱｲ^!a", {{0, F, 10, 50, 10, 10, 2, u"ｱｲ"}, {1, F, 22, 50, 10, 10, 2, u"a"}}},
         {u"\U00020BB7^!a",
          {{0, F, 10, 50, 10, 10, 2, u"\U00020BB7"}, {1, F, 16, 50, 10, 10, 2, u"a"}}},
+        // A lone high unit before a caret is a character of its own, which the code page
+        // lacks (one byte); a pair after a caret is read whole as the code, and is no code.
+        {Text(u"\xD800") + u"^!" + Text(u"\xDBFF\xDFFF"),
+         {{0, F, 10, 50, 10, 10, 2, Text(u"\xD800")},
+          {1, F, 16, 50, 10, 10, 2, Text(u"\xDBFF\xDFFF")}}},
+        {u"a^\U0002000Bb", {{0, F, 10, 50, 10, 10, 2, u"a^\U0002000Bb"}}},
         // At the start the previous units are 0.
         {u"^oい", {{0, F, 10, 50, 10, 10, 2, u""}, {0, F, 10 - 2.5, 52.5, 5, 5, 2, u"い"}}},
     };
@@ -247,6 +253,12 @@ TEST_F(TextEntityTest, SpacingMarks) {
          {0, F, 10, 50, 10, 10 * 4 / 6.0, (20 + 11) / 8.0 * 2 * 4 / 6.0, u"あいう"}},
         // A single character keeps the spacing: no gaps to spread over.
         {u"あ・", 10, 2, {0, F, 10, 50, 10, 10, 2, u"あ"}},
+        // A lone low unit and a pair are two full-width characters: the dot's room (10) and the
+        // two gaps before it (4) over the 2 gap units left. The dot goes, the pair stays whole.
+        {Text(u"\xDC00") + u"\U0002000B・",
+         10,
+         2,
+         {0, F, 10, 50, 10, 10, (10 + 4) / 2.0 * 2, Text(u"\xDC00") + u"\U0002000B"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Utf8(c.text));

@@ -229,6 +229,21 @@ TEST_F(TextRunTest, HorizontalRunOfMixedWidths) {
                      "font 10 4 0 0 700 0 1 0 1 ＭＳ ゴシック", "textout 40 40 。"}));
 }
 
+TEST_F(TextRunTest, LoneSurrogatesAreFullWidthCharactersOfTheirOwn) {
+    // A lone low unit at the start, a high unit before a pair (so not one), a pair, a lone high
+    // unit at the end. Height 10, width 8, spacing 2: full-width cells advance 10, half 5.
+    const Text text = Text(u"\xDC00") + u"A" + Text(u"\xD800\xD801\xDC00") + u"B" + Text(u"\xDBFF");
+    EXPECT_EQ(G.DrawTextRun(0, u"Face", 10, 50, 0, 10, 8, 2, text), 0);
+    const auto out = [](int32_t x, const Text& c) {
+        return "textout " + std::to_string(x) + " 40 " + Utf8(c);
+    };
+    const std::string font = "font 10 4 0 0 400 0 0 0 1 Face";
+    EXPECT_EQ(Drawn(), (Lines{font, out(10, Text(u"\xDC00")), font, out(20, u"A"), font,
+                              out(25, Text(u"\xD800")), "font 10 4 0 0 400 0 0 0 77 Face",
+                              out(35, Text(u"\xD801\xDC00")), font, out(45, u"B"), font,
+                              out(50, Text(u"\xDBFF"))}));
+}
+
 TEST_F(TextRunTest, RotatedRunAdvancesAlongItsAngle) {
     // Upwards: the start is the bottom-left corner, so the first cell's top-left corner lies
     // 10 to the left of it; each full-width character moves 12 up.

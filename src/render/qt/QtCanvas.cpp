@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include <QImageReader>
@@ -22,12 +23,7 @@ constexpr int64_t MaxArea = int64_t{1} << 28;
 
 constexpr int32_t MaxPenWidth = 400;
 
-// Lengths of the on and off runs of the 1-pixel pen styles, on first.
-struct TPattern {
-    std::array<int32_t, 6> Runs{};
-    int32_t Count = 0;
-    int32_t Period = 0;
-};
+using TPattern = TQtPenPattern;
 
 TPattern PatternOf(TPenStyle style) {
     TPattern p;
@@ -187,10 +183,6 @@ bool TQtCanvas::SavePng(const Text& path) const {
     return !Image_.isNull() && Image_.save(ToQString(path), "PNG");
 }
 
-void TQtCanvas::CheckImage() const {
-    if (Image_.isNull()) throw TCanvasError("no image to draw on");
-}
-
 void TQtCanvas::DoMoveTo(int32_t, int32_t) {
     DashStep_ = 0;
 }
@@ -201,17 +193,48 @@ void TQtCanvas::DoLineTo(int32_t fromX, int32_t fromY, int32_t x, int32_t y) {
     if (s.PenStyle == TPenStyle::Clear || (fromX == x && fromY == y)) return;
     const int32_t width = std::clamp(s.PenWidth, 1, MaxPenWidth);
     if (width == 1)
-        ThinLine(fromX, fromY, x, y);
+        ThinLine(ThinPenOf(), fromX, fromY, x, y);
     else
         WideLine(fromX, fromY, x, y, width);
 }
 
+// The thin pen's run as its MoveTo and LineTo calls draw it, the pen and image taken once. Wide
+// pens, and an image that is not there, go segment by segment.
+bool TQtCanvas::DoPolyline(std::span<const TCanvasPoint> points) {
+    const TCanvasState& s = State();
+    if (Image_.isNull() || std::clamp(s.PenWidth, 1, MaxPenWidth) != 1) return false;
+    DashStep_ = 0;
+    if (s.PenStyle == TPenStyle::Clear) return true;
+    const TThinPen pen = ThinPenOf();
+    for (size_t i = 1; i < points.size(); ++i) {
+        const TCanvasPoint& a = points[i - 1];
+        const TCanvasPoint& b = points[i];
+        if (a.X != b.X || a.Y != b.Y) ThinLine(pen, a.X, a.Y, b.X, b.Y);
+    }
+    return true;
+}
+
+TQtCanvas::TThinPen TQtCanvas::ThinPenOf() {
+    TThinPen pen;
+    pen.Pattern = PatternOf(State().PenStyle);
+    pen.Color = Rgb(State().PenColor);
+    pen.Bits = Image_.bits(); // detaches once, not per pixel
+    pen.Stride = Image_.bytesPerLine();
+    pen.Width = Image_.width();
+    pen.Height = Image_.height();
+    return pen;
+}
+
 // The pixels k = 0 .. n - 1 of the line, n the longer of |dx| and |dy|: along the longer axis
-// one pixel per step, across it the nearest pixel (halves away from the start). Only the steps
-// whose pixel lies within the image along the longer axis are visited.
-void TQtCanvas::ThinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
-    const TPattern pattern = PatternOf(State().PenStyle);
-    const QRgb color = Rgb(State().PenColor);
+// one pixel per step, across it the nearest pixel (halves away from the start), that is
+// floor((2 k a + n) / (2 n)) pixels off the start for a the shorter of |dx| and |dy|. Only the
+// steps whose pixel lies within the image along the longer axis are visited. The offset is
+// carried from step to step as a quotient and a remainder, and the pixels are written through
+// one pointer to the image's bits, taken once per LineTo or Polyline.
+void TQtCanvas::ThinLine(const TThinPen& pen, int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    const TPattern& pattern = pen.Pattern;
+    const QRgb color = pen.Color;
+    const int64_t width = pen.Width, height = pen.Height;
     const int64_t dx = x1 - x0, dy = y1 - y0;
     const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
     const bool xMajor = adx >= ady;
@@ -220,8 +243,9 @@ void TQtCanvas::ThinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     const int64_t minor0 = xMajor ? y0 : x0;
     const int64_t majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
     const int64_t minorSign = (xMajor ? dy : dx) < 0 ? -1 : 1;
-    const int64_t amajor = n, aminor = xMajor ? ady : adx;
-    const int64_t limit = (xMajor ? Image_.width() : Image_.height()) - 1;
+    const int64_t aminor = xMajor ? ady : adx;
+    const int64_t limit = (xMajor ? width : height) - 1;
+    const int64_t minorLimit = (xMajor ? height : width) - 1;
     // Steps k with major0 + majorSign * k within 0 .. limit.
     int64_t kFrom = 0, kTo = n - 1;
     if (majorSign > 0) {
@@ -231,16 +255,50 @@ void TQtCanvas::ThinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
         kFrom = std::max(kFrom, major0 - limit);
         kTo = std::min(kTo, major0);
     }
-    for (int64_t k = kFrom; k <= kTo; ++k) {
-        if (!PatternOn(pattern, DashStep_ + k)) continue;
-        const __int128 num = static_cast<__int128>(2) * k * aminor + amajor;
-        const int64_t off = static_cast<int64_t>(num / (static_cast<__int128>(2) * amajor));
-        const int64_t major = major0 + majorSign * k;
-        const int64_t minor = minor0 + minorSign * off;
-        const int64_t px = xMajor ? major : minor;
-        const int64_t py = xMajor ? minor : major;
-        if (px < 0 || py < 0 || px >= Image_.width() || py >= Image_.height()) continue;
-        reinterpret_cast<QRgb*>(Image_.scanLine(static_cast<int>(py)))[px] = color;
+    if (kFrom <= kTo) {
+        // The positions are 32-bit, so 2 k a can need more than 64 bits, and only here, for
+        // a line that starts far outside; the remainder stays below 2 n and its step 2 a at
+        // most 2 n, both under 2^34.
+        const int64_t den = 2 * n;
+        const int64_t rise = 2 * aminor;
+        int64_t off = 0, rem = n;
+        if (kFrom > 0 && kFrom <= (INT64_MAX - n) / std::max<int64_t>(rise, 1)) {
+            const int64_t num = rise * kFrom + n;
+            off = num / den;
+            rem = num % den;
+        } else if (kFrom > 0) {
+            const __int128 num = static_cast<__int128>(rise) * kFrom + n;
+            off = static_cast<int64_t>(num / den);
+            rem = static_cast<int64_t>(num % den);
+        }
+        uchar* const bits = pen.Bits;
+        const int64_t stride = pen.Stride;
+        const int64_t pixel = sizeof(QRgb);
+        // The pixel's byte offset in the image walks with the steps; it is used only while the
+        // pixel lies inside.
+        const int64_t majorStep = (xMajor ? pixel : stride) * majorSign;
+        const int64_t minorStep = (xMajor ? stride : pixel) * minorSign;
+        const int64_t major = major0 + majorSign * kFrom;
+        int64_t minor = minor0 + minorSign * off;
+        int64_t at = xMajor ? minor * stride + major * pixel : major * stride + minor * pixel;
+        const auto walk = [&](auto patterned) {
+            for (int64_t k = kFrom; k <= kTo; ++k) {
+                if (minor >= 0 && minor <= minorLimit &&
+                    (!patterned || PatternOn(pattern, DashStep_ + k)))
+                    *reinterpret_cast<QRgb*>(bits + at) = color;
+                at += majorStep;
+                rem += rise;
+                if (rem >= den) {
+                    rem -= den;
+                    minor += minorSign;
+                    at += minorStep;
+                }
+            }
+        };
+        if (pattern.Count == 0)
+            walk(std::false_type{});
+        else
+            walk(std::true_type{});
     }
     if (pattern.Count != 0) DashStep_ = (DashStep_ + n) % pattern.Period;
 }
@@ -273,8 +331,13 @@ void TQtCanvas::DoFillPolygon(std::span<const TGPPointF> points) {
         poly.push_back(TPt{x, y});
     }
     constexpr double guard = 4;
-    poly = ClipPolygon(std::move(poly), -guard, -guard, Image_.width() + guard,
-                       Image_.height() + guard);
+    const double xmin = -guard, ymin = -guard;
+    const double xmax = Image_.width() + guard, ymax = Image_.height() + guard;
+    // A polygon within the band is its own clip.
+    const bool within = std::all_of(poly.begin(), poly.end(), [&](const TPt& p) {
+        return p.X >= xmin && p.X <= xmax && p.Y >= ymin && p.Y <= ymax;
+    });
+    if (!within) poly = ClipPolygon(std::move(poly), xmin, ymin, xmax, ymax);
     if (poly.size() < 3) return;
     QPolygonF qpoly;
     qpoly.reserve(static_cast<qsizetype>(poly.size()));

@@ -24,6 +24,7 @@
 // format plugins; not WMF or EMF) and drawn with smooth scaling, through the world transform,
 // cut to the same guard band.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <tuple>
@@ -35,6 +36,13 @@
 #include "render/Canvas.h"
 
 namespace tarnuk {
+
+// The lengths of the on and off runs of a 1-pixel pen style, on first.
+struct TQtPenPattern {
+    std::array<int32_t, 6> Runs{};
+    int32_t Count = 0; // 0: solid
+    int32_t Period = 0;
+};
 
 class TQtCanvas : public TCanvas {
 public:
@@ -58,6 +66,7 @@ public:
 protected:
     void DoMoveTo(int32_t x, int32_t y) override;
     void DoLineTo(int32_t fromX, int32_t fromY, int32_t x, int32_t y) override;
+    bool DoPolyline(std::span<const TCanvasPoint> points) override;
     void DoTextOut(int32_t x, int32_t y, const Text& text) override;
     void DoFillPolygon(std::span<const TGPPointF> points) override;
     std::unique_ptr<TCanvasImage> DoLoadImage(const Text& path) override;
@@ -79,8 +88,18 @@ private:
 
     const TTextFont& TextFontOf(const TLogFont& lf);
 
-    void CheckImage() const;
-    void ThinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+    void CheckImage() const {
+        if (Image_.isNull()) throw TCanvasError("no image to draw on");
+    }
+    // What thin lines need of the pen and the image, taken once per LineTo or Polyline.
+    struct TThinPen {
+        TQtPenPattern Pattern;
+        QRgb Color = 0;
+        uchar* Bits = nullptr;
+        int64_t Stride = 0, Width = 0, Height = 0;
+    };
+    TThinPen ThinPenOf();
+    void ThinLine(const TThinPen& pen, int64_t x0, int64_t y0, int64_t x1, int64_t y1);
     void WideLine(double x0, double y0, double x1, double y1, int32_t width);
 
     QImage Image_;

@@ -100,6 +100,106 @@ TEST(QtCanvas, LinesFarOutsideTheImage) {
     EXPECT_EQ(Row(c, 0, 0, 19), "......#########.....");
 }
 
+TEST(QtCanvas, ThinLinesEnteringAndLeavingTheImageKeepTheirSteps) {
+    // Lines that begin or end outside a 10 x 10 image: the pixels inside are those of the whole
+    // line, one per step along the longer axis, the nearest across it (halves away from the
+    // start), and a pattern counts from the line's own start.
+    struct TCase {
+        const char* name;
+        TPenStyle style;
+        int32_t x0, y0, x1, y1;
+        std::array<const char*, 10> rows;
+    };
+    const TCase cases[] = {
+        // 20 along, 10 across: pixel k at (-7 + k, 1 + (k + 1) div 2).
+        {"entering from the left",
+         TPenStyle::Solid,
+         -7,
+         1,
+         13,
+         11,
+         {"..........", "..........", "..........", "..........", "..........", "##........",
+          "..##......", "....##....", "......##..", "........##"}},
+        // The same line the other way round: its halves now fall towards (13, 11).
+        {"leaving to the left",
+         TPenStyle::Solid,
+         13,
+         11,
+         -7,
+         1,
+         {"..........", "..........", "..........", "..........", "#.........", ".##.......",
+          "...##.....", ".....##...", ".......##.", ".........#"}},
+        // Steep, through the top and the bottom edge: pixel k at (2 + (k + 2) div 4, -5 + k).
+        {"through the top and bottom",
+         TPenStyle::Solid,
+         2,
+         -5,
+         7,
+         15,
+         {"...#......", "....#.....", "....#.....", "....#.....", "....#.....", ".....#....",
+          ".....#....", ".....#....", ".....#....", "......#..."}},
+        // Dots of 3 on and 3 off from x = -4: on at -4..-2, 2..4 and 8..10.
+        {"a pattern from outside",
+         TPenStyle::Dot,
+         -4,
+         3,
+         14,
+         3,
+         {"..........", "..........", "..........", "..###...##", "..........", "..........",
+          "..........", "..........", "..........", ".........."}},
+        // From the most negative positions: 2 k a passes 64 bits where the line meets the image;
+        // its pixels there are (x, x div 2).
+        {"from the end of the positions",
+         TPenStyle::Solid,
+         -2147483647 - 1,
+         -1073741824,
+         2147483647,
+         1073741823,
+         {"##........", "..##......", "....##....", "......##..", "........##", "..........",
+          "..........", "..........", "..........", ".........."}},
+    };
+    for (const TCase& c : cases) {
+        TQtCanvas canvas(10, 10);
+        canvas.SetPen(Red, c.style, 1);
+        canvas.MoveTo(c.x0, c.y0);
+        canvas.LineTo(c.x1, c.y1);
+        for (int32_t y = 0; y < 10; ++y)
+            EXPECT_EQ(Row(canvas, y, 0, 9), c.rows[static_cast<size_t>(y)]) << c.name << " " << y;
+    }
+}
+
+TEST(QtCanvas, PolylineDrawsAsItsMoveToAndLineTo) {
+    // A run that repeats a point, leaves the image and comes back, drawn at once and call by
+    // call, then continued by one LineTo from where it ended.
+    const std::array<TCanvasPoint, 7> run = {
+        {{3, 3}, {27, 3}, {27, 3}, {27, 16}, {-9, 25}, {12, 8}, {4, 17}}};
+    struct TPen {
+        TPenStyle style;
+        int32_t width;
+    };
+    const TPen pens[] = {{TPenStyle::Solid, 1},      {TPenStyle::Dot, 1},   {TPenStyle::DashDot, 1},
+                         {TPenStyle::DashDotDot, 0}, {TPenStyle::Clear, 1}, {TPenStyle::Solid, 3}};
+    for (const TPen& p : pens) {
+        TQtCanvas once(30, 20), calls(30, 20);
+        for (TQtCanvas* c : {&once, &calls}) {
+            c->SetPen(Red, TPenStyle::Dash, 1);
+            c->MoveTo(0, 19);
+            c->LineTo(29, 19); // a pattern already under way
+            c->SetPen(Red, p.style, p.width);
+        }
+        once.Polyline(run);
+        calls.MoveTo(run[0].X, run[0].Y);
+        for (size_t i = 1; i < run.size(); ++i)
+            calls.LineTo(run[i].X, run[i].Y);
+        EXPECT_EQ(once.State().PenX, 4);
+        EXPECT_EQ(once.State().PenY, 17);
+        for (TQtCanvas* c : {&once, &calls})
+            c->LineTo(25, 12);
+        EXPECT_TRUE(once.Image() == calls.Image())
+            << static_cast<int>(p.style) << " width " << p.width;
+    }
+}
+
 TEST(QtCanvas, WidePensAreRoundAndCentred) {
     TQtCanvas c(40, 40);
     c.SetPen(Red, TPenStyle::Dash, 5); // wider pens draw solid
