@@ -1,11 +1,16 @@
 #include "BenchSupport.h"
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -24,6 +29,8 @@
 #include "docs/JwkData.h"
 #include "docs/JwsData.h"
 #include "platform/FileSystem.h"
+
+extern char** environ;
 
 namespace tarnuk::bench {
 
@@ -518,6 +525,51 @@ bool ResetPeakRss() {
     std::ofstream out("/proc/self/clear_refs");
     out << "5";
     return static_cast<bool>(out.flush());
+}
+
+// ---- figures and program runs
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+double MedianRatio(const std::vector<double>& a, const std::vector<double>& b) {
+    const double d = Median(b);
+    return d > 0 ? Median(a) / d : 0;
+}
+
+std::filesystem::path ProgramFolder() {
+    std::vector<char> buf(4096);
+    const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+    const std::string self = n > 0 ? std::string(buf.data(), static_cast<size_t>(n)) : "";
+    return std::filesystem::path(self).parent_path();
+}
+
+TProgramRun RunProgram(const std::string& exe, const std::vector<std::string>& args) {
+    std::vector<std::string> all = args;
+    all.insert(all.begin(), exe);
+    std::vector<char*> argv;
+    for (std::string& a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    TProgramRun run;
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return run;
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid) return run;
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+    };
+    run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    run.faults = static_cast<uint64_t>(usage.ru_minflt + usage.ru_majflt);
+    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return run;
 }
 
 } // namespace tarnuk::bench

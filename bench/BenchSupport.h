@@ -92,5 +92,26 @@ uint64_t PeakRss();
 uint64_t CurrentRss();
 bool ResetPeakRss();
 
+// ---- figures and program runs
+
+// The median of the values (0 for none), and the median of a over the median of b (0 when that is
+// not positive).
+double Median(std::vector<double> v);
+double MedianRatio(const std::vector<double>& a, const std::vector<double>& b);
+
+// The folder this program was started from.
+std::filesystem::path ProgramFolder();
+
+struct TProgramRun {
+    bool ok = false;       // started, and exited with 0
+    double seconds = 0;    // elapsed, from the start to the end
+    double cpuSeconds = 0; // user and system, all threads
+    uint64_t faults = 0;   // page faults, minor and major
+};
+
+// Starts the program at `exe` with the arguments (argv[0] is `exe`) and waits for it; the CPU
+// time and page faults are the child's own (wait4).
+TProgramRun RunProgram(const std::string& exe, const std::vector<std::string>& args);
+
 } // namespace bench
 } // namespace tarnuk

@@ -9,8 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +23,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
+#include "BenchReport.h"
 #include "BenchSupport.h"
 #include "DrawDocument.h"
 #include "core/GraAtt.h"
@@ -37,8 +36,6 @@
 #include "platform/RuntimeFolder.h"
 #include "render/Graph1.h"
 #include "render/qt/QtCanvas.h"
-
-extern char** environ;
 
 namespace tarnuk::bench {
 namespace {
@@ -58,18 +55,6 @@ constexpr int32_t kLargeSide = 2000;
 
 double Seconds(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double>(b - a).count();
-}
-
-double Median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    const size_t m = v.size() / 2;
-    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-}
-
-double Ratio(const std::vector<double>& a, const std::vector<double>& b) {
-    const double d = Median(b);
-    return d > 0 ? Median(a) / d : 0;
 }
 
 struct TFile {
@@ -165,34 +150,16 @@ void HostDrawBench(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(f.bytes) * state.iterations());
     state.counters["draw_ms"] = benchmark::Counter(Median(draw) * 1e3);
     state.counters["read_ms"] = benchmark::Counter(Median(read) * 1e3);
-    state.counters["x_read"] = benchmark::Counter(Ratio(draw, read));
+    state.counters["x_read"] = benchmark::Counter(MedianRatio(draw, read));
 }
 
 // ---- whole program runs
 
-std::string BinFolder() {
-    std::vector<char> buf(4096);
-    const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-    const std::string self = n > 0 ? std::string(buf.data(), static_cast<size_t>(n)) : "";
-    return std::filesystem::path(self).parent_path().string();
-}
-
-// Starts the program (next to this one) with the arguments and waits for it: its elapsed time
-// from the start to the end, or a negative time when it could not be run or failed.
-double RunProgram(const std::string& program, std::vector<std::string> args) {
-    const std::string exe = BinFolder() + "/" + program;
-    args.insert(args.begin(), exe);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const auto t0 = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return -1;
-    const double seconds = Seconds(t0, Clock::now());
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? seconds : -1;
+// Runs the program next to this one; its elapsed time, or a negative time when it could not be
+// run or failed.
+double RunNextTo(const std::string& program, const std::vector<std::string>& args) {
+    const TProgramRun run = RunProgram((ProgramFolder() / program).string(), args);
+    return run.ok ? run.seconds : -1;
 }
 
 // Each iteration: one program run reading the file as the host does (tarnuk_road_run measure:
@@ -206,9 +173,9 @@ void WholeDrawBench(benchmark::State& state, const TFile& f, int32_t width, int3
     std::vector<double> measure, read, draw;
     for (auto _ : state) {
         std::filesystem::remove(png);
-        const double m = RunProgram("tarnuk_road_run", {"measure", f.path.string(), "-", peak});
-        const double r = RunProgram("tarnuk_road_run", {"read", f.path.string(), "-", peak});
-        const double d = RunProgram(
+        const double m = RunNextTo("tarnuk_road_run", {"measure", f.path.string(), "-", peak});
+        const double r = RunNextTo("tarnuk_road_run", {"read", f.path.string(), "-", peak});
+        const double d = RunNextTo(
             "tarnuk_draw", {f.path.string(), png, std::to_string(width), std::to_string(height)});
         if (m < 0 || r < 0 || d < 0) {
             state.SkipWithError("a program run failed");
@@ -223,45 +190,9 @@ void WholeDrawBench(benchmark::State& state, const TFile& f, int32_t width, int3
     state.counters["draw_ms"] = benchmark::Counter(Median(draw) * 1e3);
     state.counters["read_ms"] = benchmark::Counter(Median(measure) * 1e3);
     state.counters["fileIn_ms"] = benchmark::Counter(Median(read) * 1e3);
-    state.counters["x_read"] = benchmark::Counter(Ratio(draw, measure));
-    state.counters["x_fileIn"] = benchmark::Counter(Ratio(draw, read));
+    state.counters["x_read"] = benchmark::Counter(MedianRatio(draw, measure));
+    state.counters["x_fileIn"] = benchmark::Counter(MedianRatio(draw, read));
 }
-
-// ---- the report: Google Benchmark's console lines, then the 4 N / N ratios
-
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-            const std::string& args = r.run_name.args;
-            const size_t colon = args.find(':');
-            if (colon == std::string::npos || args.find("characters") != 0) continue;
-            times_[r.run_name.function_name][std::stod(args.substr(colon + 1))] =
-                r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::ostream& out = GetOutputStream();
-        out << "\nScaling (time at 4 N over time at N; within the goal when <= 6):\n";
-        char line[256];
-        for (const auto& [name, byN] : times_) {
-            if (byN.size() < 2) continue;
-            const auto& [n, t] = *byN.begin();
-            const auto big = byN.find(n * 4);
-            if (big == byN.end()) continue;
-            std::snprintf(line, sizeof line, "  %-28s N=%-9.0f 4N/N = %6.2f\n", name.c_str(), n,
-                          big->second / t);
-            out << line;
-        }
-    }
-
-private:
-    std::map<std::string, std::map<double, double>> times_;
-};
 
 void Register() {
     for (int64_t n : {kTextSmall, kTextLarge})
@@ -316,7 +247,7 @@ int main(int argc, char** argv) {
     InitLibrary();
     SetStartValues();
     Register();
-    TRatioReporter reporter;
+    TScalingReporter reporter(4, "within the goal when <= 6", "characters");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     RemoveScratch();

@@ -9,9 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -29,14 +26,13 @@
 #include <tuple>
 #include <vector>
 
+#include "BenchReport.h"
 #include "BenchSupport.h"
 #include "convert/CurveAttribute.h"
 #include "convert/JwTrans.h"
 #include "docs/JwkData.h"
 #include "docs/JwsData.h"
 #include "platform/FileSystem.h"
-
-extern char** environ;
 
 namespace tarnuk::bench {
 namespace {
@@ -152,23 +148,12 @@ struct TTotals {
         stepCpu.push_back(sc);
     }
 
-    static double Median(std::vector<double> v) {
-        if (v.empty()) return 0;
-        std::sort(v.begin(), v.end());
-        const size_t m = v.size() / 2;
-        return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
-    }
-
-    static double Ratio(const std::vector<double>& step, const std::vector<double>& copy) {
-        const double c = Median(copy);
-        return c > 0 ? Median(step) / c : 0;
-    }
-
     void Report(benchmark::State& state, bool stepIsCopy) const {
         state.counters["copy_ms"] = benchmark::Counter(Median(copyWall) * 1e3);
-        state.counters["x_copy"] = benchmark::Counter(stepIsCopy ? 1.0 : Ratio(stepWall, copyWall));
+        state.counters["x_copy"] =
+            benchmark::Counter(stepIsCopy ? 1.0 : MedianRatio(stepWall, copyWall));
         state.counters["x_copy_cpu"] =
-            benchmark::Counter(stepIsCopy ? 1.0 : Ratio(stepCpu, copyCpu));
+            benchmark::Counter(stepIsCopy ? 1.0 : MedianRatio(stepCpu, copyCpu));
     }
 };
 
@@ -460,12 +445,6 @@ void BlockTreeBench(benchmark::State& state) {
 
 // ---- peak memory, in a process of its own
 
-std::string SelfExe() {
-    std::vector<char> buf(4096);
-    const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-    return n > 0 ? std::string(buf.data(), static_cast<size_t>(n)) : std::string();
-}
-
 // The child: one road of the file, then VmHWM above the resident size before it.
 int PeakChild(const char* src, const char* dst, const char* result) {
     InitLibrary();
@@ -480,26 +459,17 @@ int PeakChild(const char* src, const char* dst, const char* result) {
 }
 
 void PeakBench(benchmark::State& state, const TFile& f, const std::string& outName) {
-    const std::string exe = SelfExe();
+    const std::string exe = (ProgramFolder() / "tarnuk_bench").string();
     const std::string dst = (Scratch() / outName).string();
     const std::string result = (Scratch() / "peak.txt").string();
     uint64_t before = 0, peak = 0;
     int ok = 0;
     for (auto _ : state) {
         std::filesystem::remove(dst);
-        std::vector<std::string> args = {exe, "--tarnuk-peak", f.path.string(), dst, result};
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = 0;
-        if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-            state.SkipWithError("cannot start the measuring process");
-            return;
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
+        std::filesystem::remove(result);
+        RunProgram(exe, {"--tarnuk-peak", f.path.string(), dst, result});
         std::ifstream in(result);
+        ok = 0;
         in >> ok >> before >> peak;
     }
     if (!ok) state.SkipWithError("the road failed in the measuring process");
@@ -512,41 +482,18 @@ void PeakBench(benchmark::State& state, const TFile& f, const std::string& outNa
 
 // ---- whole program runs: the road as a process per file, beside a copy in the same run
 
-struct TChildRun {
-    bool ok = false;
-    double seconds = 0;
-    double cpuSeconds = 0; // user and system, all threads
-    uint64_t maxRss = 0;   // bytes
-    uint64_t faults = 0;   // page faults, minor and major
+struct TChildRun : TProgramRun {
+    uint64_t maxRss = 0; // bytes
 };
 
 // Starts tarnuk_road_run (next to this program) with `mode`, `from` and `to`, and waits for it:
-// its elapsed time from the start to the end, its CPU time and page faults (from wait4), and the
-// peak resident size it reports.
+// the program run, and the peak resident size it reports.
 TChildRun RunChild(const std::string& mode, const std::string& from, const std::string& to) {
-    static const std::string exe =
-        (std::filesystem::path(SelfExe()).parent_path() / "tarnuk_road_run").string();
+    static const std::string exe = (ProgramFolder() / "tarnuk_road_run").string();
     const std::string peakFile = (Scratch() / "run-peak.txt").string();
-    std::vector<std::string> args = {exe, mode, from, to, peakFile};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
     TChildRun run;
-    const auto t0 = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return run;
-    int status = 0;
-    rusage usage{};
-    if (::wait4(pid, &status, 0, &usage) != pid) return run;
-    run.seconds = Seconds(t0, Clock::now());
-    const auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
-    };
-    run.cpuSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
-    run.faults = static_cast<uint64_t>(usage.ru_minflt + usage.ru_majflt);
+    static_cast<TProgramRun&>(run) = RunProgram(exe, {mode, from, to, peakFile});
     std::ifstream(peakFile) >> run.maxRss;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     return run;
 }
 
@@ -593,8 +540,8 @@ void WholeRunBench(benchmark::State& state, const TFile& f, bool copyOutput) {
     }
     const uint64_t copied = std::filesystem::file_size(copySource);
     state.SetBytesProcessed(static_cast<int64_t>(f.bytes) * state.iterations());
-    state.counters["copy_ms"] = benchmark::Counter(TTotals::Median(totals.copyWall) * 1e3);
-    state.counters["x_copy"] = benchmark::Counter(TTotals::Ratio(totals.stepWall, totals.copyWall));
+    state.counters["copy_ms"] = benchmark::Counter(Median(totals.copyWall) * 1e3);
+    state.counters["x_copy"] = benchmark::Counter(MedianRatio(totals.stepWall, totals.copyWall));
     state.counters["copied_MB"] = benchmark::Counter(static_cast<double>(copied) / 1e6);
     state.counters["file_MB"] = benchmark::Counter(static_cast<double>(f.bytes) / 1e6);
     state.counters["peak_MB"] = benchmark::Counter(static_cast<double>(peak) / 1e6);
@@ -602,11 +549,10 @@ void WholeRunBench(benchmark::State& state, const TFile& f, bool copyOutput) {
         benchmark::Counter(static_cast<double>(peak) / static_cast<double>(f.bytes));
     state.counters["copy_peak_MB"] = benchmark::Counter(static_cast<double>(copyPeak) / 1e6);
     // The road's CPU time (every thread) over the copy's elapsed time.
-    state.counters["cpu_ms"] = benchmark::Counter(TTotals::Median(totals.stepCpu) * 1e3);
-    state.counters["cpu_x_copy"] =
-        benchmark::Counter(TTotals::Ratio(totals.stepCpu, totals.copyWall));
-    state.counters["faults"] = benchmark::Counter(TTotals::Median(faults));
-    state.counters["copy_faults"] = benchmark::Counter(TTotals::Median(copyFaults));
+    state.counters["cpu_ms"] = benchmark::Counter(Median(totals.stepCpu) * 1e3);
+    state.counters["cpu_x_copy"] = benchmark::Counter(MedianRatio(totals.stepCpu, totals.copyWall));
+    state.counters["faults"] = benchmark::Counter(Median(faults));
+    state.counters["copy_faults"] = benchmark::Counter(Median(copyFaults));
 }
 
 // The measurement as a program run: read the file, then GetMinMaxZahyo. Counters: the
@@ -629,46 +575,24 @@ void MeasureRunBench(benchmark::State& state, const TFile& f) {
         whole.push_back(run.cpuSeconds);
         state.SetIterationTime(run.seconds);
     }
-    state.counters["measure_cpu_ms"] = benchmark::Counter(TTotals::Median(measure) * 1e3);
-    state.counters["run_cpu_ms"] = benchmark::Counter(TTotals::Median(whole) * 1e3);
+    state.counters["measure_cpu_ms"] = benchmark::Counter(Median(measure) * 1e3);
+    state.counters["run_cpu_ms"] = benchmark::Counter(Median(whole) * 1e3);
     state.counters["file_MB"] = benchmark::Counter(static_cast<double>(f.bytes) / 1e6);
 }
 
-// ---- the report: Google Benchmark's console lines, then the 10 N / N ratios
-
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-            const std::string& args = r.run_name.args;
-            const size_t colon = args.find(':');
-            if (colon == std::string::npos) continue;
-            const double n = std::stod(args.substr(colon + 1));
-            times_[r.run_name.function_name][n] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        std::ostream& out = GetOutputStream();
-        out << "\nScaling (time at 10 N over time at N; linear within the goal when <= 11):\n";
-        char line[256];
-        for (const auto& [name, byN] : times_) {
-            if (byN.size() < 2) continue;
-            const auto& [n, t] = *byN.begin();
-            const auto big = byN.find(n * 10);
-            if (big == byN.end()) continue;
-            std::snprintf(line, sizeof line, "  %-28s N=%-9.0f 10N/N = %6.2f\n", name.c_str(), n,
-                          big->second / t);
-            out << line;
-        }
-    }
-
-private:
-    std::map<std::string, std::map<double, double>> times_;
-};
+// Registers one benchmark at `small` and `large` of the named argument, with manual time and
+// the iterations IterationsFor gives.
+template <class F>
+void RegisterAtTwoSizes(const std::string& name, const char* argName, int64_t small, int64_t large,
+                        F run) {
+    for (int64_t n : {small, large})
+        benchmark::RegisterBenchmark(name.c_str(), run)
+            ->Arg(n)
+            ->ArgName(argName)
+            ->Iterations(IterationsFor(n, large))
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+}
 
 void Register() {
     struct TStepName {
@@ -681,41 +605,24 @@ void Register() {
         {Step::Convert, "convert"}, {Step::Road, "road"},
     };
     for (bool utf16 : {false, true}) {
-        for (const TStepName& s : jwsSteps) {
-            const std::string name = std::string("jws/") + s.name + (utf16 ? "/utf16" : "/cp932");
-            for (int64_t n : {kJwsSmall, kJwsLarge})
-                benchmark::RegisterBenchmark(name.c_str(), JwsBench, s.step, utf16)
-                    ->Arg(n)
-                    ->ArgName("entities")
-                    ->Iterations(IterationsFor(n, kJwsLarge))
-                    ->UseManualTime()
-                    ->Unit(benchmark::kMillisecond);
-        }
+        for (const TStepName& s : jwsSteps)
+            RegisterAtTwoSizes(
+                std::string("jws/") + s.name + (utf16 ? "/utf16" : "/cp932"), "entities", kJwsSmall,
+                kJwsLarge,
+                [step = s.step, utf16](benchmark::State& state) { JwsBench(state, step, utf16); });
     }
     const TStepName jwkSteps[] = {
         {Step::Copy, "copy"},       {Step::Check, "check"},     {Step::Read, "read"},
         {Step::Extents, "extents"}, {Step::Convert, "convert"}, {Step::Write, "write"},
         {Step::Road, "road"},
     };
-    for (const TStepName& s : jwkSteps) {
-        const std::string name = std::string("jwk/") + s.name;
-        for (int64_t n : {kJwkSmall, kJwkLarge})
-            benchmark::RegisterBenchmark(name.c_str(), JwkBench, s.step)
-                ->Arg(n)
-                ->ArgName("records")
-                ->Iterations(IterationsFor(n, kJwkLarge))
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
-    }
+    for (const TStepName& s : jwkSteps)
+        RegisterAtTwoSizes(std::string("jwk/") + s.name, "records", kJwkSmall, kJwkLarge,
+                           [step = s.step](benchmark::State& state) { JwkBench(state, step); });
     for (bool copyOnly : {true, false})
-        for (int64_t n : {kBatchSmall, kBatchLarge})
-            benchmark::RegisterBenchmark(copyOnly ? "batch/copy" : "batch/road", BatchBench,
-                                         copyOnly)
-                ->Arg(n)
-                ->ArgName("files")
-                ->Iterations(IterationsFor(n, kBatchLarge))
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+        RegisterAtTwoSizes(copyOnly ? "batch/copy" : "batch/road", "files", kBatchSmall,
+                           kBatchLarge,
+                           [copyOnly](benchmark::State& state) { BatchBench(state, copyOnly); });
     benchmark::RegisterBenchmark("blocktree/make", BlockTreeBench)
         ->Args({1000, 10'000})
         ->Args({10'000, 100'000})
@@ -724,48 +631,21 @@ void Register() {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     for (bool utf16 : {false, true})
-        for (int64_t n : {kJwsSmall, kJwsLarge})
-            benchmark::RegisterBenchmark(utf16 ? "run/jws/utf16" : "run/jws/cp932",
-                                         [utf16](benchmark::State& state) {
-                                             WholeRunBench(state, JwsFile(state.range(0), utf16),
-                                                           false);
-                                         })
-                ->Arg(n)
-                ->ArgName("entities")
-                ->Iterations(IterationsFor(n, kJwsLarge))
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
-    for (int64_t n : {kJwsSmall, kJwsLarge})
-        benchmark::RegisterBenchmark("run/jws/blocks",
-                                     [](benchmark::State& state) {
-                                         WholeRunBench(state, JwsFile(state.range(0), true, true),
-                                                       false);
-                                     })
-            ->Arg(n)
-            ->ArgName("entities")
-            ->Iterations(IterationsFor(n, kJwsLarge))
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-    for (int64_t n : {kJwsSmall, kJwsLarge})
-        benchmark::RegisterBenchmark("run/measure/blocks",
-                                     [](benchmark::State& state) {
-                                         MeasureRunBench(state,
-                                                         JwsFile(state.range(0), true, true));
-                                     })
-            ->Arg(n)
-            ->ArgName("entities")
-            ->Iterations(IterationsFor(n, kJwsLarge))
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-    for (int64_t n : {kJwkSmall, kJwkLarge})
-        benchmark::RegisterBenchmark(
-            "run/jwk",
-            [](benchmark::State& state) { WholeRunBench(state, JwkFile(state.range(0)), true); })
-            ->Arg(n)
-            ->ArgName("records")
-            ->Iterations(IterationsFor(n, kJwkLarge))
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+        RegisterAtTwoSizes(utf16 ? "run/jws/utf16" : "run/jws/cp932", "entities", kJwsSmall,
+                           kJwsLarge, [utf16](benchmark::State& state) {
+                               WholeRunBench(state, JwsFile(state.range(0), utf16), false);
+                           });
+    RegisterAtTwoSizes("run/jws/blocks", "entities", kJwsSmall, kJwsLarge,
+                       [](benchmark::State& state) {
+                           WholeRunBench(state, JwsFile(state.range(0), true, true), false);
+                       });
+    RegisterAtTwoSizes("run/measure/blocks", "entities", kJwsSmall, kJwsLarge,
+                       [](benchmark::State& state) {
+                           MeasureRunBench(state, JwsFile(state.range(0), true, true));
+                       });
+    RegisterAtTwoSizes("run/jwk", "records", kJwkSmall, kJwkLarge, [](benchmark::State& state) {
+        WholeRunBench(state, JwkFile(state.range(0)), true);
+    });
     for (bool utf16 : {false, true})
         benchmark::RegisterBenchmark(utf16 ? "memory/jws/utf16" : "memory/jws/cp932",
                                      [utf16](benchmark::State& state) {
@@ -807,7 +687,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Register();
-    TRatioReporter reporter;
+    TScalingReporter reporter(10, "linear within the goal when <= 11");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     RemoveScratch();

@@ -73,24 +73,27 @@ void AddEllipsePoint(const Add& add, double cx, double cy, double r, double f,
 // equal values the first still stays). Where no bound can be shown (values not finite, points
 // near the guard) every point is taken exactly.
 
-// Takes point i for every i < n whose estimate (ex[i], ey[i]), within errX and errY of its exact
-// value, may be an extreme in either coordinate.
-template <class Take>
-void TakeExtremes(size_t n, const double* ex, const double* ey, double errX, double errY,
-                  const Take& take) {
-    double loX = ex[0], hiX = ex[0], loY = ey[0], hiY = ey[0];
+// Takes point i for every i < n (n > 0) whose estimate, within errX and errY of its exact value,
+// may be an extreme in either coordinate. estimate(i, x, y) gives the estimate of point i.
+template <class Estimate, class Take>
+void TakeExtremes(size_t n, const Estimate& estimate, double errX, double errY, const Take& take) {
+    double x, y;
+    estimate(0, x, y);
+    double loX = x, hiX = x, loY = y, hiY = y;
     for (size_t i = 1; i < n; ++i) {
-        loX = std::min(loX, ex[i]);
-        hiX = std::max(hiX, ex[i]);
-        loY = std::min(loY, ey[i]);
-        hiY = std::max(hiY, ey[i]);
+        estimate(i, x, y);
+        loX = std::min(loX, x);
+        hiX = std::max(hiX, x);
+        loY = std::min(loY, y);
+        hiY = std::max(hiY, y);
     }
     loX += 3 * errX;
     hiX -= 3 * errX;
     loY += 3 * errY;
     hiY -= 3 * errY;
     for (size_t i = 0; i < n; ++i) {
-        if (ex[i] <= loX || ex[i] >= hiX || ey[i] <= loY || ey[i] >= hiY) take(i);
+        estimate(i, x, y);
+        if (x <= loX || x >= hiX || y <= loY || y >= hiY) take(i);
     }
 }
 
@@ -151,9 +154,14 @@ void AddEllipseSamples(const Add& add, double cx, double cy, double r, double f,
         double err;
         if (PruneSamples() &&
             EstimateEllipseRun(cx, cy, r, f, turn, start, step, ex.data(), ey.data(), err)) {
-            TakeExtremes(kSamples, ex.data(), ey.data(), err, err, [&](size_t i) {
-                AddEllipsePoint(add, cx, cy, r, f, turn, TRotation(angles[i]));
-            });
+            TakeExtremes(
+                kSamples,
+                [&](size_t i, double& x, double& y) {
+                    x = ex[i];
+                    y = ey[i];
+                },
+                err, err,
+                [&](size_t i) { AddEllipsePoint(add, cx, cy, r, f, turn, TRotation(angles[i])); });
             return;
         }
     }
@@ -294,23 +302,13 @@ void AddMappedList(TBox box, const TDefinitionPoints& list, const TEntJwwBlockTr
         return;
     }
     const double errX = 0x1p-48 * sizeX + 0x1p-1000, errY = 0x1p-48 * sizeY + 0x1p-1000;
-    double loX = n.r1 * u[0] + n.r2 * v[0] + n.x, hiX = loX;
-    double loY = n.r3 * u[0] + n.r4 * v[0] + n.y, hiY = loY;
-    for (size_t i = 1; i < count; ++i) {
-        const double X = n.r1 * u[i] + n.r2 * v[i] + n.x, Y = n.r3 * u[i] + n.r4 * v[i] + n.y;
-        loX = std::min(loX, X);
-        hiX = std::max(hiX, X);
-        loY = std::min(loY, Y);
-        hiY = std::max(hiY, Y);
-    }
-    loX += 3 * errX;
-    hiX -= 3 * errX;
-    loY += 3 * errY;
-    hiY -= 3 * errY;
-    for (size_t i = 0; i < count; ++i) {
-        const double X = n.r1 * u[i] + n.r2 * v[i] + n.x, Y = n.r3 * u[i] + n.r4 * v[i] + n.y;
-        if (X <= loX || X >= hiX || Y <= loY || Y >= hiY) exact(i);
-    }
+    TakeExtremes(
+        count,
+        [&](size_t i, double& X, double& Y) {
+            X = n.r1 * u[i] + n.r2 * v[i] + n.x;
+            Y = n.r3 * u[i] + n.r4 * v[i] + n.y;
+        },
+        errX, errY, exact);
 }
 
 // The walk in its order: the six figure kinds of the top level one after another, then the
