@@ -48,6 +48,13 @@ size_t VectorSlotOf(const std::array<uint64_t, 5>& key, int32_t count) {
     return static_cast<size_t>(x % VectorSlots);
 }
 
+// R(t) (r cos a, r f sin a) about the origin.
+TDPoint TurnedVector(double r, double f, const TRotation& tilt, const TSinCos& a) {
+    const double u = static_cast<double>(Ext(r) * a.Cos);
+    const double v = static_cast<double>(Ext(r) * f * a.Sin);
+    return {RotatedX(u, v, 0, 0, tilt), RotatedY(u, v, 0, 0, tilt)};
+}
+
 } // namespace
 
 std::span<const TSinCos> AngleSeries(double start, double step, int32_t count) {
@@ -61,9 +68,26 @@ std::span<const TSinCos> AngleSeries(double start, double step, int32_t count) {
     }();
     if (Bits(start) == 0 && Bits(step) == Bits(fullStep) && count == FullTurnSamples)
         return fullTurn;
-    thread_local std::vector<TSinCos> values;
-    Fill(values, start, step, count);
-    return values;
+    // The last few series asked for are kept by the exact bits of their arguments: a point marker's
+    // quarter arcs, turned by the point's rotation, ask for the same series at every point.
+    struct TSeriesSlot {
+        uint64_t Start = 0, Step = 0;
+        int32_t Count = -1; // -1: empty
+        std::vector<TSinCos> Values;
+    };
+    constexpr size_t SeriesSlots = 16;
+    thread_local std::array<TSeriesSlot, SeriesSlots> slots;
+    uint64_t h = (Bits(start) * 0x9E3779B97F4A7C15ull) ^ Bits(step) ^ static_cast<uint64_t>(count);
+    h = (h ^ (h >> 29)) * 0xBF58476D1CE4E5B9ull;
+    TSeriesSlot& slot = slots[(h >> 32) % SeriesSlots];
+    if (slot.Count != count || slot.Start != Bits(start) || slot.Step != Bits(step)) {
+        slot.Count = -1; // stays empty if the values cannot be kept
+        Fill(slot.Values, start, step, count);
+        slot.Start = Bits(start);
+        slot.Step = Bits(step);
+        slot.Count = count;
+    }
+    return slot.Values;
 }
 
 void EllipseSampler::Append(std::vector<TDPoint>& out, double start, double step,
@@ -77,16 +101,24 @@ void EllipseSampler::Append(std::vector<TDPoint>& out, double start, double step
         slot.Count = -1; // stays empty if the vectors cannot be kept
         slot.Vectors.clear();
         const TRotation tilt(T);
-        for (const TSinCos& a : AngleSeries(start, step, count)) {
-            const double u = static_cast<double>(Ext(R) * a.Cos);
-            const double v = static_cast<double>(Ext(R) * F * a.Sin);
-            slot.Vectors.push_back({RotatedX(u, v, 0, 0, tilt), RotatedY(u, v, 0, 0, tilt)});
-        }
+        for (const TSinCos& a : AngleSeries(start, step, count))
+            slot.Vectors.push_back(TurnedVector(R, F, tilt, a));
         slot.Key = key;
         slot.Count = count;
     }
     for (const TDPoint& d : slot.Vectors)
         out.push_back({static_cast<double>(Ext(Cx) + d.X), static_cast<double>(Ext(Cy) + d.Y)});
+}
+
+TDPoint EllipseSampler::PointAt(double start, double step, int32_t k) const {
+    // The angle as Fill accumulates it.
+    double a = start;
+    for (int32_t i = 0; i < k; ++i)
+        a = static_cast<double>(Ext(a) + step);
+    TSinCos sc;
+    ExtSinCos(a, sc.Sin, sc.Cos);
+    const TDPoint d = TurnedVector(R, F, TRotation(T), sc);
+    return {static_cast<double>(Ext(Cx) + d.X), static_cast<double>(Ext(Cy) + d.Y)};
 }
 
 } // namespace tarnuk

@@ -38,6 +38,8 @@ public:
 
     // count points from `start` on, the angle accumulated by adding `step` count - 1 times.
     void Append(std::vector<TDPoint>& out, double start, double step, int32_t count = 73) const;
+    // The point Append gives at position k (0-based), bit for bit, computed alone.
+    TDPoint PointAt(double start, double step, int32_t k) const;
 
 private:
     double Cx, Cy, R, F, T;

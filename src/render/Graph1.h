@@ -92,6 +92,11 @@ public:
     // forms map every sample by the block transform ((b1 x + b2 y + bx) / sc,
     // (b3 x + b4 y + by) / sc).
 
+    // A shape that provably lies inside the view and totals at most 2 pixels is drawn as its
+    // pixel without measuring every edge (the same result). False: every shape is measured edge
+    // by edge, for comparing the two.
+    inline static bool ProveSmallShapes = true;
+
     // Draws WorldPoly clipped to the view, segment by segment: 3 for fewer than 2 points, 1 when
     // all lie beyond one side or every segment is rejected, 2 (one pixel at the last point when
     // it is inside) when the clipped pieces total at most 2 pixels, else 0.

@@ -185,6 +185,149 @@ bool WorldPointsFinite(size_t n) {
     return true;
 }
 
+// What one pass over the first n points of WorldPoly shows in double arithmetic: whether they are
+// finite, their box, and a bound on the screen length of their edges.
+struct TQuickLook {
+    bool finite = true;
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    double edges = 0; // the sum of max(|dx|, |dy|) + 0.4143 min(|dx|, |dy|) over the edges
+};
+
+TQuickLook QuickLook(size_t n) {
+    TQuickLook q;
+    q.minX = q.maxX = WorldPoly[0].X;
+    q.minY = q.maxY = WorldPoly[0].Y;
+    double px = q.minX, py = q.minY, edges = 0;
+    bool finite = std::isfinite(px) && std::isfinite(py);
+    for (size_t i = 1; i < n; ++i) {
+        const double x = WorldPoly[i].X, y = WorldPoly[i].Y;
+        finite = finite && std::isfinite(x) && std::isfinite(y);
+        q.minX = std::min(q.minX, x);
+        q.maxX = std::max(q.maxX, x);
+        q.minY = std::min(q.minY, y);
+        q.maxY = std::max(q.maxY, y);
+        const double dx = std::fabs(x - px), dy = std::fabs(y - py);
+        // hypot(a, b) <= max + (sqrt 2 - 1) min, the chord of a convex function.
+        edges += std::max(dx, dy) + 0.4143 * std::min(dx, dy);
+        px = x;
+        py = y;
+    }
+    q.finite = finite;
+    q.edges = edges;
+    return q;
+}
+
+// Whether the n points (finite, looked at by QuickLook) all lie inside the view, and whether the
+// screen length that MeasureEdges would total is then at most 2 pixels: the shape is then the
+// pixel at its last point, without measuring it.
+//
+// Inside: OutCode is monotonic in each coordinate, so the box's corners decide for every point.
+// Length: a screen coordinate is the exact value scaled and shifted, off by at most 1.2 * 2^-53
+// of the magnitudes it is made from (M below), so each screen difference is the world difference
+// times the zoom within 2.5 * 2^-53 M; PointDistance and the running sum add at most 2^-52 and
+// 2^-53 per edge relatively; the sum of `edges` in double is within n 2^-53 of its exact value.
+// The margins below are those bounds several times over.
+enum class TLook { Unknown, Inside, InsideSmall };
+
+TLook LookInside(const TGraph1& g, const TQuickLook& q, size_t n) {
+    if (!TGraph1::ProveSmallShapes) return TLook::Unknown;
+    if (OutCode(q.minX, q.minY, ViewLeft, ViewBottom, ViewRight, ViewTop) != 0 ||
+        OutCode(q.maxX, q.maxY, ViewLeft, ViewBottom, ViewRight, ViewTop) != 0)
+        return TLook::Unknown;
+    const double z = ViewZoom;
+    if (!(z > 0) || !std::isfinite(z) || n > (size_t{1} << 24)) return TLook::Inside;
+    // Screen positions are monotonic in the world's: the corners' fit floats, so do all.
+    double sx1 = 0, sy1 = 0, sx2 = 0, sy2 = 0;
+    float f = 0;
+    g.WorldToScreen(sx1, sy1, q.minX, q.minY);
+    g.WorldToScreen(sx2, sy2, q.maxX, q.maxY);
+    if (!ToFloat(sx1, f) || !ToFloat(sy1, f) || !ToFloat(sx2, f) || !ToFloat(sy2, f))
+        return TLook::Inside;
+    const double m = std::fabs(ViewBaseY) + std::fabs(sx1) + std::fabs(sx2) + std::fabs(sy1) +
+                     std::fabs(sy2) +
+                     z * (std::fabs(q.minX - ViewLeft) + std::fabs(q.maxX - ViewLeft) +
+                          std::fabs(q.minY - ViewBottom) + std::fabs(q.maxY - ViewBottom));
+    const double perEdge = 8 * m * 0x1p-50;
+    const double relative = static_cast<double>(n + 16) * 0x1p-48;
+    const double bound = (z * q.edges + static_cast<double>(n) * perEdge) * (1 + relative);
+    return std::isfinite(bound) && bound < 2 - 1e-9 ? TLook::InsideSmall : TLook::Inside;
+}
+
+// The shape LookInside found small: what MeasureEdges and SmallShape would give.
+int32_t ProvenSmallShape(TGraph1& g, size_t n) {
+    if (g.Canvas == nullptr) return 3;
+    double sx = 0, sy = 0;
+    g.WorldToScreen(sx, sy, WorldPoly[n - 1].X, WorldPoly[n - 1].Y);
+    g.PutPixel(sx, sy);
+    return 2;
+}
+
+// The 2 by 2 matrix's largest singular value, or more; NaN when it cannot be bounded here.
+double NormBound(double b1, double b2, double b3, double b4) {
+    const double f = b1 * b1 + b2 * b2 + b3 * b3 + b4 * b4;
+    if (!(f >= 1e-280) || !std::isfinite(f)) return NAN;
+    const double d = b1 * b4 - b2 * b3;
+    // sigma^2 = (f + sqrt(f^2 - 4 d^2)) / 2; the rounding of f^2 - 4 d^2 is at most a few 2^-52
+    // f^2, and the term added covers it many times over.
+    const double inner = std::sqrt(std::max(0.0, f * f - 4 * d * d) + f * f * 0x1p-40);
+    return std::sqrt((f + inner) / 2) * (1 + 0x1p-40);
+}
+
+// QuickLook for the `count` samples of an ellipse arc (EllipseSampler::Append from `start` by
+// `step`), mapped by m when given, bounded from the arc's values without computing the samples:
+// a box holding every sample and a bound on the length of the polyline through them. Nothing
+// (finite false) where no bound is shown here.
+//
+// Every sample is the centre plus a turned vector within rho0 2^-49 of the exact ellipse point at
+// its angle, rho0 = |r| max(1, |f|), then rounded to doubles (ep); the angles increase (or
+// decrease) monotonically over at most `span`, and the exact arc's speed is at most rho0, so its
+// chords total at most span rho0. A map moves points by at most its norm over |sc| times their
+// distance, and its rounding adds e_map per point. The margins are those bounds several times
+// over.
+TQuickLook ArcLook(double cx, double cy, double r, double f, double start, double step,
+                   int32_t count, const BlockTransform* m) {
+    TQuickLook q;
+    q.finite = false;
+    if (count < 2 || !(std::fabs(start) + std::fabs(step) * count <= 1e6)) return q;
+    const double n = count;
+    const double rho0 = std::fabs(r) * std::max(1.0, std::fabs(f));
+    const double rho = rho0 * (1 + 0x1p-46);
+    const double ed = rho0 * 0x1p-46;
+    const double ep = (std::fabs(cx) + std::fabs(cy) + 2 * rho) * 0x1p-50;
+    const double span =
+        (n - 1) * (std::fabs(step) + (std::fabs(start) + n * std::fabs(step)) * 0x1p-50);
+    double length = span * rho0 + 2 * n * (ed + ep);
+    double reach = rho + ep; // from the centre, in each coordinate
+    double pcx = cx, pcy = cy;
+    if (m != nullptr) {
+        const double norm = NormBound(m->b1, m->b2, m->b3, m->b4);
+        const double s = std::fabs(m->sc);
+        if (!std::isfinite(norm) || !(s >= 1e-280) || !std::isfinite(s)) return q;
+        const double xs = std::fabs(cx) + 2 * reach, ys = std::fabs(cy) + 2 * reach;
+        const double emap =
+            ((std::fabs(m->b1) + std::fabs(m->b3)) * xs +
+             (std::fabs(m->b2) + std::fabs(m->b4)) * ys + std::fabs(m->bx) + std::fabs(m->by)) /
+            s * 0x1p-49;
+        MapPoint(cx, cy, *m, pcx, pcy);
+        length = norm / s * length + 2 * n * emap;
+        reach = norm / s * reach + 2 * emap;
+    }
+    length *= 1 + 0x1p-40;
+    // Widened so that the subtractions below cannot round inwards.
+    reach = reach * (1 + 0x1p-40) + (std::fabs(pcx) + std::fabs(pcy)) * 0x1p-50;
+    if (!std::isfinite(length) || !std::isfinite(reach) || !std::isfinite(pcx) ||
+        !std::isfinite(pcy))
+        return q;
+    q.minX = pcx - reach;
+    q.maxX = pcx + reach;
+    q.minY = pcy - reach;
+    q.maxY = pcy + reach;
+    q.edges = length;
+    q.finite = std::isfinite(q.minX) && std::isfinite(q.maxX) && std::isfinite(q.minY) &&
+               std::isfinite(q.maxY);
+    return q;
+}
+
 // Keeps the outcodes for MeasureEdges.
 bool AllBeyondOneSide(size_t n) {
     TScratch& s = Scratch();
@@ -199,6 +342,14 @@ bool AllBeyondOneSide(size_t n) {
     }
     s.allInside = any == 0;
     return all != 0;
+}
+
+// AllBeyondOneSide, or what it gives for points found inside the view: no point beyond a side,
+// no outcode needed (MeasureEdges measures points all inside without them).
+bool BeyondOneSide(TLook look, size_t n) {
+    if (look == TLook::Unknown) return AllBeyondOneSide(n);
+    Scratch().allInside = true;
+    return false;
 }
 
 void ClearScreenPoly() {
@@ -310,14 +461,46 @@ bool SolidArcPoints(int32_t code, double cx, double cy, double r, double f, doub
     }
 }
 
+// An ellipse arc that ArcLook and LookInside prove small: what drawing its samples gives (the
+// pixel at its last sample, WorldPoly emptied). False, with nothing done, when not proven.
+bool DrawProvenSmallArc(TGraph1& g, double cx, double cy, double r, double f, double t,
+                        double start, double step, const BlockTransform* m, int32_t& result) {
+    constexpr int32_t count = Samples;
+    const TQuickLook q = ArcLook(cx, cy, r, f, start, step, count, m);
+    if (!q.finite || LookInside(g, q, count) != TLook::InsideSmall) return false;
+    ClearWorldPoly();
+    if (g.Canvas == nullptr) {
+        result = 3;
+        return true;
+    }
+    TDPoint last = EllipseSampler(cx, cy, r, f, t).PointAt(start, step, count - 1);
+    if (m != nullptr) MapPoint(last.X, last.Y, *m, last.X, last.Y);
+    double sx = 0, sy = 0;
+    g.WorldToScreen(sx, sy, last.X, last.Y);
+    try {
+        g.PutPixel(sx, sy);
+        result = 2;
+    } catch (const TCanvasError&) {
+        ClearScreenPoly();
+        result = 3;
+    } catch (const std::bad_alloc&) {
+        ClearScreenPoly();
+        result = 3;
+    }
+    return true;
+}
+
 } // namespace
 
 int32_t TGraph1::DrawWorldPolyline() {
     const size_t n = WorldPointCount();
     if (n < 2) return 3;
-    if (!WorldPointsFinite(n)) return 3;
+    const TQuickLook look = QuickLook(n);
+    if (!look.finite) return 3;
     try {
-        if (AllBeyondOneSide(n)) return 1;
+        const TLook inside = LookInside(*this, look, n);
+        if (inside == TLook::InsideSmall) return ProvenSmallShape(*this, n);
+        if (BeyondOneSide(inside, n)) return 1;
         const Measure m = MeasureEdges(*this, n);
         if (!m.usable) return 3;
         if (m.allRejected) return 1;
@@ -371,7 +554,9 @@ int32_t TGraph1::FillWorldPolygon() {
             ++n;
             WorldPolyCount = static_cast<int32_t>(n);
         }
-        if (AllBeyondOneSide(n)) return 1;
+        const TLook inside = LookInside(*this, QuickLook(n), n);
+        if (inside == TLook::InsideSmall) return ProvenSmallShape(*this, n);
+        if (BeyondOneSide(inside, n)) return 1;
         // Unlike the polyline, edges that are all rejected give no 1: they total 0 pixels.
         const Measure m = MeasureEdges(*this, n);
         if (!m.usable) return 3;
@@ -416,6 +601,8 @@ int32_t TGraph1::DrawRect(double x1, double y1, double x2, double y2, double ang
 
 int32_t TGraph1::DrawEllipse(double cx, double cy, double r, double f, double t) {
     if (!AllFinite({cx, cy, r, f, t})) return 3;
+    int32_t small = 0;
+    if (DrawProvenSmallArc(*this, cx, cy, r, f, t, 0, FullStep(), nullptr, small)) return small;
     std::vector<TDPoint> points = Points(
         [&](std::vector<TDPoint>& p) { EllipseSampler(cx, cy, r, f, t).Append(p, 0, FullStep()); });
     return DrawPoints(std::move(points), [this] { return DrawWorldPolyline(); });
@@ -424,6 +611,8 @@ int32_t TGraph1::DrawEllipse(double cx, double cy, double r, double f, double t)
 int32_t TGraph1::DrawEllipseArc(double cx, double cy, double r, double f, double t, double s,
                                 double w) {
     if (!AllFinite({cx, cy, r, f, t, s, w})) return 3;
+    int32_t small = 0;
+    if (DrawProvenSmallArc(*this, cx, cy, r, f, t, s, ArcStep(w), nullptr, small)) return small;
     std::vector<TDPoint> points = Points(
         [&](std::vector<TDPoint>& p) { EllipseSampler(cx, cy, r, f, t).Append(p, s, ArcStep(w)); });
     return DrawPoints(std::move(points), [this] { return DrawWorldPolyline(); });
@@ -434,6 +623,8 @@ int32_t TGraph1::DrawEllipseMapped(double cx, double cy, double r, double f, dou
                                    double sc) {
     if (!AllFinite({cx, cy, r, f, t, bx, by, b1, b2, b3, b4, sc})) return 3;
     const BlockTransform m{bx, by, b1, b2, b3, b4, sc};
+    int32_t small = 0;
+    if (DrawProvenSmallArc(*this, cx, cy, r, f, t, 0, FullStep(), &m, small)) return small;
     std::vector<TDPoint> points = Points([&](std::vector<TDPoint>& p) {
         EllipseSampler(cx, cy, r, f, t).Append(p, 0, FullStep());
         MapAll(p, m);
@@ -446,6 +637,8 @@ int32_t TGraph1::DrawEllipseArcMapped(double cx, double cy, double r, double f, 
                                       double b3, double b4, double sc) {
     if (!AllFinite({cx, cy, r, f, t, s, w, bx, by, b1, b2, b3, b4, sc})) return 3;
     const BlockTransform m{bx, by, b1, b2, b3, b4, sc};
+    int32_t small = 0;
+    if (DrawProvenSmallArc(*this, cx, cy, r, f, t, s, ArcStep(w), &m, small)) return small;
     std::vector<TDPoint> points = Points([&](std::vector<TDPoint>& p) {
         EllipseSampler(cx, cy, r, f, t).Append(p, s, ArcStep(w));
         MapAll(p, m);

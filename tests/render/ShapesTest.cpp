@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -460,6 +461,230 @@ TEST_F(ShapeTest, MappedRingLeavesItsClosingPointToTheFill) {
                                    b[4], b[5], b[6]),
               0);
     EXPECT_EQ(FilledPoints().size(), 146u);
+}
+
+// What one drawing call left: its result, the canvas's calls and the work lists.
+struct TDrawn {
+    int32_t result = 0;
+    std::string log;
+    std::vector<TDPoint> world;
+    int32_t worldCount = 0;
+    size_t screen = 0;
+
+    bool operator==(const TDrawn& o) const {
+        return result == o.result && log == o.log && worldCount == o.worldCount &&
+               screen == o.screen && world.size() == o.world.size() &&
+               (world.empty() ||
+                std::memcmp(world.data(), o.world.data(), sizeof(TDPoint) * world.size()) == 0);
+    }
+};
+
+class SmallShapeTest : public ShapeTest {
+protected:
+    void TearDown() override {
+        TGraph1::ProveSmallShapes = true;
+        ShapeTest::TearDown();
+    }
+
+    // Draws once measuring every edge and once proving small shapes, from the same work lists.
+    template <class Draw>
+    void ExpectSame(const std::vector<TDPoint>& before, Draw draw) {
+        TDrawn drawn[2];
+        for (const bool prove : {false, true}) {
+            TGraph1::ProveSmallShapes = prove;
+            Canvas.Clear();
+            SetWorldPoly(before);
+            ScreenPoly.clear();
+            ScreenPolyCount = 0;
+            TDrawn& d = drawn[prove];
+            d.result = draw();
+            d.log = Canvas.Log();
+            d.world = WorldPoly;
+            d.worldCount = WorldPolyCount;
+            d.screen = ScreenPoly.size();
+        }
+        EXPECT_TRUE(drawn[0] == drawn[1]) << "measured: " << drawn[0].result << " " << drawn[0].log
+                                          << "\nproven: " << drawn[1].result << " " << drawn[1].log;
+        ++Compared;
+        if (drawn[0].result == 2) ++Pixels;
+    }
+
+    int Compared = 0, Pixels = 0;
+};
+
+struct TArcCase {
+    double cx, cy, r, f, t, s, w;
+    bool mapped;
+    BlockTransform m;
+};
+
+// Draws the arc as an ellipse (s and w unused), an arc, and their mapped forms.
+void DrawArcForms(TGraph1& g, const TArcCase& c, bool whole, int32_t& result) {
+    const BlockTransform& m = c.m;
+    if (whole)
+        result = c.mapped ? g.DrawEllipseMapped(c.cx, c.cy, c.r, c.f, c.t, m.bx, m.by, m.b1, m.b2,
+                                                m.b3, m.b4, m.sc)
+                          : g.DrawEllipse(c.cx, c.cy, c.r, c.f, c.t);
+    else
+        result = c.mapped ? g.DrawEllipseArcMapped(c.cx, c.cy, c.r, c.f, c.t, c.s, c.w, m.bx, m.by,
+                                                   m.b1, m.b2, m.b3, m.b4, m.sc)
+                          : g.DrawEllipseArc(c.cx, c.cy, c.r, c.f, c.t, c.s, c.w);
+}
+
+TEST_F(SmallShapeTest, ArcsProvenSmallDrawAsMeasured) {
+    const BlockTransform maps[] = {
+        {0, 0, 1, 0, 0, 1, 1},
+        {30, 20, 0.5, 0, 0, 0.5, 1},
+        {50, 50, 0.6, -0.8, 0.8, 0.6, 1},       // a quarter turn and more
+        {10, 40, 1.5, 0.3, -0.2, 0.8, 2},       // shear, unequal scales
+        {-20, 130, 1, 0, 0, -1, -2},            // mirrored, negative divisor
+        {50, 50, 1e-5, 0, 0, 1e-5, 1e-5},       // tiny scale and divisor
+        {50, 50, 1e12, 0, 0, 1e12, 1e12},       // huge scale and divisor
+        {50, 50, 1e-150, 0, 0, 1e-150, 1e-150}, // a norm past what is bounded here
+        {50, 50, 0, 0, 0, 0, 1},                // every point on the origin
+        {50, 50, -0.0, 0, 0, -0.0, 1},
+        {50, 50, 2, 2, 1, 1, 1}, // singular
+    };
+    std::vector<TArcCase> cases = {
+        {50, 50, 0, 1, 0, 0, 1, false, {}},     // a point
+        {50, 50, -0.2, 1, 0, 0, 1, false, {}},  // negative radius
+        {50, 50, 0.2, 0, 0.3, 0, 6, false, {}}, // flattened to a line
+        {50, 50, 0.2, -3, 0.3, 0, 6, false, {}},
+        {50, 50, 0.3, 1, 0, 1e6, 0.5, false, {}},   // angles at the bound
+        {50, 50, 0.3, 1, 0, -1e6, -0.5, false, {}}, // and past it
+        {50, 50, 0.3, 1, 0, 5, 0, false, {}},       // no sweep
+        {0, 50, 0, 1, 0, 0, 1, false, {}},          // on the view's edge
+        {1e-12, 50, 0, 1, 0, 0, 1, false, {}},      // within the edge's tolerance
+        {2e-12, 50, 0, 1, 0, 0, 1, false, {}},
+        {0.2, 50, 0.19, 1, 0, 0, 7, false, {}},    // reaching to the edge
+        {99.8, 99.8, 0.15, 1, 0, 0, 7, false, {}}, // at a corner
+    };
+    std::mt19937_64 random(7);
+    const auto real = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(random);
+    };
+    const double flattenings[] = {1, 0.5, 0, -0.7, 3};
+    for (int i = 0; i < 3000; ++i) {
+        TArcCase c;
+        c.mapped = i % 2 == 1;
+        c.m = c.mapped ? maps[(i / 2) % std::size(maps)] : BlockTransform{};
+        c.f = flattenings[i % std::size(flattenings)];
+        c.t = real(-7, 7);
+        c.s = real(-10, 10);
+        c.w = i % 7 == 0 ? 2 * Pi : real(-2 * Pi, 2 * Pi);
+        // A length on screen about the 2 pixels that decide, some far below.
+        const double length = i % 5 == 0 ? real(0, 0.5) : real(1.2, 2.5);
+        c.r = length / (std::fabs(c.w) * std::max(1.0, std::fabs(c.f)) + 1e-9);
+        c.cx = real(-5, 105);
+        c.cy = real(-5, 105);
+        if (c.mapped) {
+            // The centre so that the mapped centre lands round the view.
+            const BlockTransform& m = c.m;
+            const double det = m.b1 * m.b4 - m.b2 * m.b3;
+            if (std::isfinite(det) && std::fabs(det) > 1e-200) {
+                const double x = c.cx * m.sc - m.bx, y = c.cy * m.sc - m.by;
+                c.cx = (m.b4 * x - m.b2 * y) / det;
+                c.cy = (m.b1 * y - m.b3 * x) / det;
+                const double scale = std::sqrt(std::fabs(det)) / std::fabs(m.sc);
+                c.r /= scale;
+            }
+        }
+        cases.push_back(c);
+    }
+    for (const double zoom : {1.0, 7.3, 0.01}) {
+        SetView(zoom);
+        for (const TArcCase& c : cases) {
+            TArcCase z = c;
+            if (!z.mapped) z.r /= zoom;
+            for (const bool whole : {false, true}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "zoom " << zoom << " arc " << z.cx << " " << z.cy << " r " << z.r
+                             << " f " << z.f << " s " << z.s << " w " << z.w << " whole " << whole);
+                ExpectSame({{1, 2}}, [&] {
+                    int32_t result = 0;
+                    DrawArcForms(G, z, whole, result);
+                    return result;
+                });
+            }
+        }
+    }
+    // Both sides of the 2 pixels were met.
+    EXPECT_GT(Pixels, Compared / 5);
+    EXPECT_LT(Pixels, Compared * 4 / 5);
+
+    // No canvas, a failing canvas, an empty or a reversed view, a view far from the origin.
+    const TArcCase small{50, 50, 0.1, 1, 0, 0, 6, false, {}};
+    const TArcCase smallMapped{50, 50, 0.1, 1, 0, 0, 6, true, maps[2]};
+    for (const TArcCase& c : {small, smallMapped}) {
+        for (const bool whole : {false, true}) {
+            TGraph1 none;
+            ExpectSame({}, [&] {
+                int32_t result = 0;
+                DrawArcForms(none, c, whole, result);
+                return result;
+            });
+            Canvas.FailOn("moveto");
+            ExpectSame({}, [&] {
+                int32_t result = 0;
+                DrawArcForms(G, c, whole, result);
+                return result;
+            });
+            Canvas = TRecordingCanvas();
+            for (const double zoom : {0.0, -1.0}) {
+                ViewZoom = zoom;
+                ExpectSame({}, [&] {
+                    int32_t result = 0;
+                    DrawArcForms(G, c, whole, result);
+                    return result;
+                });
+            }
+            SetView(1);
+        }
+    }
+    ViewLeft = 1e15;
+    ViewRight = 1e15 + 100;
+    ExpectSame({}, [&] { return G.DrawEllipseArc(1e15 + 50, 50, 0.1, 1, 0, 0, 6); });
+    ExpectSame({}, [&] { return G.DrawEllipseArc(1e15 + 50, 50, 1e-3, 1, 0, 0, 6); });
+}
+
+TEST_F(SmallShapeTest, PolylinesAndPolygonsProvenSmallDrawAsMeasured) {
+    std::mt19937_64 random(11);
+    const auto real = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(random);
+    };
+    std::vector<std::vector<TDPoint>> lists = {
+        {{10, 10}, {11.4, 11.4}},       // 1.98 pixels, 2.8 as |dx| + |dy|
+        {{10, 10}, {11.415, 11.415}},   // just past 2 pixels
+        {{10, 10}, {10, 10}, {10, 10}}, // one place
+        {{1e-12, 50}, {1e-12, 50.5}},   // on the edge's tolerance
+        {{99.5, 99.5}, {100, 100}},     // reaching the corner
+        {{50, 50}, {50 + 1e-300, 50}},  // subnormal differences
+        {{50, 50}, {NaN, 50}},          {{50, 50}, {50, Inf}},
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const int n = 2 + static_cast<int>(random() % 40);
+        const double length = i % 4 == 0 ? real(0, 1) : real(1.3, 2.6);
+        TDPoint p{real(-2, 102), real(-2, 102)};
+        std::vector<TDPoint> list{p};
+        for (int k = 1; k < n; ++k) {
+            const double a = real(-Pi, Pi), step = length / (n - 1);
+            p = {p.X + step * std::cos(a), p.Y + step * std::sin(a)};
+            list.push_back(p);
+        }
+        lists.push_back(list);
+    }
+    for (const double zoom : {1.0, 3.0}) {
+        SetView(zoom);
+        for (const std::vector<TDPoint>& l : lists) {
+            std::vector<TDPoint> scaled = l;
+            for (TDPoint& q : scaled)
+                q = {q.X / zoom, q.Y / zoom};
+            ExpectSame(scaled, [&] { return G.DrawWorldPolyline(); });
+            ExpectSame(scaled, [&] { return G.FillWorldPolygon(); });
+        }
+    }
+    EXPECT_GT(Pixels, Compared / 5);
+    EXPECT_LT(Pixels, Compared * 4 / 5);
 }
 
 } // namespace
