@@ -5,7 +5,9 @@
 #include "core/TextMeasure.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace tarnuk {
 
@@ -202,6 +204,36 @@ MappedPoint MapPointEntity(int32_t penStyle, uint32_t code, double x, double y, 
     return out;
 }
 
+namespace {
+
+// std::cos and std::sin of an extended angle. The last few are kept by the angle's bits: a
+// definition's texts turn alike in every instance of it.
+void CosSinKept(Ext angle, Ext& c, Ext& s) {
+    struct TSlot {
+        unsigned char Key[10] = {};
+        bool Full = false;
+        Ext Cos = 1, Sin = 0;
+    };
+    constexpr size_t Slots = 64;
+    thread_local std::array<TSlot, Slots> slots;
+    unsigned char key[10];
+    std::memcpy(key, &angle, sizeof key); // the 80 bits of the value, not the padding
+    uint64_t h = 0;
+    std::memcpy(&h, key, sizeof h);
+    h = (h ^ (uint64_t{key[8]} << 8 | key[9])) * 0x9E3779B97F4A7C15ull;
+    TSlot& slot = slots[(h >> 40) % Slots];
+    if (!slot.Full || std::memcmp(slot.Key, key, sizeof key) != 0) {
+        slot.Cos = std::cos(angle);
+        slot.Sin = std::sin(angle);
+        std::memcpy(slot.Key, key, sizeof key);
+        slot.Full = true;
+    }
+    c = slot.Cos;
+    s = slot.Sin;
+}
+
+} // namespace
+
 MappedText MapTextEntity(uint32_t type, double x1, double y1, double x2, double y2, double width,
                          double height, double spacing, const BlockTransform& m) {
     MappedText out;
@@ -216,8 +248,9 @@ MappedText MapTextEntity(uint32_t type, double x1, double y1, double x2, double 
         // The mapped length of `size` units from the start in direction `dir`. The mapped points
         // are already divided by sc, so the lengths are not divided again.
         const auto along = [&](double size, Ext dir, double& px, double& py) {
-            MapPoint(Narrow(Ext(x1) + size * std::cos(dir)), Narrow(Ext(y1) + size * std::sin(dir)),
-                     m, px, py);
+            Ext c = 1, s = 0;
+            CosSinKept(dir, c, s);
+            MapPoint(Narrow(Ext(x1) + size * c), Narrow(Ext(y1) + size * s), m, px, py);
         };
         double px = 0, py = 0;
         along(width, a, px, py);

@@ -111,13 +111,29 @@ void EllipseSampler::Append(std::vector<TDPoint>& out, double start, double step
 }
 
 TDPoint EllipseSampler::PointAt(double start, double step, int32_t k) const {
-    // The angle as Fill accumulates it.
-    double a = start;
-    for (int32_t i = 0; i < k; ++i)
-        a = static_cast<double>(Ext(a) + step);
-    TSinCos sc;
-    ExtSinCos(a, sc.Sin, sc.Cos);
-    const TDPoint d = TurnedVector(R, F, TRotation(T), sc);
+    // The turned vectors asked for alone are kept as Append keeps its own: every instance of a
+    // definition asks for the same one.
+    struct TPointSlot {
+        std::array<uint64_t, 5> Key{};
+        int32_t K = -1; // -1: empty
+        TDPoint Vector;
+    };
+    const std::array<uint64_t, 5> key = {Bits(R), Bits(F), Bits(T), Bits(start), Bits(step)};
+    thread_local std::vector<TPointSlot> slots;
+    if (slots.empty()) slots.resize(VectorSlots);
+    TPointSlot& slot = slots[VectorSlotOf(key, k)];
+    if (slot.K != k || slot.Key != key) {
+        // The angle as Fill accumulates it.
+        double a = start;
+        for (int32_t i = 0; i < k; ++i)
+            a = static_cast<double>(Ext(a) + step);
+        TSinCos sc;
+        ExtSinCos(a, sc.Sin, sc.Cos);
+        slot.Vector = TurnedVector(R, F, TRotation(T), sc);
+        slot.Key = key;
+        slot.K = k;
+    }
+    const TDPoint& d = slot.Vector;
     return {static_cast<double>(Ext(Cx) + d.X), static_cast<double>(Ext(Cy) + d.Y)};
 }
 

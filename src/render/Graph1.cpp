@@ -34,6 +34,14 @@ int32_t RoundExt(Ext v) {
     return ClampToInt32(std::rint(v));
 }
 
+// RoundExt of a float, in float arithmetic where that gives the same: below 2^22 in magnitude,
+// adding and taking away 1.5 * 2^23 leaves the nearest integer, halves to even, as rint does.
+int32_t RoundFloat(float v) {
+    constexpr float Shift = 0x1.8p23f;
+    if (!(std::fabs(v) < 0x1p22f)) return RoundExt(v);
+    return static_cast<int32_t>((v + Shift) - Shift);
+}
+
 bool Finite(double a, double b) {
     return std::isfinite(a) && std::isfinite(b);
 }
@@ -128,7 +136,7 @@ void TGraph1::ScreenPolyline() {
     thread_local std::vector<TCanvasPoint> pixels;
     pixels.resize(n);
     for (size_t i = 0; i < n; ++i)
-        pixels[i] = {RoundExt(ScreenPoly[i].X), RoundExt(ScreenPoly[i].Y)};
+        pixels[i] = {RoundFloat(ScreenPoly[i].X), RoundFloat(ScreenPoly[i].Y)};
     Canvas->Polyline(pixels);
 }
 

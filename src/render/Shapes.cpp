@@ -198,10 +198,11 @@ TQuickLook QuickLook(size_t n) {
     q.minX = q.maxX = WorldPoly[0].X;
     q.minY = q.maxY = WorldPoly[0].Y;
     double px = q.minX, py = q.minY, edges = 0;
-    bool finite = std::isfinite(px) && std::isfinite(py);
+    // x - x is 0 for a finite x and NaN otherwise: the sum stays 0 while all are finite.
+    double zero = (px - px) + (py - py);
     for (size_t i = 1; i < n; ++i) {
         const double x = WorldPoly[i].X, y = WorldPoly[i].Y;
-        finite = finite && std::isfinite(x) && std::isfinite(y);
+        zero += (x - x) + (y - y);
         q.minX = std::min(q.minX, x);
         q.maxX = std::max(q.maxX, x);
         q.minY = std::min(q.minY, y);
@@ -212,7 +213,7 @@ TQuickLook QuickLook(size_t n) {
         px = x;
         py = y;
     }
-    q.finite = finite;
+    q.finite = zero == 0;
     q.edges = edges;
     return q;
 }
@@ -461,17 +462,21 @@ bool SolidArcPoints(int32_t code, double cx, double cy, double r, double f, doub
     }
 }
 
-// An ellipse arc that ArcLook and LookInside prove small: what drawing its samples gives (the
-// pixel at its last sample, WorldPoly emptied). False, with nothing done, when not proven.
-bool DrawProvenSmallArc(TGraph1& g, double cx, double cy, double r, double f, double t,
-                        double start, double step, const BlockTransform* m, int32_t& result) {
+// An ellipse arc that ArcLook and LookInside prove small is drawn as drawing its samples would
+// (the pixel at its last sample, WorldPoly emptied) and gives InsideSmall, its result in
+// `result`. Otherwise nothing is done, and the arc is known to lie inside the view (Inside) or not
+// known to (Unknown).
+TLook DrawArcIfSmall(TGraph1& g, double cx, double cy, double r, double f, double t, double start,
+                     double step, const BlockTransform* m, int32_t& result) {
     constexpr int32_t count = Samples;
     const TQuickLook q = ArcLook(cx, cy, r, f, start, step, count, m);
-    if (!q.finite || LookInside(g, q, count) != TLook::InsideSmall) return false;
+    if (!q.finite) return TLook::Unknown;
+    const TLook look = LookInside(g, q, count);
+    if (look != TLook::InsideSmall) return look;
     ClearWorldPoly();
     if (g.Canvas == nullptr) {
         result = 3;
-        return true;
+        return look;
     }
     TDPoint last = EllipseSampler(cx, cy, r, f, t).PointAt(start, step, count - 1);
     if (m != nullptr) MapPoint(last.X, last.Y, *m, last.X, last.Y);
@@ -487,48 +492,51 @@ bool DrawProvenSmallArc(TGraph1& g, double cx, double cy, double r, double f, do
         ClearScreenPoly();
         result = 3;
     }
-    return true;
+    return look;
 }
 
-} // namespace
-
-int32_t TGraph1::DrawWorldPolyline() {
+// DrawWorldPolyline; `known` Inside when every point is already known to be finite and inside the
+// view.
+int32_t DrawPolyline(TGraph1& g, TLook known) {
     const size_t n = WorldPointCount();
     if (n < 2) return 3;
-    const TQuickLook look = QuickLook(n);
-    if (!look.finite) return 3;
+    TLook inside = known;
+    if (known == TLook::Unknown) {
+        const TQuickLook look = QuickLook(n);
+        if (!look.finite) return 3;
+        inside = LookInside(g, look, n);
+    }
     try {
-        const TLook inside = LookInside(*this, look, n);
-        if (inside == TLook::InsideSmall) return ProvenSmallShape(*this, n);
+        if (inside == TLook::InsideSmall) return ProvenSmallShape(g, n);
         if (BeyondOneSide(inside, n)) return 1;
-        const Measure m = MeasureEdges(*this, n);
+        const Measure m = MeasureEdges(g, n);
         if (!m.usable) return 3;
         if (m.allRejected) return 1;
-        if (Canvas == nullptr) return 3;
-        if (!(m.total > 2)) return SmallShape(*this, m);
+        if (g.Canvas == nullptr) return 3;
+        if (!(m.total > 2)) return SmallShape(g, m);
         // Every clipped segment closes the screen polyline it ends, so pieces that leave the
         // view and come back are drawn apart.
         ClearScreenPoly();
         if (m.segments == nullptr) {
             UseScreenFloats(n);
-            ScreenPolyline();
+            g.ScreenPolyline();
             ClearScreenPoly();
             return 0;
         }
         for (const Segment& seg : *m.segments) {
             if (seg.code == 2) {
-                if (ScreenPolyCount >= 2) ScreenPolyline();
+                if (ScreenPolyCount >= 2) g.ScreenPolyline();
                 ClearScreenPoly();
                 continue;
             }
             if (ScreenPoly.empty()) AppendScreen(seg.sx1, seg.sy1);
             AppendScreen(seg.sx2, seg.sy2);
             if (seg.code == 1 && ScreenPolyCount >= 2) {
-                ScreenPolyline();
+                g.ScreenPolyline();
                 ClearScreenPoly();
             }
         }
-        if (ScreenPolyCount >= 2) ScreenPolyline();
+        if (ScreenPolyCount >= 2) g.ScreenPolyline();
         ClearScreenPoly();
         return 0;
     } catch (const TCanvasError&) {
@@ -536,6 +544,12 @@ int32_t TGraph1::DrawWorldPolyline() {
     }
     ClearScreenPoly();
     return 3;
+}
+
+} // namespace
+
+int32_t TGraph1::DrawWorldPolyline() {
+    return DrawPolyline(*this, TLook::Unknown);
 }
 
 int32_t TGraph1::FillWorldPolygon() {
@@ -602,20 +616,22 @@ int32_t TGraph1::DrawRect(double x1, double y1, double x2, double y2, double ang
 int32_t TGraph1::DrawEllipse(double cx, double cy, double r, double f, double t) {
     if (!AllFinite({cx, cy, r, f, t})) return 3;
     int32_t small = 0;
-    if (DrawProvenSmallArc(*this, cx, cy, r, f, t, 0, FullStep(), nullptr, small)) return small;
+    const TLook look = DrawArcIfSmall(*this, cx, cy, r, f, t, 0, FullStep(), nullptr, small);
+    if (look == TLook::InsideSmall) return small;
     std::vector<TDPoint> points = Points(
         [&](std::vector<TDPoint>& p) { EllipseSampler(cx, cy, r, f, t).Append(p, 0, FullStep()); });
-    return DrawPoints(std::move(points), [this] { return DrawWorldPolyline(); });
+    return DrawPoints(std::move(points), [this, look] { return DrawPolyline(*this, look); });
 }
 
 int32_t TGraph1::DrawEllipseArc(double cx, double cy, double r, double f, double t, double s,
                                 double w) {
     if (!AllFinite({cx, cy, r, f, t, s, w})) return 3;
     int32_t small = 0;
-    if (DrawProvenSmallArc(*this, cx, cy, r, f, t, s, ArcStep(w), nullptr, small)) return small;
+    const TLook look = DrawArcIfSmall(*this, cx, cy, r, f, t, s, ArcStep(w), nullptr, small);
+    if (look == TLook::InsideSmall) return small;
     std::vector<TDPoint> points = Points(
         [&](std::vector<TDPoint>& p) { EllipseSampler(cx, cy, r, f, t).Append(p, s, ArcStep(w)); });
-    return DrawPoints(std::move(points), [this] { return DrawWorldPolyline(); });
+    return DrawPoints(std::move(points), [this, look] { return DrawPolyline(*this, look); });
 }
 
 int32_t TGraph1::DrawEllipseMapped(double cx, double cy, double r, double f, double t, double bx,
@@ -624,12 +640,13 @@ int32_t TGraph1::DrawEllipseMapped(double cx, double cy, double r, double f, dou
     if (!AllFinite({cx, cy, r, f, t, bx, by, b1, b2, b3, b4, sc})) return 3;
     const BlockTransform m{bx, by, b1, b2, b3, b4, sc};
     int32_t small = 0;
-    if (DrawProvenSmallArc(*this, cx, cy, r, f, t, 0, FullStep(), &m, small)) return small;
+    const TLook look = DrawArcIfSmall(*this, cx, cy, r, f, t, 0, FullStep(), &m, small);
+    if (look == TLook::InsideSmall) return small;
     std::vector<TDPoint> points = Points([&](std::vector<TDPoint>& p) {
         EllipseSampler(cx, cy, r, f, t).Append(p, 0, FullStep());
         MapAll(p, m);
     });
-    return DrawPoints(std::move(points), [this] { return DrawWorldPolyline(); });
+    return DrawPoints(std::move(points), [this, look] { return DrawPolyline(*this, look); });
 }
 
 int32_t TGraph1::DrawEllipseArcMapped(double cx, double cy, double r, double f, double t, double s,
@@ -638,12 +655,13 @@ int32_t TGraph1::DrawEllipseArcMapped(double cx, double cy, double r, double f, 
     if (!AllFinite({cx, cy, r, f, t, s, w, bx, by, b1, b2, b3, b4, sc})) return 3;
     const BlockTransform m{bx, by, b1, b2, b3, b4, sc};
     int32_t small = 0;
-    if (DrawProvenSmallArc(*this, cx, cy, r, f, t, s, ArcStep(w), &m, small)) return small;
+    const TLook look = DrawArcIfSmall(*this, cx, cy, r, f, t, s, ArcStep(w), &m, small);
+    if (look == TLook::InsideSmall) return small;
     std::vector<TDPoint> points = Points([&](std::vector<TDPoint>& p) {
         EllipseSampler(cx, cy, r, f, t).Append(p, s, ArcStep(w));
         MapAll(p, m);
     });
-    return DrawPoints(std::move(points), [this] { return DrawWorldPolyline(); });
+    return DrawPoints(std::move(points), [this, look] { return DrawPolyline(*this, look); });
 }
 
 int32_t TGraph1::FillDisk(double cx, double cy, double r) {

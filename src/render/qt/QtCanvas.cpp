@@ -192,7 +192,9 @@ void TQtCanvas::DoLineTo(int32_t fromX, int32_t fromY, int32_t x, int32_t y) {
     const TCanvasState& s = State();
     if (s.PenStyle == TPenStyle::Clear || (fromX == x && fromY == y)) return;
     const int32_t width = std::clamp(s.PenWidth, 1, MaxPenWidth);
-    if (width == 1)
+    if (width == 1 && y == fromY && int64_t{x} - fromX == 1)
+        OnePixel(fromX, fromY);
+    else if (width == 1)
         ThinLine(ThinPenOf(), fromX, fromY, x, y);
     else
         WideLine(fromX, fromY, x, y, width);
@@ -223,6 +225,17 @@ TQtCanvas::TThinPen TQtCanvas::ThinPenOf() {
     pen.Width = Image_.width();
     pen.Height = Image_.height();
     return pen;
+}
+
+// The thin line from (x, y) one pixel to the right, as ThinLine draws it: the pixel at (x, y)
+// when it is inside the image and the pattern is on there. Every pixel a shape too small to
+// draw leaves is one of these.
+void TQtCanvas::OnePixel(int32_t x, int32_t y) {
+    const TPattern pattern = PatternOf(State().PenStyle);
+    if (x >= 0 && y >= 0 && x < Image_.width() && y < Image_.height() &&
+        PatternOn(pattern, DashStep_))
+        reinterpret_cast<QRgb*>(Image_.scanLine(y))[x] = Rgb(State().PenColor);
+    if (pattern.Count != 0) DashStep_ = (DashStep_ + 1) % pattern.Period;
 }
 
 // The pixels k = 0 .. n - 1 of the line, n the longer of |dx| and |dy|: along the longer axis

@@ -100,6 +100,7 @@ private:
     };
     TThinPen ThinPenOf();
     void ThinLine(const TThinPen& pen, int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+    void OnePixel(int32_t x, int32_t y);
     void WideLine(double x0, double y0, double x1, double y1, int32_t width);
 
     QImage Image_;
