@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <QImage>
 
@@ -197,6 +198,35 @@ TEST(QtCanvas, PolylineDrawsAsItsMoveToAndLineTo) {
             c->LineTo(25, 12);
         EXPECT_TRUE(once.Image() == calls.Image())
             << static_cast<int>(p.style) << " width " << p.width;
+    }
+}
+
+TEST(QtCanvas, OnePixelLinesDrawAsLongerLines) {
+    // One-pixel steps to the right, each its own LineTo, against the same steps as one polyline:
+    // the pixels, the pattern's progress through them and the images' edges alike.
+    const TPenStyle styles[] = {TPenStyle::Solid, TPenStyle::Dash, TPenStyle::Dot,
+                                TPenStyle::DashDot, TPenStyle::DashDotDot};
+    const TCanvasPoint starts[] = {{-3, 4}, {5, 0}, {15, 9}, {18, 5}, {-1, -1}, {7, 10}, {3, -2}};
+    for (const TPenStyle style : styles) {
+        TQtCanvas steps(20, 10), run(20, 10);
+        for (TQtCanvas* c : {&steps, &run})
+            c->SetPen(Red, style, 1);
+        for (const TCanvasPoint& p : starts) {
+            std::vector<TCanvasPoint> points;
+            for (int32_t k = 0; k <= 30; ++k)
+                points.push_back({p.X + k, p.Y});
+            steps.MoveTo(p.X, p.Y);
+            for (size_t k = 1; k < points.size(); ++k)
+                steps.LineTo(points[k].X, points[k].Y);
+            run.Polyline(points);
+            // A lone pixel after a pattern under way, as a shape too small to draw leaves it.
+            for (TQtCanvas* c : {&steps, &run}) {
+                c->MoveTo(p.X + 2, p.Y + 1);
+                c->LineTo(p.X + 9, p.Y + 1);
+                c->LineTo(p.X + 10, p.Y + 1);
+            }
+        }
+        EXPECT_TRUE(steps.Image() == run.Image()) << static_cast<int>(style);
     }
 }
 
