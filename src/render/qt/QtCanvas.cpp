@@ -174,12 +174,14 @@ TQtCanvas::TQtCanvas(int32_t width, int32_t height, int32_t background) {
 }
 
 int32_t TQtCanvas::PixelColor(int32_t x, int32_t y) const {
+    EndFills();
     if (!Image_.valid(x, y)) return -1;
     const QRgb p = Image_.pixel(x, y);
     return qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16);
 }
 
 bool TQtCanvas::SavePng(const Text& path) const {
+    EndFills();
     return !Image_.isNull() && Image_.save(ToQString(path), "PNG");
 }
 
@@ -323,6 +325,7 @@ void TQtCanvas::WideLine(double x0, double y0, double x1, double y1, int32_t wid
     if (!ClipSegment(x0, y0, x1, y1, -guard, -guard, Image_.width() + guard,
                      Image_.height() + guard))
         return;
+    EndFills();
     QPainter painter(&Image_);
     if (!painter.isActive()) throw TCanvasError("painter not active");
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -356,12 +359,15 @@ void TQtCanvas::DoFillPolygon(std::span<const TGPPointF> points) {
     qpoly.reserve(static_cast<qsizetype>(poly.size()));
     for (const TPt& p : poly)
         qpoly.append(QPointF(p.X, p.Y));
-    QPainter painter(&Image_);
-    if (!painter.isActive()) throw TCanvasError("painter not active");
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(State().FillColor));
-    painter.drawPolygon(qpoly, Qt::OddEvenFill);
+    if (FillPainter_ == nullptr) {
+        auto painter = std::make_unique<QPainter>(&Image_);
+        if (!painter->isActive()) throw TCanvasError("painter not active");
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setPen(Qt::NoPen);
+        FillPainter_ = std::move(painter);
+    }
+    FillPainter_->setBrush(QColor::fromRgba(State().FillColor));
+    FillPainter_->drawPolygon(qpoly, Qt::OddEvenFill);
 }
 
 std::unique_ptr<TCanvasImage> TQtCanvas::DoLoadImage(const Text& path) {
@@ -403,6 +409,7 @@ void TQtCanvas::DoDrawImagePart(const TCanvasImage& image, float x, float y, flo
     const QRectF source(sx + (visible.left() - target.left()) * fx,
                         sy + (visible.top() - target.top()) * fy, visible.width() * fx,
                         visible.height() * fy);
+    EndFills();
     QPainter painter(&Image_);
     if (!painter.isActive()) throw TCanvasError("painter not active");
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);

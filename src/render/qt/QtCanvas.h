@@ -27,10 +27,12 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <tuple>
 
 #include <QFont>
 #include <QImage>
+#include <QPainter>
 #include <QString>
 
 #include "render/Canvas.h"
@@ -50,7 +52,10 @@ public:
     // A size the image cannot be made in leaves it null, and every drawing call then fails.
     TQtCanvas(int32_t width, int32_t height, int32_t background = 0xFFFFFF);
 
-    const QImage& Image() const { return Image_; }
+    const QImage& Image() const {
+        EndFills();
+        return Image_;
+    }
     // Windows colour value of a pixel; -1 outside the image.
     int32_t PixelColor(int32_t x, int32_t y) const;
     bool SavePng(const Text& path) const;
@@ -103,7 +108,12 @@ private:
     void OnePixel(int32_t x, int32_t y);
     void WideLine(double x0, double y0, double x1, double y1, int32_t width);
 
+    // Fills one after another share one painter; it ends before anything else paints with one,
+    // and before the image is shown.
+    void EndFills() const { FillPainter_.reset(); }
+
     QImage Image_;
+    mutable std::unique_ptr<QPainter> FillPainter_; // destroyed before the image
     int64_t DashStep_ = 0; // pixels of the pen's pattern used since the last MoveTo
     std::map<TFontKey, TTextFont> Fonts_;
 };

@@ -90,6 +90,7 @@ void TQtCanvas::DoTextOut(int32_t x, int32_t y, const Text& text) {
     const double w = Image_.width(), h = Image_.height();
     if (x < -reach || y < -reach || x > w + reach || y > h + reach) return;
 
+    EndFills();
     QPainter painter(&Image_);
     if (!painter.isActive()) throw TCanvasError("painter not active");
     painter.setRenderHint(QPainter::TextAntialiasing, false);

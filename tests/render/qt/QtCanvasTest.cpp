@@ -270,6 +270,40 @@ TEST(QtCanvas, FillsInTheAlternateMode) {
     EXPECT_EQ(Row(c, 10, 3, 36), "..##############################..");
 }
 
+TEST(QtCanvas, FillsBetweenOtherDrawingKeepTheirOrder) {
+    // Fills share one painter between them; lines, wide lines, texts and a copy of the image
+    // taken between fills still see and keep the order of drawing.
+    TQtCanvas c(40, 40);
+    const auto square = [&](float x0, float y0, float x1, float y1, uint32_t argb) {
+        c.SetFillColor(argb);
+        const TGPPointF pts[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        c.FillPolygon(pts);
+    };
+    square(2, 2, 20, 20, 0xFF0000FF); // blue
+    c.SetPen(Red, TPenStyle::Solid, 1);
+    c.MoveTo(0, 10);
+    c.LineTo(30, 10);                 // across the blue square
+    square(8, 8, 12, 12, 0xFF00FF00); // green, over the line
+    const QImage before = c.Image();
+    square(14, 14, 16, 16, 0xFF00FF00); // right after the copy
+    c.SetPen(Red, TPenStyle::Solid, 3);
+    c.MoveTo(30, 2);
+    c.LineTo(30, 20);                 // a wide line between fills
+    square(29, 5, 35, 7, 0xFF0000FF); // blue over the wide line
+    SavePicture(c, "fills-between");
+    EXPECT_EQ(c.PixelColor(1, 10), Red);
+    EXPECT_EQ(c.PixelColor(5, 10), Red);       // the line over the first fill
+    EXPECT_EQ(c.PixelColor(10, 10), 0x00FF00); // the second fill over the line
+    EXPECT_EQ(c.PixelColor(5, 5), Blue);
+    EXPECT_EQ(c.PixelColor(30, 6), Blue);
+    EXPECT_EQ(c.PixelColor(30, 15), Red);
+    // The copy holds the picture as it was when taken.
+    EXPECT_EQ(before.pixel(30, 6) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(before.pixel(10, 10) & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(before.pixel(15, 15) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(c.PixelColor(15, 15), 0x00FF00);
+}
+
 TEST(QtCanvas, HugePolygonPointsAreClippedFirst) {
     TQtCanvas c(30, 30);
     c.SetFillColor(0xFFFF0000); // red
