@@ -3,7 +3,8 @@
 // to them (100 x 100 pixels, so that no line or dash walk grows long), line-type patterns on,
 // auxiliaries and the base-point mark switched by the input. The archive documents are drawn
 // in their order and in display order, turned by an angle from the input. Nothing may crash or
-// hang.
+// hang, and drawing small shapes as their proven pixel must give every call that measuring them
+// gives.
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +12,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "core/GraAtt.h"
@@ -83,6 +86,33 @@ struct TDrawing {
     }
 };
 
+// The calls of one whole drawing in the document's order, shapes that provably come to a pixel
+// drawn as their pixel or measured edge by edge.
+template <class Doc>
+std::vector<std::string> DrawnCalls(Doc& doc, const TChoices& c, bool prove) {
+    TGraph1::ProveSmallShapes = prove;
+    std::vector<std::string> calls;
+    {
+        TDrawing drawing(c);
+        if constexpr (std::is_same_v<Doc, TJwwData>) {
+            doc.FileColorSet();
+            doc.FileLtypeSet();
+        }
+        doc.SetGAttLayer();
+        FitView();
+        GLDrawALL(doc);
+        calls = drawing.canvas.Calls();
+    }
+    TGraph1::ProveSmallShapes = true;
+    return calls;
+}
+
+// A pixel proven for a small shape must be what measuring it gives.
+template <class Doc>
+void CompareProvenSmallShapes(Doc& doc, const TChoices& c) {
+    if (DrawnCalls(doc, c, true) != DrawnCalls(doc, c, false)) __builtin_trap();
+}
+
 template <class Doc>
 void DrawArchive(const Text& src, const TChoices& c) {
     auto doc = std::make_unique<Doc>();
@@ -90,6 +120,7 @@ void DrawArchive(const Text& src, const TChoices& c) {
     // What a failed read keeps is drawn too: the drawing must take any document.
     doc->FileIn(src);
     doc->GetMinMaxZahyo();
+    CompareProvenSmallShapes(*doc, c);
     TDrawing drawing(c);
     if constexpr (std::is_same_v<Doc, TJwwData>) {
         doc->FileColorSet();
@@ -110,6 +141,7 @@ void DrawOldFormat(const Text& src, const TChoices& c) {
     auto doc = std::make_unique<Doc>();
     doc->FileIn(src);
     doc->GetMinMaxZahyo();
+    CompareProvenSmallShapes(*doc, c);
     TDrawing drawing(c);
     doc->SetGAttLayer();
     FitView();
