@@ -1,6 +1,8 @@
 // The batch's road for one .jws source: check, read, curve attribute, write. Between reading and
 // the curve attribute the document is measured twice, from the same leftover extents: the box
-// computed from the samples that estimates leave must be bit for bit the box of every sample.
+// computed from the samples that estimates leave must be bit for bit the box of every sample. The
+// source is also read without laying out its block tree, as the batch reads it, and must give the
+// same result and write the same bytes.
 
 #include <array>
 #include <bit>
@@ -51,10 +53,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (jws.FileCheck(src)) {
         // The program goes on only with what was read whole. A partly read document is a sound
         // document all the same, which a library caller may write: it takes the same steps here.
-        jws.FileIn(src);
+        const bool read = jws.FileIn(src);
         const std::array<double, 4> start = {ExtMinX, ExtMinY, ExtMaxX, ExtMaxY};
         if (Measure(jws, start, true) != Measure(jws, start, false)) __builtin_trap();
         fuzz::CurveAndWrite(jws, jws.MojiEncode ? 32 : 0, dst);
+        // Read without laying out the block tree's nodes, as the batch reads: the same result
+        // and the same bytes written.
+        static TJwsData bare;
+        bare.KeepBlockTreeNodes = false;
+        fuzz::RemoveFile("bare.jws");
+        if (bare.FileIn(src) != read || bare.BlockTreeTooLarge != jws.BlockTreeTooLarge)
+            __builtin_trap();
+        fuzz::CurveAndWrite(bare, bare.MojiEncode ? 32 : 0, fuzz::FileName("bare.jws"));
+        if (fuzz::FileBytes(fuzz::PathOf("bare.jws")) !=
+            fuzz::FileBytes(fuzz::PathOf("result.jws")))
+            __builtin_trap();
+        bare.DataFree();
     }
     jwk.DataFree();
     jws.DataFree();

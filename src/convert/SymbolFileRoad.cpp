@@ -39,7 +39,13 @@ bool ConvertSymbolFile(TJwsData& jws, TJwkData& jwk, TJwTrans& trans, const Text
     } else if (ext == u".jws") {
         if (jws.FileCheck(src)) {
             // No measurement here: the header's extents are written back as they were read,
-            // and nothing on this road reads the box.
+            // and nothing on this road reads the box. Nor the block tree: the writer needs only
+            // the definitions' marks and numbers, so its nodes are not laid out.
+            struct TNoTreeNodes {
+                TJwsData& d;
+                explicit TNoTreeNodes(TJwsData& doc) : d(doc) { d.KeepBlockTreeNodes = false; }
+                ~TNoTreeNodes() { d.KeepBlockTreeNodes = true; }
+            } noNodes(jws);
             read = jws.FileIn(src);
             if (read) {
                 SetCurveAttribute(jws);

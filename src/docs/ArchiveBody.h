@@ -58,6 +58,11 @@ public:
     // Set by MakeBlockTree when the nesting is too large to lay out (see BlockTreeNodeLimit): the
     // tree is then empty, and the extents, the counts and block explosion refuse to work on it.
     bool BlockTreeTooLarge = false;
+    // False: MakeBlockTree marks and numbers the definitions and decides whether the tree fits,
+    // as always, but lays out no node (the tree stays empty). For a reader that only rewrites the
+    // document and reads nothing of the tree: a figure full of block instances holds about as
+    // many nodes as entities. Emptying the document leaves it as it is.
+    bool KeepBlockTreeNodes = true;
     int32_t EntBlockNum = 0; // definitions referenced by the tree; the writer's definition count
     Text BindImageFolder;
     std::vector<TBindImageType> BindImage;

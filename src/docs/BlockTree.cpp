@@ -292,6 +292,7 @@ bool TArchiveBody::MakeBlockTree() {
             BlockTreeTooLarge = true;
             return false;
         }
+        if (!KeepBlockTreeNodes) return true;
 
         std::vector<TSharedText> names(defCount);
         for (const int32_t i : reached)

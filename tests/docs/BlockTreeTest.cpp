@@ -227,5 +227,55 @@ TEST(BlockTree, DeepChainsAreWrittenWhole) {
     EXPECT_EQ(back.EntBlockTreeN, 100);
 }
 
+// Without nodes the tree build decides and marks exactly as with them: the result, the refusal
+// of a tree too large, the marks, the output numbers and EntBlockNum.
+TEST(BlockTree, WithoutNodesTheMarksNumbersAndResultStay) {
+    struct TCase {
+        const char* name;
+        std::vector<TEntJwwBlockDef> defs;
+        std::vector<TEntJwwBlock> top;
+    };
+    std::vector<TEntJwwBlockDef> exponential, deep;
+    for (uint32_t i = 0; i < 40; ++i)
+        exponential.push_back(i + 1 < 40
+                                  ? Def(i, u"d", {InsertAt(i + 1, 0, 0), InsertAt(i + 1, 1, 0)})
+                                  : Def(i, u"last"));
+    for (uint32_t i = 0; i < 300; ++i)
+        deep.push_back(Def(i, u"d", {InsertAt(i + 1, 0, 1)}));
+    const TCase cases[] = {
+        {"no top-level insertion", {Def(1, u"a", {InsertAt(2, 0, 0)}), Def(2, u"b")}, {}},
+        {"a missing definition, one unreferenced",
+         {Def(1, u"a"), Def(2, u"b"), Def(3, u"c", {InsertAt(1, 0, 0)})},
+         {InsertAt(9, 0, 0), InsertAt(3, 1, 1)}},
+        {"duplicate numbers", {Def(5, u"first"), Def(5, u"second")}, {InsertAt(5, 0, 0)}},
+        {"cycles",
+         {Def(1, u"a", {InsertAt(2, 0, 0)}), Def(2, u"b", {InsertAt(1, 0, 0), InsertAt(2, 0, 0)})},
+         {InsertAt(1, 0, 0), InsertAt(2, 0, 0)}},
+        {"too large", exponential, {InsertAt(0, 0, 0)}},
+        {"deep", deep, {InsertAt(0, 0, 0), InsertAt(150, 0, 0)}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TJwsData kept, bare;
+        for (TJwsData* d : {&kept, &bare}) {
+            SetDefs(*d, c.defs);
+            SetTop(*d, c.top);
+        }
+        bare.KeepBlockTreeNodes = false;
+        EXPECT_EQ(bare.MakeBlockTree(), kept.MakeBlockTree());
+        EXPECT_EQ(bare.BlockTreeTooLarge, kept.BlockTreeTooLarge);
+        EXPECT_EQ(bare.EntBlockNum, kept.EntBlockNum);
+        for (size_t i = 0; i < c.defs.size(); ++i) {
+            EXPECT_EQ(bare.EntBlockDef[i].ref_flag, kept.EntBlockDef[i].ref_flag) << i;
+            EXPECT_EQ(bare.EntBlockDef[i].ref_no, kept.EntBlockDef[i].ref_no) << i;
+        }
+        EXPECT_EQ(bare.EntBlockTreeN, 0);
+        EXPECT_TRUE(bare.EntBlockTree.empty());
+        // Emptying the document keeps the choice; the nodes come back when asked for.
+        bare.DataFree();
+        EXPECT_FALSE(bare.KeepBlockTreeNodes);
+    }
+}
+
 } // namespace
 } // namespace tarnuk
