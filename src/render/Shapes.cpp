@@ -263,10 +263,11 @@ int32_t ProvenSmallShape(TGraph1& g, size_t n) {
     return 2;
 }
 
-// The 2 by 2 matrix's largest singular value, or more; NaN when it cannot be bounded here.
+// The 2 by 2 matrix's largest singular value, or more; NaN when it cannot be bounded here: f^2
+// below must neither underflow nor overflow.
 double NormBound(double b1, double b2, double b3, double b4) {
     const double f = b1 * b1 + b2 * b2 + b3 * b3 + b4 * b4;
-    if (!(f >= 1e-280) || !std::isfinite(f)) return NAN;
+    if (!(f >= 1e-150 && f <= 1e150)) return NAN;
     const double d = b1 * b4 - b2 * b3;
     // sigma^2 = (f + sqrt(f^2 - 4 d^2)) / 2; the rounding of f^2 - 4 d^2 is at most a few 2^-52
     // f^2, and the term added covers it many times over.

@@ -541,6 +541,8 @@ TEST_F(SmallShapeTest, ArcsProvenSmallDrawAsMeasured) {
         {50, 50, 1e-5, 0, 0, 1e-5, 1e-5},       // tiny scale and divisor
         {50, 50, 1e12, 0, 0, 1e12, 1e12},       // huge scale and divisor
         {50, 50, 1e-150, 0, 0, 1e-150, 1e-150}, // a norm past what is bounded here
+        {50, 50, 1e-100, 0, 0, 1e-102, 1e-100}, // tiny, and far from a turn and a scale
+        {50, 50, 1e100, 0, 0, 1e98, 1e100},     // huge, and far from a turn and a scale
         {50, 50, 0, 0, 0, 0, 1},                // every point on the origin
         {50, 50, -0.0, 0, 0, -0.0, 1},
         {50, 50, 2, 2, 1, 1, 1}, // singular
@@ -558,6 +560,18 @@ TEST_F(SmallShapeTest, ArcsProvenSmallDrawAsMeasured) {
         {2e-12, 50, 0, 1, 0, 0, 1, false, {}},
         {0.2, 50, 0.19, 1, 0, 0, 7, false, {}},    // reaching to the edge
         {99.8, 99.8, 0.15, 1, 0, 0, 7, false, {}}, // at a corner
+        // Mapped flat: 2.2 pixels along x, where a bound by the map's mean stretch would take
+        // it for 1.8.
+        {50,
+         50,
+         1.3,
+         1,
+         0,
+         1.5707963267948966 - 1,
+         2,
+         true,
+         {0, 4.95e-99, 1e-100, 0, 0, 1e-102, 1e-100}},
+        {50, 50, 1.3, 1, 0, 1.5707963267948966 - 1, 2, true, {0, 49.5, 1, 0, 0, 0.01, 1}},
     };
     std::mt19937_64 random(7);
     const auto real = [&](double a, double b) {
@@ -585,8 +599,14 @@ TEST_F(SmallShapeTest, ArcsProvenSmallDrawAsMeasured) {
                 const double x = c.cx * m.sc - m.bx, y = c.cy * m.sc - m.by;
                 c.cx = (m.b4 * x - m.b2 * y) / det;
                 c.cy = (m.b1 * y - m.b3 * x) / det;
-                const double scale = std::sqrt(std::fabs(det)) / std::fabs(m.sc);
-                c.r /= scale;
+                // The radius so that the length along the map's longest stretch is about the
+                // 2 pixels that decide.
+                const double f2 = (m.b1 * m.b1 + m.b2 * m.b2 + m.b3 * m.b3 + m.b4 * m.b4) /
+                                  (m.sc * m.sc),
+                             d2 = det / (m.sc * m.sc);
+                const double stretch =
+                    std::sqrt((f2 + std::sqrt(std::max(0.0, f2 * f2 - 4 * d2 * d2))) / 2);
+                c.r /= stretch;
             }
         }
         cases.push_back(c);
