@@ -359,15 +359,16 @@ void TQtCanvas::DoFillPolygon(std::span<const TGPPointF> points) {
     qpoly.reserve(static_cast<qsizetype>(poly.size()));
     for (const TPt& p : poly)
         qpoly.append(QPointF(p.X, p.Y));
-    if (FillPainter_ == nullptr) {
+    if (FillPainter_.Get() == nullptr) {
         auto painter = std::make_unique<QPainter>(&Image_);
         if (!painter->isActive()) throw TCanvasError("painter not active");
         painter->setRenderHint(QPainter::Antialiasing, false);
         painter->setPen(Qt::NoPen);
-        FillPainter_ = std::move(painter);
+        FillPainter_.Set(std::move(painter));
     }
-    FillPainter_->setBrush(QColor::fromRgba(State().FillColor));
-    FillPainter_->drawPolygon(qpoly, Qt::OddEvenFill);
+    QPainter& painter = *FillPainter_.Get();
+    painter.setBrush(QColor::fromRgba(State().FillColor));
+    painter.drawPolygon(qpoly, Qt::OddEvenFill);
 }
 
 std::unique_ptr<TCanvasImage> TQtCanvas::DoLoadImage(const Text& path) {

@@ -51,6 +51,9 @@ public:
     // An image of width x height pixels filled with the background (Windows colour value).
     // A size the image cannot be made in leaves it null, and every drawing call then fails.
     TQtCanvas(int32_t width, int32_t height, int32_t background = 0xFFFFFF);
+    ~TQtCanvas() override { EndFills(); }
+    TQtCanvas(const TQtCanvas&) = default;
+    TQtCanvas& operator=(const TQtCanvas&) = default;
 
     const QImage& Image() const {
         EndFills();
@@ -109,11 +112,30 @@ private:
     void WideLine(double x0, double y0, double x1, double y1, int32_t width);
 
     // Fills one after another share one painter; it ends before anything else paints with one,
-    // and before the image is shown.
-    void EndFills() const { FillPainter_.reset(); }
+    // before the image is shown, and before the canvas is copied or goes. A copy starts without
+    // one (declared before the image, so that the source's painter ends before its image is
+    // copied).
+    class TFillPainter {
+    public:
+        TFillPainter() = default;
+        TFillPainter(const TFillPainter& other) { other.End(); }
+        TFillPainter& operator=(const TFillPainter& other) {
+            other.End();
+            End();
+            return *this;
+        }
+        ~TFillPainter() = default;
+        QPainter* Get() const { return Painter_.get(); }
+        void Set(std::unique_ptr<QPainter> painter) const { Painter_ = std::move(painter); }
+        void End() const { Painter_.reset(); }
 
+    private:
+        mutable std::unique_ptr<QPainter> Painter_;
+    };
+    void EndFills() const { FillPainter_.End(); }
+
+    TFillPainter FillPainter_;
     QImage Image_;
-    mutable std::unique_ptr<QPainter> FillPainter_; // destroyed before the image
     int64_t DashStep_ = 0; // pixels of the pen's pattern used since the last MoveTo
     std::map<TFontKey, TTextFont> Fonts_;
 };

@@ -286,6 +286,11 @@ TEST(QtCanvas, FillsBetweenOtherDrawingKeepTheirOrder) {
     square(8, 8, 12, 12, 0xFF00FF00); // green, over the line
     const QImage before = c.Image();
     square(14, 14, 16, 16, 0xFF00FF00); // right after the copy
+    // A copy of the canvas between fills goes on with fills of its own.
+    TQtCanvas twin = c;
+    twin.SetFillColor(0xFFFF0000);
+    const TGPPointF corner[] = {{0, 0}, {3, 0}, {3, 3}, {0, 3}};
+    twin.FillPolygon(corner);
     c.SetPen(Red, TPenStyle::Solid, 3);
     c.MoveTo(30, 2);
     c.LineTo(30, 20);                 // a wide line between fills
@@ -302,6 +307,10 @@ TEST(QtCanvas, FillsBetweenOtherDrawingKeepTheirOrder) {
     EXPECT_EQ(before.pixel(10, 10) & 0xFFFFFF, 0x00FF00u);
     EXPECT_EQ(before.pixel(15, 15) & 0xFFFFFF, 0x0000FFu);
     EXPECT_EQ(c.PixelColor(15, 15), 0x00FF00);
+    EXPECT_EQ(c.PixelColor(1, 1), White);
+    EXPECT_EQ(twin.PixelColor(1, 1), Red);
+    EXPECT_EQ(twin.PixelColor(15, 15), 0x00FF00);
+    EXPECT_EQ(twin.PixelColor(30, 6), White);
 }
 
 TEST(QtCanvas, HugePolygonPointsAreClippedFirst) {
