@@ -86,31 +86,32 @@ struct TDrawing {
     }
 };
 
-// The calls of one whole drawing in the document's order, shapes that provably come to a pixel
-// drawn as their pixel or measured edge by edge.
+// Loads what the drawing takes from the document, fits the view and draws the document whole in
+// its order, on the drawing made last.
 template <class Doc>
-std::vector<std::string> DrawnCalls(Doc& doc, const TChoices& c, bool prove) {
-    TGraph1::ProveSmallShapes = prove;
+void DrawWholeDocument(Doc& doc) {
+    if constexpr (std::is_same_v<Doc, TJwwData>) {
+        doc.FileColorSet();
+        doc.FileLtypeSet();
+    }
+    doc.SetGAttLayer();
+    FitView();
+    GLDrawALL(doc);
+}
+
+// The calls of that drawing with every shape measured edge by edge, none drawn as a pixel proven
+// for it: what the drawing as it is must give.
+template <class Doc>
+std::vector<std::string> MeasuredCalls(Doc& doc, const TChoices& c) {
+    TGraph1::ProveSmallShapes = false;
     std::vector<std::string> calls;
     {
         TDrawing drawing(c);
-        if constexpr (std::is_same_v<Doc, TJwwData>) {
-            doc.FileColorSet();
-            doc.FileLtypeSet();
-        }
-        doc.SetGAttLayer();
-        FitView();
-        GLDrawALL(doc);
+        DrawWholeDocument(doc);
         calls = drawing.canvas.Calls();
     }
     TGraph1::ProveSmallShapes = true;
     return calls;
-}
-
-// A pixel proven for a small shape must be what measuring it gives.
-template <class Doc>
-void CompareProvenSmallShapes(Doc& doc, const TChoices& c) {
-    if (DrawnCalls(doc, c, true) != DrawnCalls(doc, c, false)) __builtin_trap();
 }
 
 template <class Doc>
@@ -120,15 +121,10 @@ void DrawArchive(const Text& src, const TChoices& c) {
     // What a failed read keeps is drawn too: the drawing must take any document.
     doc->FileIn(src);
     doc->GetMinMaxZahyo();
-    CompareProvenSmallShapes(*doc, c);
+    const std::vector<std::string> measured = MeasuredCalls(*doc, c);
     TDrawing drawing(c);
-    if constexpr (std::is_same_v<Doc, TJwwData>) {
-        doc->FileColorSet();
-        doc->FileLtypeSet();
-    }
-    doc->SetGAttLayer();
-    FitView();
-    GLDrawALL(*doc);
+    DrawWholeDocument(*doc);
+    if (drawing.canvas.Calls() != measured) __builtin_trap();
     const bool flg1 = (c.bits >> 2) & 1, flg2 = (c.bits >> 3) & 1, flg3 = (c.bits >> 4) & 1;
     const int32_t lay1 = (c.bits >> 5) == 7 ? -1 : (c.bits >> 5) * 2;
     GLDrawALL3(*doc, 0, lay1, -1, flg1, flg2, flg3, c.rot);
@@ -141,11 +137,10 @@ void DrawOldFormat(const Text& src, const TChoices& c) {
     auto doc = std::make_unique<Doc>();
     doc->FileIn(src);
     doc->GetMinMaxZahyo();
-    CompareProvenSmallShapes(*doc, c);
+    const std::vector<std::string> measured = MeasuredCalls(*doc, c);
     TDrawing drawing(c);
-    doc->SetGAttLayer();
-    FitView();
-    GLDrawALL(*doc);
+    DrawWholeDocument(*doc);
+    if (drawing.canvas.Calls() != measured) __builtin_trap();
 }
 
 } // namespace

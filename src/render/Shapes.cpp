@@ -218,6 +218,9 @@ TQuickLook QuickLook(size_t n) {
     return q;
 }
 
+// What is known of a shape's points before they are measured.
+enum class TLook { Unknown, Inside, InsideSmall };
+
 // Whether the n points (finite, looked at by QuickLook) all lie inside the view, and whether the
 // screen length that MeasureEdges would total is then at most 2 pixels: the shape is then the
 // pixel at its last point, without measuring it.
@@ -228,8 +231,6 @@ TQuickLook QuickLook(size_t n) {
 // times the zoom within 2.5 * 2^-53 M; PointDistance and the running sum add at most 2^-52 and
 // 2^-53 per edge relatively; the sum of `edges` in double is within n 2^-53 of its exact value.
 // The margins below are those bounds several times over.
-enum class TLook { Unknown, Inside, InsideSmall };
-
 TLook LookInside(const TGraph1& g, const TQuickLook& q, size_t n) {
     if (!TGraph1::ProveSmallShapes) return TLook::Unknown;
     if (OutCode(q.minX, q.minY, ViewLeft, ViewBottom, ViewRight, ViewTop) != 0 ||
@@ -254,11 +255,12 @@ TLook LookInside(const TGraph1& g, const TQuickLook& q, size_t n) {
     return std::isfinite(bound) && bound < 2 - 1e-9 ? TLook::InsideSmall : TLook::Inside;
 }
 
-// The shape LookInside found small: what MeasureEdges and SmallShape would give.
-int32_t ProvenSmallShape(TGraph1& g, size_t n) {
+// A shape LookInside found small, `last` its last point: what MeasureEdges and SmallShape would
+// give.
+int32_t ProvenSmallShape(TGraph1& g, TDPoint last) {
     if (g.Canvas == nullptr) return 3;
     double sx = 0, sy = 0;
-    g.WorldToScreen(sx, sy, WorldPoly[n - 1].X, WorldPoly[n - 1].Y);
+    g.WorldToScreen(sx, sy, last.X, last.Y);
     g.PutPixel(sx, sy);
     return 2;
 }
@@ -475,17 +477,10 @@ TLook DrawArcIfSmall(TGraph1& g, double cx, double cy, double r, double f, doubl
     const TLook look = LookInside(g, q, count);
     if (look != TLook::InsideSmall) return look;
     ClearWorldPoly();
-    if (g.Canvas == nullptr) {
-        result = 3;
-        return look;
-    }
     TDPoint last = EllipseSampler(cx, cy, r, f, t).PointAt(start, step, count - 1);
     if (m != nullptr) MapPoint(last.X, last.Y, *m, last.X, last.Y);
-    double sx = 0, sy = 0;
-    g.WorldToScreen(sx, sy, last.X, last.Y);
     try {
-        g.PutPixel(sx, sy);
-        result = 2;
+        result = ProvenSmallShape(g, last);
     } catch (const TCanvasError&) {
         ClearScreenPoly();
         result = 3;
@@ -508,7 +503,7 @@ int32_t DrawPolyline(TGraph1& g, TLook known) {
         inside = LookInside(g, look, n);
     }
     try {
-        if (inside == TLook::InsideSmall) return ProvenSmallShape(g, n);
+        if (inside == TLook::InsideSmall) return ProvenSmallShape(g, WorldPoly[n - 1]);
         if (BeyondOneSide(inside, n)) return 1;
         const Measure m = MeasureEdges(g, n);
         if (!m.usable) return 3;
@@ -570,7 +565,7 @@ int32_t TGraph1::FillWorldPolygon() {
             WorldPolyCount = static_cast<int32_t>(n);
         }
         const TLook inside = LookInside(*this, QuickLook(n), n);
-        if (inside == TLook::InsideSmall) return ProvenSmallShape(*this, n);
+        if (inside == TLook::InsideSmall) return ProvenSmallShape(*this, WorldPoly[n - 1]);
         if (BeyondOneSide(inside, n)) return 1;
         // Unlike the polyline, edges that are all rejected give no 1: they total 0 pixels.
         const Measure m = MeasureEdges(*this, n);

@@ -124,9 +124,8 @@ private:
             End();
             return *this;
         }
-        ~TFillPainter() = default;
         QPainter* Get() const { return Painter_.get(); }
-        void Set(std::unique_ptr<QPainter> painter) const { Painter_ = std::move(painter); }
+        void Set(std::unique_ptr<QPainter> painter) { Painter_ = std::move(painter); }
         void End() const { Painter_.reset(); }
 
     private:
