@@ -3,7 +3,7 @@
 // Ends the program on SIGINT, SIGTERM and SIGHUP the way the close button does, so that the
 // window's close handler runs (the work folder goes, the settings are saved). The signal handler
 // only writes a byte to a pipe; the event loop reads it and calls back. From the first signal on,
-// the signals have their default action again: a second one ends the program at once.
+// the signals it caught have their default action again: a second one ends the program at once.
 
 #include <QObject>
 
@@ -27,7 +27,6 @@ private:
     void Received();
 
     std::function<void()> onSignal_;
-    int readFd_ = -1;
     QSocketNotifier* notifier_ = nullptr;
     struct sigaction previous_[3] = {};
     bool caught_[3] = {};

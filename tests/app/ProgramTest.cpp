@@ -48,7 +48,8 @@ public:
     fs::path Desktop() const { return Root() / "home" / "Desktop"; }
     fs::path Prog() const { return Root() / "prog"; }
 
-    bool Start(const std::vector<fs::path>& files) {
+    // `hangUpIgnored`: started as under nohup, with SIGHUP ignored.
+    bool Start(const std::vector<fs::path>& files, bool hangUpIgnored = false) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("HOME"), QString::fromStdString((Root() / "home").string()));
@@ -58,9 +59,10 @@ public:
         program.setProcessEnvironment(env);
         // Whatever started the tests (nohup, a background job) may have it ignore stop signals,
         // which the program then keeps ignoring: start it as a terminal would.
-        program.setChildProcessModifier([] {
+        program.setChildProcessModifier([hangUpIgnored] {
             for (const int s : {SIGINT, SIGTERM, SIGHUP})
                 ::signal(s, SIG_DFL);
+            if (hangUpIgnored) ::signal(SIGHUP, SIG_IGN);
         });
         QStringList args;
         for (const fs::path& f : files)
@@ -133,6 +135,31 @@ TEST(Program, AStopSignalClosesTheWindowAsTheCloseButtonDoes) {
         const std::string settings(std::istreambuf_iterator<char>(dat), {});
         EXPECT_EQ(std::count(settings.begin(), settings.end(), '\n'), 14) << signal;
     }
+}
+
+TEST(Program, UnderNohupAHangUpWhileItClosesChangesNothing) {
+    ProgramRun run;
+    ASSERT_TRUE(run.Start({Example("sample.jws")}, true));
+    ASSERT_TRUE(ProgramRun::WaitFor([&] { return fs::exists(run.Desktop() / "sample.jws"); }));
+    ASSERT_TRUE(ProgramRun::WaitFor([&] { return fs::exists(run.Prog() / "tarnuk.dat"); }));
+    fs::remove(run.Prog() / "tarnuk.dat");
+
+    const auto pid = static_cast<pid_t>(run.program.processId());
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    // Hang-ups all through the close: each one would end the program if SIGTERM had made them
+    // fatal again.
+    bool finished = false;
+    for (int i = 0; i < 60000 && !finished; ++i) {
+        ::kill(pid, SIGHUP);
+        finished = run.program.waitForFinished(1);
+    }
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.program.exitCode(), 0) << run.program.readAllStandardError().toStdString();
+    EXPECT_FALSE(fs::exists(run.Prog() / "TEMP"));
+    std::ifstream dat(run.Prog() / "tarnuk.dat", std::ios::binary);
+    const std::string settings(std::istreambuf_iterator<char>(dat), {});
+    EXPECT_EQ(std::count(settings.begin(), settings.end(), '\n'), 14);
 }
 
 } // namespace
