@@ -99,6 +99,12 @@ TEST(RuntimeFolder, AUsableFolderIsKeptOtherwiseAPrivateOneIsMade) {
              return std::nullopt;
          },
          Private},
+        {"the private folder left without access is closed again",
+         [&](const fs::path& tmp) {
+             folder(tmp / own, 0);
+             return std::nullopt;
+         },
+         Private},
         {"the private folder's name taken by a file",
          [&](const fs::path& tmp) {
              std::ofstream(tmp / own) << "x";
