@@ -52,7 +52,8 @@ public:
     // not be read back with such a scale); the other targets take the scales as they stand.
 
     // The old symbol document P_JWK into the symbol document P_JWS: coordinates divided by the
-    // source's scale, on the grid; extents copied from the source (GetMinMaxZahyo beforehand).
+    // source's scale (UsableJwkScale: 1.0 for one its reader would not have kept), on the grid;
+    // extents copied from the source (GetMinMaxZahyo beforehand).
     void JWKtoJWSobj();
     // JWKtoJWSobj for a caller that needs P_JWK no more: each kind of its records is freed as
     // soon as it has been converted, so that the two documents are never held whole at once, and

@@ -298,7 +298,7 @@ std::array<double, 16> GroupScales(const TJwcData& c) {
 
 TOldConversion JwkConversion(const TJwkData& k, std::span<const TEntJwcMojiType> types) {
     TOldConversion c;
-    c.factor = static_cast<double>(1.0L / k.Enthd.scale);
+    c.factor = static_cast<double>(1.0L / UsableJwkScale(k.Enthd.scale));
     c.textTypes = types;
     c.scaleImageSizes = true;
     return c;
@@ -324,7 +324,7 @@ namespace {
 void JwkToJws(TJwTrans& engine, const TJwkData& k, TJwsData& s,
               std::function<void(int32_t)> kindDone) {
     const auto types = WorkingTextTypes();
-    StartArchiveTarget(s, EqualScales(k.Enthd.scale));
+    StartArchiveTarget(s, EqualScales(UsableJwkScale(k.Enthd.scale)));
     s.Enthd.jwID = u"JwsData";
     s.Enthd.BasePoint_x = s.Enthd.BasePoint_y = 0;
     s.Enthd.Mx1 = k.myMinWx;
@@ -373,7 +373,7 @@ void TJwTrans::JWKtoJCFobj() {
     const TJwkData& k = *P_JWK;
     TJcfData& j = *P_JCF;
     const auto types = WorkingTextTypes();
-    StartArchiveTarget(j, JcfGroupScales(EqualScales(k.Enthd.scale)));
+    StartArchiveTarget(j, JcfGroupScales(EqualScales(UsableJwkScale(k.Enthd.scale))));
     j.Enthd.BasePoint_x = j.Enthd.BasePoint_y = 0;
     ConvertOldEntities(*this, k, j, JwkConversion(k, types));
 }

@@ -49,6 +49,10 @@ void Release(std::vector<T>& array) {
 
 } // namespace
 
+float UsableJwkScale(float scale) {
+    return std::isfinite(scale) && scale > kScaleFloor ? scale : 1.0f;
+}
+
 TJwkData::TJwkData() {
     DataInit();
 }
@@ -109,9 +113,9 @@ bool TJwkData::ReadHeader(ByteReader& r) {
     Enthd.org_y = ToSingle(TextToReal(v[5]));
     Enthd.dispScale = ToSingle(TextToReal(v[6]));
     Enthd.strSpace = TextToInt(v[7]);
-    Enthd.scale = ToSingle(TextToReal(v[8]));
-    // A zero, negative or unreadable scale would divide every coordinate by nothing.
-    if (!(Enthd.scale > kScaleFloor)) Enthd.scale = 1.0f;
+    // A scale text beyond single precision ("1E39") reads as infinity, which is no more usable
+    // than a zero or negative one.
+    Enthd.scale = UsableJwkScale(ToSingle(TextToReal(v[8])));
     Enthd.para.clear();
     return true;
 }
@@ -258,7 +262,7 @@ bool TJwkData::AddEntPost() {
 // ---- measuring and counting
 
 void TJwkData::GetMinMaxZahyo() {
-    const double scale = Enthd.scale;
+    const double scale = UsableJwkScale(Enthd.scale);
     ExtentsStart(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, 0.0, 0.0, scale);
     ForEachExtentPoint(
         [&](double x, double y) { ExtentsGrow(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, x, y, scale); });

@@ -29,6 +29,11 @@ struct TEntJwkHeader {
     bool operator==(const TEntJwkHeader&) const = default;
 };
 
+// The scale a .jwk document is read, measured and converted with: its own when that is a finite
+// number above 1e-14, else 1.0. A zero, negative, infinite or unreadable scale would divide
+// every coordinate into nothing, a mirror image or infinity.
+float UsableJwkScale(float scale);
+
 class TJwkData : public TOldFormatBody<TEntJwkHeader> {
 public:
     // The record families' defaults (InitJwcDefaults) must be set first: the text types are
@@ -75,9 +80,9 @@ public:
 
     // --- Measuring, counting, changing everything (over the header counts)
 
-    // The extents in world units (myMinWx .. myMaxWy too), into the library-wide ExtMinX ..
-    // ExtMaxY. The box always holds the origin; a single point grows by 10 on every side. The
-    // counts by property are the old-format body's.
+    // The extents in world units (stored values over UsableJwkScale of Enthd.scale; myMinWx ..
+    // myMaxWy too), into the library-wide ExtMinX .. ExtMaxY. The box always holds the origin; a
+    // single point grows by 10 on every side. The counts by property are the old-format body's.
     void GetMinMaxZahyo();
     // Moves by (dx, dy) in world units.
     void MoveEntALL(double dx, double dy);

@@ -175,9 +175,8 @@ protected:
 // the .jcf takes 1.0 there and keeps the other groups' scales; its file passes the check and reads
 // back with every entity and definition the conversion gave it. An ordinary scale goes through.
 //
-// The .jwk's one scale is also the divisor of its coordinates, which stays as the source has it:
-// with 0, -0 or NaN no coordinate is finite and the conversion keeps no entity; with +inf every
-// coordinate becomes 0, so only the point outlives the drop of collapsed lines, arcs and texts.
+// The .jwk's one scale is also the divisor of its coordinates: one its reader would not keep
+// divides as 1.0, so the conversion keeps every entity, as at scale 1.
 TEST_F(JcfScales, UnusableSourceScalesBecomeOneAndTheFileReadsBackWhole) {
     const double scales[] = {0, -0.0, -1, kNaN, kInf, 2.5};
     const double jcfScales[] = {1, 1, 1, 1, 1, 2.5};
@@ -186,7 +185,7 @@ TEST_F(JcfScales, UnusableSourceScalesBecomeOneAndTheFileReadsBackWhole) {
         std::array<int32_t, 6> entities; // top-level entities of the converted document, by scale
     };
     const Source sources[] = {
-        {From::Jwk, {0, 0, 4, 0, 1, 4}},
+        {From::Jwk, {4, 4, 4, 4, 4, 4}},
         {From::Jwc, {5, 5, 5, 5, 5, 5}},
         {From::Jws, {4, 4, 4, 4, 4, 4}},
         {From::Jww, {4, 4, 4, 4, 4, 4}},
@@ -237,12 +236,13 @@ TEST_F(JcfScales, UnusableSourceScalesBecomeOneAndTheFileReadsBackWhole) {
     }
 }
 
-// The conversions into symbol and drawing documents keep a source scale of 0 as it stands.
+// The conversions of the drawing formats into symbol and drawing documents keep a group scale of
+// 0 or below as it stands; a .jwk scale its reader would not keep converts as 1.0.
 TEST_F(JcfScales, OtherTargetsKeepTheSourceScale) {
     jwk.DataInit();
     jwk.Enthd.scale = 0;
     t.JWKtoJWSobj();
-    EXPECT_EQ(jws.EntLgrp[kGroup].adScale, 0.0);
+    EXPECT_EQ(jws.EntLgrp[kGroup].adScale, 1.0);
 
     jwc.DataInit();
     jwc.DataDefaultSet();

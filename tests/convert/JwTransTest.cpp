@@ -291,7 +291,7 @@ TEST_F(JwkToJws, WalksStayWithinTheArrays) {
 }
 
 TEST_F(JwkToJws, NonFiniteValuesNeverReachTheOutput) {
-    jwk->Enthd.scale = 1e-45f; // the scaled values overflow single precision
+    jwk->Enthd.scale = 2e-14f; // the scaled values overflow single precision
     Line(0, 0, 1e30f, 1);
     Point(1e30f, 0);
     Point(0, 0);

@@ -465,6 +465,48 @@ TEST_F(Conversions, JwkToJcfHeader) {
     EXPECT_TRUE(jcf.EntMoj.empty());
 }
 
+// A scale that is not a finite number above the reader's floor converts as the reader would
+// have read it: as 1.0, every entity kept, the header and the groups as at scale 1.
+TEST_F(Conversions, UnusableJwkScalesConvertAsScaleOne) {
+    const auto fill = [](TJwkData& d, float scale) {
+        d.DataInit();
+        d.Enthd.scale = scale;
+        AddLine(d, 0, 0, 10, 0);
+        AddLine(d, 1, 2, 3, 40);
+        AddArc(d, 5, 5, 2, 0, 90);
+        AddText(d, 0, 0, 10, 0, u"t");
+        AddText(d, 1, 1, 4, 1, u"^@BMa.bmp,100,50");
+        AddPoint(d, 1, 1);
+        AddPoint(d, -3, 7);
+        d.GetMinMaxZahyo();
+    };
+    const auto converted = [&](float scale, bool toJws) {
+        fill(jwk, scale);
+        if (toJws) {
+            t.JWKtoJWSobj();
+            return WrittenBytes(jws, 420);
+        }
+        t.JWKtoJCFobj();
+        return WrittenBytes(jcf, 420);
+    };
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const float unusable[] = {0.0f,  -0.0f, std::numeric_limits<float>::quiet_NaN(), kInf, -kInf,
+                              -2.0f, 1e-15f};
+    for (const bool toJws : {true, false}) {
+        const Bytes want = converted(1.0f, toJws);
+        EXPECT_EQ((toJws ? jws.Entities() : jcf.Entities()).noN, 7);
+        for (const float scale : unusable) {
+            SCOPED_TRACE(::testing::Message() << (toJws ? "to .jws" : "to .jcf") << ", " << scale);
+            EXPECT_EQ(converted(scale, toJws), want);
+            EXPECT_EQ((toJws ? jws.Entities() : jcf.Entities()).noN, 7);
+        }
+    }
+    // The floor itself is still a scale.
+    fill(jwk, 2e-14f);
+    t.JWKtoJWSobj();
+    EXPECT_EQ(jws.EntLgrp[0].adScale, static_cast<double>(2e-14f));
+}
+
 TEST_F(Conversions, JwcHeadersBasePointsAndGroupScales) {
     jwc.EntLgrp[3].scale = 50;
     jwc.EntLgrp[15].scale = 0.5f;

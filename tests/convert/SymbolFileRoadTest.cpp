@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
+#include "ConvertFixture.h"
 #include "convert/CurveAttribute.h"
 #include "convert/JwTrans.h"
 #include "convert/SymbolFileRoad.h"
@@ -97,6 +100,43 @@ TEST(SymbolFileRoad, WritesWhatTheWholeReadingWrites) {
             EXPECT_EQ(back.EntBlockTreeN, whole.EntBlockTreeN);
         }
     }
+}
+
+// An old symbol file whose scale text overflows single precision ("1E39" would be infinite)
+// converts as at scale 1, every entity kept.
+TEST(SymbolFileRoad, AnOldSymbolFileWithAScaleBeyondSinglePrecisionConvertsWhole) {
+    InitJwcDefaults();
+    InitJwwDefaults();
+    testing::TempDir dir;
+    TJwkData source;
+    source.DataDefaultSet();
+    AddLine(source, 0, 0, 10, 0);
+    AddLine(source, 1, 2, 3, 40);
+    AddArc(source, 5, 5, 2, 0, 90);
+    AddText(source, 0, 0, 10, 0, u"t");
+    AddText(source, 1, 1, 4, 1, u"u");
+    AddPoint(source, 1, 1);
+    AddPoint(source, -3, 7);
+    const Text plain = dir.Name("plain.jwk");
+    ASSERT_TRUE(source.FileOut(plain));
+    // The header line ends in ",1" and a zero byte within its 200-byte block, blanks after it.
+    Bytes bytes = testing::FileBytes(plain);
+    constexpr std::string_view kEnd(",1\0", 3);
+    const auto at = std::search(bytes.begin() + 198, bytes.begin() + 398, kEnd.begin(), kEnd.end());
+    ASSERT_NE(at, bytes.begin() + 398);
+    constexpr std::string_view kHuge(",1E39\0", 6);
+    std::copy(kHuge.begin(), kHuge.end(), at);
+    const Text huge = dir.Write("huge.jwk", bytes);
+
+    TJwsData jws;
+    TJwkData jwk;
+    TJwTrans trans;
+    ASSERT_TRUE(ConvertSymbolFile(jws, jwk, trans, plain, dir.Name("plain.jws")));
+    ASSERT_TRUE(ConvertSymbolFile(jws, jwk, trans, huge, dir.Name("huge.jws")));
+    EXPECT_EQ(testing::FileBytes(dir.Name("huge.jws")), testing::FileBytes(dir.Name("plain.jws")));
+    TJwsData back;
+    ASSERT_TRUE(back.FileIn(dir.Name("huge.jws")));
+    EXPECT_EQ(back.Entities().noN, 7);
 }
 
 } // namespace
