@@ -147,8 +147,9 @@ bool TJcfData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState) 
         },
         [&](ByteReader& head) {
             // A head whose scales are not all greater than 0 gives no entity count; nothing
-            // after it is read (the bytes at 144 are the entity count, not a definition section).
-            if (!HeadScalesReadBack(EntLgrp)) return true;
+            // after it is read (the bytes at 144 are the entity count, not a definition
+            // section). What follows is not read, so the read is not whole.
+            if (!HeadScalesReadBack(EntLgrp)) return false;
             // The section reader takes the entity count again, from byte 144.
             ByteReader r = head.From(kHeadSize);
             ReadSections(r, Counts(), tagBudget);

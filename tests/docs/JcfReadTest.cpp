@@ -185,19 +185,31 @@ TEST_F(JcfRead, ShortFilesFailAndLeaveTheDocumentEmpty) {
     EXPECT_EQ(d.EntBlockTreeN, 0);
 }
 
-TEST_F(JcfRead, ScaleNotGreaterThanZeroReadsTheHeadAlone) {
-    for (double bad : {0.0, -2.0, kNaN}) {
-        const Text name = dir.Write("z.jcf", TwoLines(600, JcfHead(4, 5, ScalesWith(7, bad))));
+// Such a head is read, but nothing behind it: a read of the file is not whole, at any length.
+TEST_F(JcfRead, ScaleNotGreaterThanZeroReadsTheHeadAloneAndIsNotWhole) {
+    for (double bad : {0.0, -0.0, -2.0, kNaN}) {
+        SCOPED_TRACE(bad);
+        const Bytes file = TwoLines(420, JcfHead(4, 5, ScalesWith(7, bad)));
+        const Text name = dir.Write("z.jcf", file);
         TJcfData d;
         ASSERT_TRUE(d.FileHeaderIn(name));
         EXPECT_EQ(d.EntLgrp.size(), 16u);
         EXPECT_EQ(d.Enthd.n1, 0);
         EXPECT_EQ(d.Enthd.jwVer, 0);
         EXPECT_EQ(d.Enthd.BasePoint_x, 4);
-        ASSERT_TRUE(d.FileIn(name));
+        EXPECT_FALSE(d.FileCheck(name));
+        EXPECT_FALSE(d.FileIn(name));
+        // What the reading left stays.
+        EXPECT_EQ(d.Enthd.BasePoint_x, 4);
         EXPECT_EQ(d.Enthd.n1, 0);
         EXPECT_EQ(d.EntLineN, 0);
         EXPECT_EQ(d.Enthd.n2, 0);
+        EXPECT_FALSE(d.FilePrevIn(name, 10));
+        for (size_t size = 148; size < file.size(); ++size) {
+            const Text cut = dir.Write(
+                "cut.jcf", Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size)));
+            EXPECT_FALSE(TJcfData().FileIn(cut)) << size;
+        }
     }
 }
 
