@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "JwsFixture.h"
@@ -115,21 +117,38 @@ TEST(ReaderBounds, JwkTextsTogetherTakeNoMoreThanThePoolAndItsSharingRoom) {
 TEST(ReaderBounds, ADrawingReadBackWritesTheSameBytesAgain) {
     InitJwwDefaults();
     testing::TempDir dir;
+    // A whole drawing of our own, then its packed print value (resolution 987654, switch 3)
+    // made -7 in place.
+    TJwwData made;
+    made.DataDefaultSet();
+    made.Enthd.nPrtDpi = 987654;
+    made.Enthd.nPrtDispOnlyNonDraw = 3;
+    ASSERT_TRUE(made.AddEntPre());
+    ASSERT_TRUE(made.AddEntLine(5, 1, 2, 3, 1, 7, 0, 0, 0, 10, 10));
+    ASSERT_TRUE(made.AddEntPost());
+    const Text source = dir.Name("source.jww");
+    ASSERT_TRUE(made.FileOut(source, 700));
+    Bytes bytes = testing::FileBytes(source);
+    const uint8_t packed[4] = {0x3F, 0xB4, 0x96, 0x00}; // 9876543, little-endian
+    const auto at = std::search(bytes.begin(), bytes.end(), std::begin(packed), std::end(packed));
+    ASSERT_NE(at, bytes.end());
+    const uint8_t negative[4] = {0xF9, 0xFF, 0xFF, 0xFF}; // -7
+    std::copy(std::begin(negative), std::end(negative), at);
+    dir.Write("source.jww", bytes);
+
     TJwwData d;
-    d.FileIn(Fixture("jww-print-switch.jww"));
-    const int32_t ver = d.Enthd.jwVer;
-    ASSERT_EQ(ver, 700);
-    EXPECT_LT(d.Enthd.nPrtDispOnlyNonDraw, 0);
+    ASSERT_TRUE(d.FileIn(source));
+    ASSERT_EQ(d.Enthd.jwVer, 700);
+    EXPECT_EQ(d.Enthd.nPrtDpi, 0);
+    EXPECT_EQ(d.Enthd.nPrtDispOnlyNonDraw, -7);
+    EXPECT_EQ(d.EntLineN, 1);
     const Text first = dir.Name("first.jww");
     const Text second = dir.Name("second.jww");
-    ASSERT_TRUE(d.FileOut(first, ver));
+    ASSERT_TRUE(d.FileOut(first, 700));
     TJwwData back;
     ASSERT_TRUE(back.FileIn(first));
-    ASSERT_TRUE(back.FileOut(second, ver));
-    Bytes a, b;
-    ASSERT_TRUE(ReadFileBytes(first, a));
-    ASSERT_TRUE(ReadFileBytes(second, b));
-    EXPECT_EQ(a, b);
+    ASSERT_TRUE(back.FileOut(second, 700));
+    EXPECT_EQ(testing::FileBytes(first), testing::FileBytes(second));
 }
 
 } // namespace
