@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -41,12 +42,25 @@ TQtShell::~TQtShell() {
     if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
 }
 
+namespace {
+
+// A user folder: the environment variable's absolute path first, as users who set
+// XDG_DESKTOP_DIR or XDG_DOCUMENTS_DIR expect; else what Qt finds (the entry in user-dirs.dirs,
+// else the folder's default under the home folder).
+Text UserFolder(const char* variable, QStandardPaths::StandardLocation location) {
+    const QString given = qEnvironmentVariable(variable);
+    if (!given.isEmpty() && QDir::isAbsolutePath(given)) return FromQString(QDir::cleanPath(given));
+    return FromQString(QStandardPaths::writableLocation(location));
+}
+
+} // namespace
+
 Text TQtShell::DesktopFolder() {
-    return FromQString(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    return UserFolder("XDG_DESKTOP_DIR", QStandardPaths::DesktopLocation);
 }
 
 Text TQtShell::DocumentsFolder() {
-    return FromQString(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    return UserFolder("XDG_DOCUMENTS_DIR", QStandardPaths::DocumentsLocation);
 }
 
 bool TQtShell::EscapeDown() {
