@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QByteArray>
+#include "TestEnvironment.h"
+
 #include <QStandardPaths>
 
 #include <optional>
@@ -13,27 +14,7 @@
 namespace tarnuk {
 namespace {
 
-// Sets an environment variable (or removes it, for nullopt) for the life of the object.
-class TVariable {
-public:
-    TVariable(const char* name, std::optional<std::string> value) : name_(name) {
-        if (qEnvironmentVariableIsSet(name)) old_ = qgetenv(name).toStdString();
-        Set(value);
-    }
-    ~TVariable() { Set(old_); }
-    TVariable(const TVariable&) = delete;
-    TVariable& operator=(const TVariable&) = delete;
-
-private:
-    void Set(const std::optional<std::string>& value) {
-        if (value)
-            qputenv(name_, QByteArray::fromStdString(*value));
-        else
-            qunsetenv(name_);
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing::TEnvironment;
 
 TEST(ShellServices, UserFoldersTakeTheEnvironmentsAbsolutePathsFirst) {
     struct TFolder {
@@ -50,7 +31,7 @@ TEST(ShellServices, UserFoldersTakeTheEnvironmentsAbsolutePathsFirst) {
         SCOPED_TRACE(f.variable);
         Text qtOwn;
         {
-            const TVariable unset(f.variable, std::nullopt);
+            const TEnvironment unset(f.variable, std::nullopt);
             qtOwn = FromQString(QStandardPaths::writableLocation(f.location));
             EXPECT_EQ((shell.*f.folder)(), qtOwn);
         }
@@ -67,7 +48,7 @@ TEST(ShellServices, UserFoldersTakeTheEnvironmentsAbsolutePathsFirst) {
         };
         for (const TCase& c : cases) {
             SCOPED_TRACE(c.value);
-            const TVariable given(f.variable, c.value);
+            const TEnvironment given(f.variable, c.value);
             EXPECT_EQ((shell.*f.folder)(), c.folder.empty() ? qtOwn : c.folder);
         }
     }

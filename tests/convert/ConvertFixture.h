@@ -95,6 +95,19 @@ void AddPoint(Doc& d, float x, float y, uint8_t col = 3, uint8_t lay = 0x21, uin
     d.Enthd.tenCount = d.tenN = static_cast<int32_t>(d.EntTen.size());
 }
 
+// Seven entities that the conversions keep at scale 1: two lines, an arc, a text, an image
+// reference and two points.
+template <class Doc>
+void AddSevenKept(Doc& d) {
+    AddLine(d, 0, 0, 10, 0);
+    AddLine(d, 1, 2, 3, 40);
+    AddArc(d, 5, 5, 2, 0, 90);
+    AddText(d, 0, 0, 10, 0, u"t");
+    AddText(d, 1, 1, 4, 1, u"^@BMa.bmp,100,50");
+    AddPoint(d, 1, 1);
+    AddPoint(d, -3, 7);
+}
+
 // A source that takes every path of the entity mapping: snapped, collapsing, kept and dropped
 // lines with curve flags; full, wrapped, negative, far and radius-0 arcs; texts of every angle
 // quadrant, of text types inside and outside the table, image references of each form; points.

@@ -471,13 +471,7 @@ TEST_F(Conversions, UnusableJwkScalesConvertAsScaleOne) {
     const auto fill = [](TJwkData& d, float scale) {
         d.DataInit();
         d.Enthd.scale = scale;
-        AddLine(d, 0, 0, 10, 0);
-        AddLine(d, 1, 2, 3, 40);
-        AddArc(d, 5, 5, 2, 0, 90);
-        AddText(d, 0, 0, 10, 0, u"t");
-        AddText(d, 1, 1, 4, 1, u"^@BMa.bmp,100,50");
-        AddPoint(d, 1, 1);
-        AddPoint(d, -3, 7);
+        AddSevenKept(d);
         d.GetMinMaxZahyo();
     };
     const auto converted = [&](float scale, bool toJws) {

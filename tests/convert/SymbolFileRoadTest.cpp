@@ -110,13 +110,7 @@ TEST(SymbolFileRoad, AnOldSymbolFileWithAScaleBeyondSinglePrecisionConvertsWhole
     testing::TempDir dir;
     TJwkData source;
     source.DataDefaultSet();
-    AddLine(source, 0, 0, 10, 0);
-    AddLine(source, 1, 2, 3, 40);
-    AddArc(source, 5, 5, 2, 0, 90);
-    AddText(source, 0, 0, 10, 0, u"t");
-    AddText(source, 1, 1, 4, 1, u"u");
-    AddPoint(source, 1, 1);
-    AddPoint(source, -3, 7);
+    AddSevenKept(source);
     const Text plain = dir.Name("plain.jwk");
     ASSERT_TRUE(source.FileOut(plain));
     // The header line ends in ",1" and a zero byte within its 200-byte block, blanks after it.

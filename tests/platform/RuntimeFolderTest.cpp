@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestEnvironment.h"
 #include "TestFolder.h"
 
 #include <sys/stat.h>
@@ -20,31 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets an environment variable (or removes it, for nullopt) for the life of the object.
-class TEnvironment {
-public:
-    TEnvironment(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        Set(value);
-    }
-    ~TEnvironment() { Set(old_); }
-    TEnvironment(const TEnvironment&) = delete;
-    TEnvironment& operator=(const TEnvironment&) = delete;
-
-private:
-    void Set(const std::optional<std::string>& value) {
-        if (value)
-            ::setenv(name_, value->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing::TEnvironment;
 
 std::optional<std::string> Variable(const char* name) {
-    const char* v = std::getenv(name);
-    return v ? std::optional<std::string>(v) : std::nullopt;
+    return TEnvironment::Variable(name);
 }
 
 unsigned ModeOf(const fs::path& p) {
