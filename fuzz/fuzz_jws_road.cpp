@@ -58,11 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (Measure(jws, start, true) != Measure(jws, start, false)) __builtin_trap();
         fuzz::CurveAndWrite(jws, jws.MojiEncode ? 32 : 0, dst);
         // Read without laying out the block tree's nodes, as the batch reads: the same result
-        // and the same bytes written.
+        // and the same bytes written. The tree is then not laid out exactly where the whole
+        // reading has nodes.
         static TJwsData bare;
-        bare.KeepBlockTreeNodes = false;
         fuzz::RemoveFile("bare.jws");
-        if (bare.FileIn(src) != read || bare.BlockTreeTooLarge != jws.BlockTreeTooLarge)
+        if (bare.FileIn(src, TBlockTreeNodes::MarksOnly) != read ||
+            bare.BlockTreeTooLarge != jws.BlockTreeTooLarge ||
+            bare.BlockTreeMarksOnly != (jws.EntBlockTreeN > 0))
             __builtin_trap();
         fuzz::CurveAndWrite(bare, bare.MojiEncode ? 32 : 0, fuzz::FileName("bare.jws"));
         if (fuzz::FileBytes(fuzz::PathOf("bare.jws")) !=

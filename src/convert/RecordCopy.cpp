@@ -77,8 +77,9 @@ void CopyArchiveRecords(const Source& source, Target& target,
     target.EntBlockTree.assign(source.EntBlockTree.begin(),
                                source.EntBlockTree.begin() + static_cast<std::ptrdiff_t>(nodes));
     target.EntBlockTreeN = static_cast<int32_t>(nodes);
-    // A tree the source could not lay out stays one that is not laid out.
+    // A tree the source could not lay out, or did not, stays one that is not laid out.
     target.BlockTreeTooLarge = source.BlockTreeTooLarge;
+    target.BlockTreeMarksOnly = source.BlockTreeMarksOnly;
     target.EntBlockNum = source.EntBlockNum;
 }
 

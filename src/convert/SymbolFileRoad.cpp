@@ -40,13 +40,9 @@ bool ConvertSymbolFile(TJwsData& jws, TJwkData& jwk, TJwTrans& trans, const Text
         if (jws.FileCheck(src)) {
             // No measurement here: the header's extents are written back as they were read,
             // and nothing on this road reads the box. Nor the block tree: the writer needs only
-            // the definitions' marks and numbers, so its nodes are not laid out.
-            struct TNoTreeNodes {
-                TJwsData& d;
-                explicit TNoTreeNodes(TJwsData& doc) : d(doc) { d.KeepBlockTreeNodes = false; }
-                ~TNoTreeNodes() { d.KeepBlockTreeNodes = true; }
-            } noNodes(jws);
-            read = jws.FileIn(src);
+            // the definitions' marks and numbers, so its nodes are not laid out. The document
+            // is emptied below, so nothing sees it without its tree.
+            read = jws.FileIn(src, TBlockTreeNodes::MarksOnly);
             if (read) {
                 SetCurveAttribute(jws);
                 jws.SetFileOutOption(jws.MojiEncode ? 32 : 0);

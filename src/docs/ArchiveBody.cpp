@@ -48,6 +48,7 @@ void TArchiveBody::InitBody() {
     Release(EntBlockTree);
     EntBlockTreeN = 0;
     BlockTreeTooLarge = false;
+    BlockTreeMarksOnly = false;
     EntBlockNum = 0;
     BindImageInit();
     FontNameN = 0;

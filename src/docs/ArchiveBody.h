@@ -27,6 +27,11 @@ struct TArchiveCounts {
     int32_t& n2;
 };
 
+// What MakeBlockTree builds: the whole tree, or only the definitions' marks, output numbers and
+// EntBlockNum (all a writer needs), for a reader that rewrites a document and reads nothing of its
+// tree: a figure full of block instances holds about as many nodes as entities.
+enum class TBlockTreeNodes { LayOut, MarksOnly };
+
 class TArchiveBody {
 public:
     TArchiveBody() = default;
@@ -56,13 +61,13 @@ public:
     std::vector<TEntJwwBlockTree> EntBlockTree;
     int32_t EntBlockTreeN = 0;
     // Set by MakeBlockTree when the nesting is too large to lay out (see BlockTreeNodeLimit): the
-    // tree is then empty, and the extents, the counts and block explosion refuse to work on it.
+    // tree is then empty, and the extents, the counts, block explosion and the drawing refuse to
+    // work on it.
     bool BlockTreeTooLarge = false;
-    // False: MakeBlockTree marks and numbers the definitions and decides whether the tree fits,
-    // as always, but lays out no node (the tree stays empty). For a reader that only rewrites the
-    // document and reads nothing of the tree: a figure full of block instances holds about as
-    // many nodes as entities. Emptying the document leaves it as it is.
-    bool KeepBlockTreeNodes = true;
+    // Set by MakeBlockTree(TBlockTreeNodes::MarksOnly) when the figure has block insertions: the
+    // marks, the output numbers and EntBlockNum are those of the whole tree, but no node was laid
+    // out. The tree's readers refuse as for a tree too large; MakeBlockTree() lays it out.
+    bool BlockTreeMarksOnly = false;
     int32_t EntBlockNum = 0; // definitions referenced by the tree; the writer's definition count
     Text BindImageFolder;
     std::vector<TBindImageType> BindImage;
@@ -127,8 +132,12 @@ public:
     // root is not expanded (a definition that holds itself has no finite tree). Past either
     // limit the tree stays empty, BlockTreeTooLarge is set and the result is false; the marks,
     // the output numbers and EntBlockNum are still those of the whole nesting, so a writer
-    // writes every definition the figure reaches.
-    bool MakeBlockTree();
+    // writes every definition the figure reaches. With MarksOnly everything is decided as with
+    // LayOut, the result included, but no node is laid out (BlockTreeMarksOnly).
+    bool MakeBlockTree(TBlockTreeNodes nodes = TBlockTreeNodes::LayOut);
+    // Whether the tree stands whole for the operations that read it (extents, counts, explosion,
+    // drawing): neither too large nor left without its nodes.
+    bool BlockTreeLaidOut() const { return !BlockTreeTooLarge && !BlockTreeMarksOnly; }
     // The output number of definition number n: the first definition carrying n gives its ref_no
     // when it is referenced and n itself when not; 0 when no definition carries n.
     uint32_t ChangeBlockNo(uint32_t n) const;
@@ -387,7 +396,7 @@ public:
     // tree, every definition and every insertion (their creation-order entries become (0, 0);
     // hd.n1 keeps its value, hd.n2 becomes 0). An empty tree changes nothing. False when memory
     // ran out part way: the copies so far stay, the blocks and the tree remain. False with
-    // nothing changed when the tree was too large to lay out (BlockTreeTooLarge).
+    // nothing changed when the tree is not laid out whole (BlockTreeLaidOut).
     bool BlockExplode(TArchiveCounts hd);
     // Appends one copy of e placed by the block transform (bx, by, b1 .. b4): a definition point
     // (u, v) goes to (b1 u + b2 v + bx, b3 u + b4 v + by). With lf false the copy takes layer
@@ -419,8 +428,8 @@ public:
     // Element counts of the figure (n1 .. n8, ns1 .. ns8) and of the block instances of the tree
     // (the counters ending in a): by layer group lay1 and layer lay2 (-1: any), by pen colour
     // co1, by line type, point code or text type ty1. A count beyond the 32-bit range stays at
-    // its largest value. False, with every count 0, when the block tree was too large to lay out
-    // (BlockTreeTooLarge).
+    // its largest value. False, with every count 0, when the block tree is not laid out whole
+    // (BlockTreeLaidOut).
     bool GetElementNum(int32_t lay1, int32_t lay2, int32_t& n1, int32_t& n2, int32_t& n3,
                        int32_t& n4, int32_t& n5, int32_t& n6, int32_t& n7, int32_t& n8,
                        int32_t& n1a, int32_t& n2a, int32_t& n3a, int32_t& n4a, int32_t& n5a,
@@ -469,10 +478,11 @@ protected:
     // (`state()`), reads the rest (`body(r)`), frees the bytes, builds the block-insertion tree
     // and runs `after()`. A file that cannot be read or a header that fails ends the read there
     // with false. A body that fails keeps what it read and gives false; so does a tree too
-    // large to lay out. Every step runs under RunFileOperation.
+    // large to lay out. `nodes` is passed to MakeBlockTree. Every step runs under
+    // RunFileOperation.
     template <class Head, class State, class Body, class After>
     bool ReadArchiveFile(const Text& fileName, Head&& head, State&& state, Body&& body,
-                         After&& after) {
+                         After&& after, TBlockTreeNodes nodes = TBlockTreeNodes::LayOut) {
         TFileBuffer file;
         if (!file.Read(fileName)) return false;
         ByteReader r(file.Data(), file.Size());
@@ -486,7 +496,7 @@ protected:
         file.Free();
         // A tree too large to lay out fails the read: nothing may then measure or explode part
         // of it.
-        if (!MakeBlockTree()) return false;
+        if (!MakeBlockTree(nodes)) return false;
         if (!RunFileOperation([&] { return after(); })) result = false;
         return result;
     }

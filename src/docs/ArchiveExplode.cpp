@@ -402,8 +402,9 @@ bool TArchiveBody::BlockExplodeSolid(TArchiveCounts hd, double bx, double by, do
 }
 
 bool TArchiveBody::BlockExplode(TArchiveCounts hd) {
-    // A tree too large to lay out is not there to explode: the definitions stay.
-    if (BlockTreeTooLarge) return false;
+    // A tree too large to lay out, or left without its nodes, is not there to explode: the
+    // definitions stay.
+    if (!BlockTreeLaidOut()) return false;
     if (EntBlockTreeN <= 0) return true;
 
     // Room for a first thousand copies of each kind; the steps grow further by thousands.

@@ -168,13 +168,13 @@ TTally Count(const Test& t, const TConstEntityLists& l, bool withBlocks) {
 // way of testing; its instances then add those counts. `byNode(node)` gives, for one instance,
 // nullptr to test the elements on their own values, or otherwise whether the instance's own
 // values match (then every element counts or none).
-// Nothing is counted (false) when the tree was too large to lay out.
+// Nothing is counted (false) when the tree is not laid out whole.
 template <class Test, class ByNode>
 bool CountAll(const TArchiveBody& b, const Test& test, const ByNode& byNode, TTally& figure,
               TTally& instances) {
     figure = TTally{};
     instances = TTally{};
-    if (b.BlockTreeTooLarge) return false;
+    if (!b.BlockTreeLaidOut()) return false;
     figure = Count(test, b.FigureKinds(), true);
     const size_t defCount = b.BlockDefCount();
     std::vector<int8_t> done(defCount, 0); // bit 1: own counts, bit 2: all counts

@@ -216,10 +216,11 @@ void InsertionMatrix(const TEntJwwBlock& b, double& m1, double& m2, double& m3, 
 
 } // namespace
 
-bool TArchiveBody::MakeBlockTree() {
+bool TArchiveBody::MakeBlockTree(TBlockTreeNodes nodes) {
     EntBlockTreeN = 0;
     std::vector<TEntJwwBlockTree>().swap(EntBlockTree);
     BlockTreeTooLarge = false;
+    BlockTreeMarksOnly = false;
     const size_t defCount = BoundedCount(EntBlockDef, EntBlockDefN);
     for (size_t i = 0; i < defCount; ++i) {
         EntBlockDef[i].ref_flag = false;
@@ -292,7 +293,10 @@ bool TArchiveBody::MakeBlockTree() {
             BlockTreeTooLarge = true;
             return false;
         }
-        if (!KeepBlockTreeNodes) return true;
+        if (nodes == TBlockTreeNodes::MarksOnly) {
+            BlockTreeMarksOnly = true;
+            return true;
+        }
 
         std::vector<TSharedText> names(defCount);
         for (const int32_t i : reached)

@@ -192,7 +192,7 @@ bool TJcfData::FileOut(const Text& fileName, int32_t ver) {
 // ---- extents and the building bracket
 
 bool TJcfData::GetMinMaxZahyo() {
-    if (BlockTreeTooLarge) return false;
+    if (!BlockTreeLaidOut()) return false;
     ExtentsStart(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, Enthd.BasePoint_x, Enthd.BasePoint_y, 1.0);
     GrowExtents();
     return true;

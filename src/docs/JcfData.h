@@ -54,8 +54,8 @@ public:
 
     // The extents of the figure from its base point, into the library-wide ExtMinX .. ExtMaxY and
     // myMinWx .. myMaxWy.
-    // False, with nothing changed, when the block tree was too large to lay out
-    // (BlockTreeTooLarge): extents are never taken from part of the instances.
+    // False, with nothing changed, when the block tree is not laid out whole
+    // (BlockTreeLaidOut): extents are never taken from part of the instances.
     bool GetMinMaxZahyo();
 
     // Closes a building bracket: trims every array to its count, rebuilds the block-insertion

@@ -118,7 +118,8 @@ bool TJwsData::FileHeaderIn(const Text& fileName) {
     });
 }
 
-bool TJwsData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState) {
+bool TJwsData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState,
+                        TBlockTreeNodes nodes) {
     DataInit();
     return ReadArchiveFile(
         fileName,
@@ -139,15 +140,15 @@ bool TJwsData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState) 
             ReadSections(r, Counts(), tagBudget);
             return true;
         },
-        [] { return true; });
+        [] { return true; }, nodes);
 }
 
-bool TJwsData::FileIn(const Text& fileName) {
-    return ReadFile(fileName, -1, true);
+bool TJwsData::FileIn(const Text& fileName, TBlockTreeNodes nodes) {
+    return ReadFile(fileName, -1, true, nodes);
 }
 
 bool TJwsData::FilePrevIn(const Text& fileName, int32_t zMaxN) {
-    return ReadFile(fileName, zMaxN < 0 ? 0 : zMaxN, false);
+    return ReadFile(fileName, zMaxN < 0 ? 0 : zMaxN, false, TBlockTreeNodes::LayOut);
 }
 
 // ---- writing
@@ -183,7 +184,7 @@ bool TJwsData::FileOut(const Text& fileName, int32_t ver) {
 }
 
 bool TJwsData::GetMinMaxZahyo() {
-    if (BlockTreeTooLarge) return false;
+    if (!BlockTreeLaidOut()) return false;
     ExtentsStart(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, Enthd.BasePoint_x, Enthd.BasePoint_y, 1.0);
     GrowExtents();
     return true;

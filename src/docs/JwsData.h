@@ -39,7 +39,8 @@ public:
     // Empties the document and reads only the header.
     bool FileHeaderIn(const Text& fileName);
     // Empties the document and reads the whole file; true when the whole stream was read.
-    bool FileIn(const Text& fileName);
+    // `nodes` is what the block-tree build after the read lays out (MakeBlockTree).
+    bool FileIn(const Text& fileName, TBlockTreeNodes nodes = TBlockTreeNodes::LayOut);
     // As FileIn, but reads at most zMaxN object tags and leaves the library-wide state alone.
     bool FilePrevIn(const Text& fileName, int32_t zMaxN);
     // Writes the document as version ver (230 at least; 300 goes out as 351). True when the whole
@@ -48,8 +49,8 @@ public:
 
     // The extents of the figure from its base point, into the library-wide ExtMinX .. ExtMaxY and
     // myMinWx .. myMaxWy.
-    // False, with nothing changed, when the block tree was too large to lay out
-    // (BlockTreeTooLarge): extents are never taken from part of the instances.
+    // False, with nothing changed, when the block tree is not laid out whole
+    // (BlockTreeLaidOut): extents are never taken from part of the instances.
     bool GetMinMaxZahyo();
 
     // Closes a building bracket: trims every array to its count, rebuilds the block-insertion
@@ -65,7 +66,7 @@ public:
 private:
     // Reads and checks the 452-byte header; raises EIoError.
     void ReadHeader(ByteReader& r);
-    bool ReadFile(const Text& fileName, int64_t tagBudget, bool setState);
+    bool ReadFile(const Text& fileName, int64_t tagBudget, bool setState, TBlockTreeNodes nodes);
 };
 
 } // namespace tarnuk

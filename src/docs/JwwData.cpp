@@ -242,7 +242,7 @@ void TJwwData::GetPaperSize(double& px, double& py) const {
 }
 
 bool TJwwData::GetMinMaxZahyo() {
-    if (BlockTreeTooLarge) return false;
+    if (!BlockTreeLaidOut()) return false;
     // The box starts at the first entity (index 0 of its array) of the first kind that has any.
     // A kind with entities ends the choice, also when its first text starts nothing; then, and
     // without any entity, the box grows from whatever the library-wide extents held.

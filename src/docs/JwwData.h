@@ -152,8 +152,8 @@ public:
     // The extents of the figure, into the library-wide ExtMinX .. ExtMaxY and myMinWx .. myMaxWy.
     // The box starts at the first entity of the first kind that has any (lines, arcs, points,
     // texts, dimensions, solids, insertions); without one it grows from the values it held.
-    // False, with nothing changed, when the block tree was too large to lay out
-    // (BlockTreeTooLarge): extents are never taken from part of the instances.
+    // False, with nothing changed, when the block tree is not laid out whole
+    // (BlockTreeLaidOut): extents are never taken from part of the instances.
     bool GetMinMaxZahyo();
     // Width and height in millimetres of the paper of Enthd.nZumen.
     void GetPaperSize(double& px, double& py) const;

@@ -91,13 +91,14 @@ TEST(SymbolFileRoad, WritesWhatTheWholeReadingWrites) {
         TJwTrans trans;
         const Text dst = dir.Name(huge ? "huge-out.jws" : "out.jws");
         EXPECT_EQ(ConvertSymbolFile(jws, jwk, trans, src, dst), read);
-        EXPECT_TRUE(jws.KeepBlockTreeNodes);
+        EXPECT_TRUE(jws.BlockTreeLaidOut());
         if (read) {
             EXPECT_EQ(testing::FileBytes(dst), testing::FileBytes(dir.Name("expected.jws")));
-            // What it wrote reads back with its whole tree.
-            TJwsData back;
-            ASSERT_TRUE(back.FileIn(dst));
-            EXPECT_EQ(back.EntBlockTreeN, whole.EntBlockTreeN);
+            // What it wrote reads back, into the document the road read without nodes, with its
+            // whole tree.
+            ASSERT_TRUE(jws.FileIn(dst));
+            EXPECT_TRUE(jws.BlockTreeLaidOut());
+            EXPECT_EQ(jws.EntBlockTreeN, whole.EntBlockTreeN);
         }
     }
 }

@@ -228,7 +228,8 @@ TEST(BlockTree, DeepChainsAreWrittenWhole) {
 }
 
 // Without nodes the tree build decides and marks exactly as with them: the result, the refusal
-// of a tree too large, the marks, the output numbers and EntBlockNum.
+// of a tree too large, the marks, the output numbers and EntBlockNum. A figure with insertions is
+// then not laid out, until MakeBlockTree() lays out the whole tree.
 TEST(BlockTree, WithoutNodesTheMarksNumbersAndResultStay) {
     struct TCase {
         const char* name;
@@ -261,8 +262,7 @@ TEST(BlockTree, WithoutNodesTheMarksNumbersAndResultStay) {
             SetDefs(*d, c.defs);
             SetTop(*d, c.top);
         }
-        bare.KeepBlockTreeNodes = false;
-        EXPECT_EQ(bare.MakeBlockTree(), kept.MakeBlockTree());
+        EXPECT_EQ(bare.MakeBlockTree(TBlockTreeNodes::MarksOnly), kept.MakeBlockTree());
         EXPECT_EQ(bare.BlockTreeTooLarge, kept.BlockTreeTooLarge);
         EXPECT_EQ(bare.EntBlockNum, kept.EntBlockNum);
         for (size_t i = 0; i < c.defs.size(); ++i) {
@@ -271,9 +271,16 @@ TEST(BlockTree, WithoutNodesTheMarksNumbersAndResultStay) {
         }
         EXPECT_EQ(bare.EntBlockTreeN, 0);
         EXPECT_TRUE(bare.EntBlockTree.empty());
-        // Emptying the document keeps the choice; the nodes come back when asked for.
-        bare.DataFree();
-        EXPECT_FALSE(bare.KeepBlockTreeNodes);
+        EXPECT_EQ(bare.BlockTreeMarksOnly, kept.EntBlockTreeN > 0);
+        EXPECT_EQ(bare.BlockTreeLaidOut(), kept.BlockTreeLaidOut() && kept.EntBlockTreeN == 0);
+
+        EXPECT_EQ(bare.MakeBlockTree(), kept.MakeBlockTree());
+        EXPECT_EQ(bare.BlockTreeLaidOut(), kept.BlockTreeLaidOut());
+        ASSERT_EQ(bare.EntBlockTreeN, kept.EntBlockTreeN);
+        for (size_t k = 0; k < static_cast<size_t>(kept.EntBlockTreeN); ++k) {
+            EXPECT_EQ(bare.EntBlockTree[k].defno, kept.EntBlockTree[k].defno) << k;
+            EXPECT_EQ(bare.EntBlockTree[k].parent, kept.EntBlockTree[k].parent) << k;
+        }
     }
 }
 

@@ -38,6 +38,7 @@ void FillDocument(Doc& d) {
     d.EntBlockTreeN = 2;
     d.EntBlockNum = 1;
     d.BlockTreeTooLarge = true;
+    d.BlockTreeMarksOnly = true;
     d.FileOutOpt = 32;
     d.FontNames = {u"ＭＳ ゴシック"};
     d.FontNameN = 1;

@@ -106,6 +106,53 @@ TEST(WholeTree, NestingOfAHundredByFiftyByFiftyIsWalkedWhole) {
     EXPECT_EQ(top, 49'490.0);
 }
 
+// A file read with only the tree's marks holds block instances without nodes: what walks the
+// tree refuses it rather than seeing no instances, until MakeBlockTree() lays the tree out. The
+// document's next read, straight after or after DataFree, lays out its whole tree.
+TEST(WholeTree, MarksOnlyReadIsRefusedByTheTreeWalksAndLeavesNothingBehind) {
+    InitJwwDefaults();
+    TJwsData whole;
+    Nesting100x50x50(whole);
+    TempDir dir;
+    const Text name = dir.Name("nesting.jws");
+    ASSERT_TRUE(whole.FileOut(name, 600));
+
+    TJwsData d;
+    ASSERT_TRUE(d.FileIn(name, TBlockTreeNodes::MarksOnly));
+    EXPECT_FALSE(d.BlockTreeLaidOut());
+    EXPECT_EQ(d.EntBlockTreeN, 0);
+    EXPECT_EQ(d.EntBlockNum, 2);
+    ExtMinX = -123;
+    EXPECT_FALSE(d.GetMinMaxZahyo());
+    EXPECT_EQ(ExtMinX, -123);
+    const TCounts c = AllCounts(d);
+    EXPECT_FALSE(c.ok);
+    EXPECT_EQ(c.n[6], 0);
+    EXPECT_FALSE(d.BlockExplode());
+    EXPECT_EQ(d.EntBlockN, 50);
+    EXPECT_EQ(d.EntBlockDefN, 2);
+
+    ASSERT_TRUE(d.MakeBlockTree());
+    EXPECT_TRUE(d.BlockTreeLaidOut());
+    EXPECT_EQ(d.EntBlockTreeN, 2550);
+    EXPECT_EQ(AllCounts(d).na[1], 250'000);
+
+    for (const bool freed : {false, true}) {
+        SCOPED_TRACE(freed ? "after DataFree" : "straight after");
+        ASSERT_TRUE(d.FileIn(name, TBlockTreeNodes::MarksOnly));
+        if (freed) {
+            d.DataFree();
+            EXPECT_TRUE(d.BlockTreeLaidOut());
+        }
+        ASSERT_TRUE(d.FileIn(name));
+        EXPECT_TRUE(d.BlockTreeLaidOut());
+        EXPECT_EQ(d.EntBlockTreeN, 2550);
+        EXPECT_EQ(AllCounts(d).na[1], 250'000);
+        ASSERT_TRUE(d.GetMinMaxZahyo());
+        EXPECT_EQ(ExtMaxY, whole.Enthd.My2);
+    }
+}
+
 // Eighteen levels, each definition inserting the next twice, the second copy shifted by a power
 // of two: the 131,072 instances of the last definition's line stand at x = 0 .. 131,071.
 TEST(WholeTree, DoublingChainOfEighteenLevelsExplodesEveryLine) {

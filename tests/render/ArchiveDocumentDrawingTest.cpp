@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -811,6 +812,29 @@ TEST_F(ArchiveDocumentDrawing, OddValuesAreTakenWithoutFailing) {
         DrawScale = 0;
         EXPECT_EQ(MoveXs(Drawn([&] { GLDrawALL3(d, 0, -1, -1, true, true, true, 0); })), c.xs);
         EXPECT_EQ(DrawScale, c.drawScale);
+    }
+}
+
+// A figure whose block tree is not laid out whole is not drawn at all rather than without its
+// instances; laid out again, it draws whole.
+TEST_F(ArchiveDocumentDrawing, NothingOfADocumentWhoseTreeIsNotLaidOut) {
+    FillEveryKind(Jws);
+    const std::string whole = Drawn([&] { GLDrawALL(Jws); });
+    const std::string turned = Drawn([&] { GLDrawALL3(Jws, 1, -1, -1, true, true, true, 1); });
+    ASSERT_NE(whole, "");
+    ASSERT_NE(turned, "");
+    const std::pair<const char*, std::function<void(TJwsData&)>> cases[] = {
+        {"marks only", [](TJwsData& d) { d.MakeBlockTree(TBlockTreeNodes::MarksOnly); }},
+        {"too large", [](TJwsData& d) { d.BlockTreeTooLarge = true; }},
+    };
+    for (const auto& [name, leave] : cases) {
+        SCOPED_TRACE(name);
+        leave(Jws);
+        EXPECT_EQ(Drawn([&] { GLDrawALL(Jws); }), "");
+        EXPECT_EQ(Drawn([&] { GLDrawALL3(Jws, 1, -1, -1, true, true, true, 1); }), "");
+        ASSERT_TRUE(Jws.MakeBlockTree());
+        EXPECT_EQ(Drawn([&] { GLDrawALL(Jws); }), whole);
+        EXPECT_EQ(Drawn([&] { GLDrawALL3(Jws, 1, -1, -1, true, true, true, 1); }), turned);
     }
 }
 
