@@ -76,8 +76,8 @@ void GLDrawMoji3(const TArchiveBody& doc, bool dispmode, uint32_t dcol, const Te
                  const TEntJwwMoji& e, bool lf, double sc, double bx, double by, double b1,
                  double b2, double b3, double b4);
 
-// Nothing is drawn without Graph1 or GAtt, nor of a document whose block tree is not laid out
-// whole (BlockTreeLaidOut): a figure is never shown without some of its block instances. Block
+// Nothing is drawn without Graph1 or GAtt, nor of a document whose block tree was built with its
+// marks only (BlockTreeMarksOnly): its instances are there but not laid out. Block
 // instances take DrawScale from their node's layer group (1.0 for a group outside 0..15 or past
 // the table); a node without a definition is passed over.
 void GLDrawALL(const TJwsData& doc);

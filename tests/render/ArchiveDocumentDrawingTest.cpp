@@ -817,25 +817,21 @@ TEST_F(ArchiveDocumentDrawing, OddValuesAreTakenWithoutFailing) {
 
 // A figure whose block tree is not laid out whole is not drawn at all rather than without its
 // instances; laid out again, it draws whole.
-TEST_F(ArchiveDocumentDrawing, NothingOfADocumentWhoseTreeIsNotLaidOut) {
+// A tree built with its marks only holds no instance to draw: the drawing refuses rather than
+// show the figure without them, until the tree is laid out.
+TEST_F(ArchiveDocumentDrawing, NothingOfADocumentWhoseTreeHoldsItsMarksOnly) {
     FillEveryKind(Jws);
     const std::string whole = Drawn([&] { GLDrawALL(Jws); });
     const std::string turned = Drawn([&] { GLDrawALL3(Jws, 1, -1, -1, true, true, true, 1); });
     ASSERT_NE(whole, "");
     ASSERT_NE(turned, "");
-    const std::pair<const char*, std::function<void(TJwsData&)>> cases[] = {
-        {"marks only", [](TJwsData& d) { d.MakeBlockTree(TBlockTreeNodes::MarksOnly); }},
-        {"too large", [](TJwsData& d) { d.BlockTreeTooLarge = true; }},
-    };
-    for (const auto& [name, leave] : cases) {
-        SCOPED_TRACE(name);
-        leave(Jws);
-        EXPECT_EQ(Drawn([&] { GLDrawALL(Jws); }), "");
-        EXPECT_EQ(Drawn([&] { GLDrawALL3(Jws, 1, -1, -1, true, true, true, 1); }), "");
-        ASSERT_TRUE(Jws.MakeBlockTree());
-        EXPECT_EQ(Drawn([&] { GLDrawALL(Jws); }), whole);
-        EXPECT_EQ(Drawn([&] { GLDrawALL3(Jws, 1, -1, -1, true, true, true, 1); }), turned);
-    }
+    ASSERT_TRUE(Jws.MakeBlockTree(TBlockTreeNodes::MarksOnly));
+    ASSERT_TRUE(Jws.BlockTreeMarksOnly);
+    EXPECT_EQ(Drawn([&] { GLDrawALL(Jws); }), "");
+    EXPECT_EQ(Drawn([&] { GLDrawALL3(Jws, 1, -1, -1, true, true, true, 1); }), "");
+    ASSERT_TRUE(Jws.MakeBlockTree());
+    EXPECT_EQ(Drawn([&] { GLDrawALL(Jws); }), whole);
+    EXPECT_EQ(Drawn([&] { GLDrawALL3(Jws, 1, -1, -1, true, true, true, 1); }), turned);
 }
 
 TEST_F(ArchiveDocumentDrawing, NothingWithoutRendererOrTable) {
