@@ -107,21 +107,22 @@ void TJwsData::ReadHeader(ByteReader& r) {
     if (r.RanShort()) throw EIoError(kFileIoError);
 }
 
-bool TJwsData::FileHeaderIn(const Text& fileName) {
+bool TJwsData::FileHeaderIn(const Text& fileName, const TFileReading& how) {
     DataInit();
-    Bytes bytes;
-    if (!ReadFileBytes(fileName, bytes)) return false;
-    ByteReader r(bytes);
+    TFileBytes file;
+    if (!file.Open(fileName, how)) return false;
     return RunFileOperation([&] {
-        ReadHeader(r);
-        return true;
-    });
+               ReadHeader(file.Reader());
+               return true;
+           }) &&
+           file.Intact();
 }
 
-bool TJwsData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState) {
+bool TJwsData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState,
+                        const TFileReading& how) {
     DataInit();
     return ReadArchiveFile(
-        fileName,
+        fileName, how,
         [&](ByteReader& r) {
             ReadHeader(r);
             return true;
@@ -142,12 +143,12 @@ bool TJwsData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState) 
         [] { return true; });
 }
 
-bool TJwsData::FileIn(const Text& fileName) {
-    return ReadFile(fileName, -1, true);
+bool TJwsData::FileIn(const Text& fileName, const TFileReading& how) {
+    return ReadFile(fileName, -1, true, how);
 }
 
-bool TJwsData::FilePrevIn(const Text& fileName, int32_t zMaxN) {
-    return ReadFile(fileName, zMaxN < 0 ? 0 : zMaxN, false);
+bool TJwsData::FilePrevIn(const Text& fileName, int32_t zMaxN, const TFileReading& how) {
+    return ReadFile(fileName, zMaxN < 0 ? 0 : zMaxN, false, how);
 }
 
 // ---- writing
