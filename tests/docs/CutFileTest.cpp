@@ -278,6 +278,8 @@ void ExpectPreviewsWholeFromSomeLength(const std::vector<std::vector<int8_t>>& w
 template <class Doc, class Prepare>
 void ExpectEveryCutIncomplete(const Bytes& file, std::optional<size_t> wholeAt,
                               size_t previewWholeFrom, Prepare prepare, size_t everyFrom = 0) {
+    // No cut is as long as the whole file.
+    const size_t wholeLength = wholeAt.value_or(file.size());
     const Text name = Dir().Write("whole", file);
     Doc whole;
     prepare(whole);
@@ -290,12 +292,13 @@ void ExpectEveryCutIncomplete(const Bytes& file, std::optional<size_t> wholeAt,
     std::vector<std::vector<int8_t>> previewWhole(std::size(kBudgets),
                                                   std::vector<int8_t>(file.size(), -1));
     ForEachCut(file, everyFrom, [&](const Text& cut, size_t n, bool every) {
+        const bool readsWhole = n == wholeLength;
         Doc d;
         prepare(d);
-        ASSERT_EQ(d.FileIn(cut), wholeAt == n);
+        ASSERT_EQ(d.FileIn(cut), readsWhole);
         ExpectLeadingPart(d, whole);
         if (!every) return;
-        ExpectEveryWayTheSame(cut, n, wholeAt == n, d, prepare);
+        ExpectEveryWayTheSame(cut, n, readsWhole, d, prepare);
         for (size_t b = 0; b < std::size(kBudgets) && !::testing::Test::HasFatalFailure(); ++b) {
             SCOPED_TRACE("budget " + std::to_string(kBudgets[b]));
             Doc p;
