@@ -36,7 +36,7 @@ bool WriteFileStreamed(const Text& name, F&& fill) {
 // a reader that goes front to back passes them. Both give the same result on the same bytes,
 // except that a file cut short by another program while it is read in pieces gives a failed read
 // however much of it the reader needed, while the whole read takes the bytes there were when it
-// read them.
+// read them; and bytes added to a file while it is read in pieces are not read.
 struct TFileReading {
     static constexpr size_t kPiece = size_t{1} << 18;
     bool whole = false;
