@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "docs/ArchiveBody.h"
@@ -67,15 +68,45 @@ inline bool SameShape(const TArchiveBody& a, int32_t an1, int32_t an2, const TAr
     return true;
 }
 
-// FilePrevIn with every budget of the table: it succeeds wherever FileIn does, and with a budget
-// larger than any file holds it gives what FileIn gives: the same result, the same counts and
-// lists, and the same bytes when written. `readsTail` tells a document whose FileIn reads a tail
-// after the sections that a bounded read leaves alone: a tail cut short fails FileIn only.
+// `doc` was read from `src` the default way with the result `ok`: read the plain way and in
+// small pieces (`pieces`), the file gives the same result and the same document (the same counts
+// and lists, the same bytes when written). `doc` is written
+// with the options of its strings, which it keeps as they were.
 template <class Doc>
-void CheckBudgets(const Text& src, int32_t (*writeVersion)(const Doc&),
+void CheckReadingWays(const Text& src, Doc& doc, bool ok, const TFileReading& pieces,
+                      int32_t (*writeVersion)(const Doc&)) {
+    static Doc other;
+    const int32_t opt = doc.MojiEncode ? 32 : 0;
+    const int32_t kept = doc.FileOutOpt;
+    RemoveFile("way.out");
+    doc.SetFileOutOption(opt);
+    const bool written = doc.FileOut(FileName("way.out"), writeVersion(doc));
+    doc.SetFileOutOption(kept);
+    const std::vector<uint8_t> bytes = FileBytes(PathOf("way.out"));
+    for (const TFileReading& how : {WholeReading(), pieces}) {
+        if (other.FileIn(src, how) != ok || other.MojiEncode != doc.MojiEncode ||
+            !SameShape(doc, doc.Enthd.n1, doc.Enthd.n2, other, other.Enthd.n1, other.Enthd.n2))
+            Fail("a read in another way does not give the same document");
+        RemoveFile("other.out");
+        other.SetFileOutOption(opt);
+        if (other.FileOut(FileName("other.out"), writeVersion(other)) != written ||
+            FileBytes(PathOf("other.out")) != bytes)
+            Fail("a read in another way does not write as the default read");
+        other.DataFree();
+    }
+}
+
+// FilePrevIn with every budget of the table, after CheckReadingWays: it succeeds wherever FileIn
+// does, and with a budget larger than any file holds it gives what FileIn gives: the same result,
+// the same counts and lists, and the same bytes when written. `readsTail` tells a document whose
+// FileIn reads a tail after the sections that a bounded read leaves alone: a tail cut short fails
+// FileIn only.
+template <class Doc>
+void CheckBudgets(const Text& src, const TFileReading& pieces, int32_t (*writeVersion)(const Doc&),
                   bool (*readsTail)(const Doc&) = nullptr) {
     static Doc whole, part;
     const bool wholeOk = whole.FileIn(src);
+    CheckReadingWays(src, whole, wholeOk, pieces, writeVersion);
     for (int32_t budget : kBudgets) {
         const bool ok = part.FilePrevIn(src, budget);
         if (wholeOk && !ok) Fail("a bounded read fails where the whole read succeeds");

@@ -17,6 +17,7 @@
 
 #include "core/JwcTypes.h"
 #include "core/JwwTypes.h"
+#include "core/StreamedFile.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
 
@@ -101,6 +102,19 @@ inline std::vector<uint8_t> FileBytes(const std::filesystem::path& path) {
         bytes.insert(bytes.end(), buffer, buffer + n);
     std::fclose(f);
     return bytes;
+}
+
+// The ways of reading a file that the targets compare with the default one: the plain way (the
+// whole file in memory first), and in pieces of 1 to 64 bytes, the size taken from the input, so
+// that fields, strings and records are cut by a refill at every place.
+inline TFileReading WholeReading() {
+    return TFileReading::Whole();
+}
+inline TFileReading SmallPieces(const uint8_t* data, size_t size) {
+    size_t h = size;
+    for (size_t i = 0; i < size && i < 64; ++i)
+        h = h * 31 + data[i];
+    return TFileReading::Pieces(1 + h % 64);
 }
 
 // A broken promise of the library that is not a crash of its own: reported like one.

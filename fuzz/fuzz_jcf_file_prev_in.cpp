@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Text src = fuzz::WriteInput("source.jcf", data, size);
-    fuzz::CheckBudgets<TJcfData>(src, [](const TJcfData& d) { return d.Enthd.jwVer; });
+    fuzz::CheckBudgets<TJcfData>(src, fuzz::SmallPieces(data, size),
+                                 [](const TJcfData& d) { return d.Enthd.jwVer; });
     return 0;
 }

@@ -1,9 +1,11 @@
 // TJwcData::FilePrevIn on any bytes with budgets from none to more than any input holds: it
-// succeeds wherever FileIn does, and the largest budget gives what FileIn gives.
+// succeeds wherever FileIn does, and the largest budget gives what FileIn gives. FileIn the
+// plain way and in small pieces gives what it gives the default way.
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "docs/JwcData.h"
@@ -32,6 +34,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static TJwcData whole, part;
     const Text src = fuzz::WriteInput("source.jwc", data, size);
     const bool wholeOk = whole.FileIn(src);
+    fuzz::RemoveFile("whole.out");
+    const bool written = whole.FileOut(fuzz::FileName("whole.out"));
+    const std::vector<uint8_t> bytes = fuzz::FileBytes(fuzz::PathOf("whole.out"));
+    for (const TFileReading& how : {fuzz::WholeReading(), fuzz::SmallPieces(data, size)}) {
+        if (part.FileIn(src, how) != wholeOk || !SameRecords(whole, part))
+            fuzz::Fail("a read in another way does not give the same records");
+        fuzz::RemoveFile("part.out");
+        if (part.FileOut(fuzz::FileName("part.out")) != written ||
+            fuzz::FileBytes(fuzz::PathOf("part.out")) != bytes)
+            fuzz::Fail("a read in another way does not write as the default read");
+        part.DataFree();
+    }
     for (int32_t budget : kBudgets) {
         const bool ok = part.FilePrevIn(src, budget);
         if (wholeOk && !ok) fuzz::Fail("a bounded read fails where the whole read succeeds");

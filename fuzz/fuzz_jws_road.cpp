@@ -1,8 +1,9 @@
 // The batch's road for one .jws source: check, read, curve attribute, write. Between reading and
 // the curve attribute the document is measured twice, from the same leftover extents: the box
 // computed from the samples that estimates leave must be bit for bit the box of every sample. The
-// source is also read without laying out its block tree, as the batch reads it, and must give the
-// same result and write the same bytes.
+// source is also read without laying out its block tree, as the batch reads it, the plain way
+// (the whole file in memory first) and in small pieces, and must give the same result and write
+// the same bytes.
 
 #include <array>
 #include <bit>
@@ -61,16 +62,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // and the same bytes written. The tree is then not laid out exactly where the whole
         // reading has nodes.
         static TJwsData bare;
-        fuzz::RemoveFile("bare.jws");
-        if (bare.FileIn(src, TBlockTreeNodes::MarksOnly) != read ||
-            bare.BlockTreeTooLarge != jws.BlockTreeTooLarge ||
-            bare.BlockTreeMarksOnly != (jws.EntBlockTreeN > 0))
-            __builtin_trap();
-        fuzz::CurveAndWrite(bare, bare.MojiEncode ? 32 : 0, fuzz::FileName("bare.jws"));
-        if (fuzz::FileBytes(fuzz::PathOf("bare.jws")) !=
-            fuzz::FileBytes(fuzz::PathOf("result.jws")))
-            __builtin_trap();
-        bare.DataFree();
+        for (const TFileReading& how : {fuzz::WholeReading(), fuzz::SmallPieces(data, size)}) {
+            fuzz::RemoveFile("bare.jws");
+            if (bare.FileIn(src, how, TBlockTreeNodes::MarksOnly) != read ||
+                bare.BlockTreeTooLarge != jws.BlockTreeTooLarge ||
+                bare.BlockTreeMarksOnly != (jws.EntBlockTreeN > 0))
+                __builtin_trap();
+            fuzz::CurveAndWrite(bare, bare.MojiEncode ? 32 : 0, fuzz::FileName("bare.jws"));
+            if (fuzz::FileBytes(fuzz::PathOf("bare.jws")) !=
+                fuzz::FileBytes(fuzz::PathOf("result.jws")))
+                __builtin_trap();
+            bare.DataFree();
+        }
     }
     jwk.DataFree();
     jws.DataFree();

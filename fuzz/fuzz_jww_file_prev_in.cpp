@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Text src = fuzz::WriteInput("source.jww", data, size);
     fuzz::CheckBudgets<TJwwData>(
-        src, [](const TJwwData& d) { return d.Enthd.jwVer; },
+        src, fuzz::SmallPieces(data, size), [](const TJwwData& d) { return d.Enthd.jwVer; },
         [](const TJwwData& d) { return d.Enthd.jwVer >= 700; });
     return 0;
 }

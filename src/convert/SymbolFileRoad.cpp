@@ -42,7 +42,7 @@ bool ConvertSymbolFile(TJwsData& jws, TJwkData& jwk, TJwTrans& trans, const Text
             // and nothing on this road reads the box. Nor the block tree: the writer needs only
             // the definitions' marks and numbers, so its nodes are not laid out. The document
             // is emptied below, so nothing sees it without its tree.
-            read = jws.FileIn(src, TBlockTreeNodes::MarksOnly);
+            read = jws.FileIn(src, {}, TBlockTreeNodes::MarksOnly);
             if (read) {
                 SetCurveAttribute(jws);
                 jws.SetFileOutOption(jws.MojiEncode ? 32 : 0);

@@ -1,6 +1,7 @@
 #pragma once
 
-// Little-endian byte reading over an in-memory buffer, and byte writing into a growing buffer.
+// Little-endian byte reading over an in-memory buffer or over a file read piece by piece, and
+// byte writing into a growing buffer.
 //
 // Every read is bounds-checked and reports how many bytes it delivered. A read that comes up short
 // overlays only the delivered bytes on the field: the undelivered rest keeps what the field held
@@ -9,11 +10,13 @@
 // The reader keeps a sticky state of what its reads delivered (RanShort, RanDry), which is how a
 // file reader decides that something it needed did not arrive.
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -24,13 +27,31 @@ namespace tarnuk {
 static_assert(std::endian::native == std::endian::little,
               "the byte layer assumes a little-endian host");
 
+// Where a reader over a file's bytes takes them from when they are not all in memory: a window
+// over the file that is refilled as the reader advances (core/StreamedFile.h).
+class TByteSource {
+public:
+    virtual ~TByteSource() = default;
+    // The bytes from offset `from` on, as many as the window holds: at least `need` of them
+    // unless the bytes end first (at the end of the file, or where it was cut short while being
+    // read). A `need` of 0 asks for no read: the window keeps what it holds and gives what of it
+    // lies from `from` on, none when `from` lies outside it. Every earlier window may be reused
+    // by a call with a `need` above 0.
+    virtual std::span<const uint8_t> Window(size_t from, size_t need) = 0;
+};
+
 class ByteReader {
 public:
     ByteReader() = default;
-    ByteReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-    explicit ByteReader(const Bytes& bytes) : data_(bytes.data()), size_(bytes.size()) {}
+    ByteReader(const uint8_t* data, size_t size) : data_(data), avail_(size), size_(size) {}
+    explicit ByteReader(const Bytes& bytes)
+        : data_(bytes.data()), avail_(bytes.size()), size_(bytes.size()) {}
+    // A reader over `size` bytes that come from `source` piece by piece. When the source ends
+    // before `size` bytes, the reader ends there.
+    ByteReader(TByteSource& source, size_t size) : data_(kNoBytes), size_(size), source_(&source) {}
 
-    // A reader over the same bytes, starting at `pos` (at most the end), with a clear read state.
+    // A reader over the same bytes in memory (a reader without a source), starting at `pos` (at
+    // most the end), with a clear read state.
     ByteReader From(size_t pos) const {
         ByteReader r = *this;
         r.pos_ = pos < size_ ? pos : size_;
@@ -39,16 +60,17 @@ public:
     }
 
     // What gives back the bytes before a position once a forward-only reader is past them
-    // (their memory; they must not be read again). Without one, ReleaseRead does nothing.
+    // (their memory; they must not be read again). Without one, ReleaseRead does nothing; a
+    // reader with a source reuses its window and needs none.
     void OnRelease(std::function<void(size_t)> release) { release_ = std::move(release); }
     void ReleaseRead() const {
-        if (release_) release_(pos_);
+        if (release_) release_(Pos());
     }
 
-    size_t Pos() const { return pos_; }
+    size_t Pos() const { return base_ + pos_; }
     size_t Size() const { return size_; }
-    size_t Remaining() const { return size_ - pos_; }
-    bool AtEnd() const { return pos_ >= size_; }
+    size_t Remaining() const { return size_ - Pos(); }
+    bool AtEnd() const { return Pos() >= size_; }
 
     // The read state: set by every read (Get, GetOr0, GetBytes, AppendBytes, Skip) and never
     // cleared (From gives a new reader). RanShort: some read delivered fewer bytes than it asked
@@ -64,7 +86,7 @@ public:
     template <class T>
     size_t Get(T& v) {
         static_assert(std::is_arithmetic_v<T>);
-        if (Remaining() >= sizeof(T)) {
+        if (avail_ - pos_ >= sizeof(T)) {
             std::memcpy(&v, data_ + pos_, sizeof(T));
             pos_ += sizeof(T);
             return sizeof(T);
@@ -89,39 +111,106 @@ public:
 
     // Delivers up to n bytes appended to out; returns the bytes delivered.
     size_t AppendBytes(Bytes& out, size_t n) {
-        const size_t k = Advance(n);
-        out.insert(out.end(), data_ + pos_ - k, data_ + pos_);
+        size_t done = 0;
+        while (done < n) {
+            const size_t k = Look(std::min(n - done, kAppendPiece));
+            if (k == 0) break;
+            out.insert(out.end(), data_ + pos_, data_ + pos_ + k);
+            pos_ += k;
+            done += k;
+        }
+        NoteShort(done, n);
+        return done;
+    }
+
+    // Skips up to n bytes; returns the bytes skipped. Bytes skipped beyond the bytes held are
+    // not read.
+    size_t Skip(size_t n) {
+        if (avail_ - pos_ >= n) {
+            pos_ += n;
+            return n;
+        }
+        const size_t k = std::min(n, Remaining());
+        if (source_ != nullptr)
+            MoveTo(Pos() + k);
+        else
+            pos_ += k;
+        NoteShort(k, n);
         return k;
     }
 
-    // Skips up to n bytes; returns the bytes skipped.
-    size_t Skip(size_t n) { return Advance(n); }
+    // Makes up to n bytes from here on readable at Here() in one piece; returns how many are (n,
+    // or fewer where the bytes end). Here() and those bytes stay valid until a read, a Skip or a
+    // Look goes beyond them.
+    size_t Look(size_t n) {
+        if (avail_ - pos_ >= n) return n;
+        if (source_ != nullptr) Fill(std::min(n, Remaining()));
+        return std::min(n, avail_ - pos_);
+    }
 
     const uint8_t* Here() const { return data_ + pos_; }
 
 private:
+    static constexpr size_t kAppendPiece = size_t{1} << 16;
+    // Where a reader with a source points while its window holds nothing.
+    static constexpr uint8_t kNoBytes[1] = {};
+
     size_t Take(unsigned char* dst, size_t n) {
-        const size_t k = Advance(n);
-        if (k) std::memcpy(dst, data_ + pos_ - k, k);
-        return k;
+        size_t done = 0;
+        while (done < n) {
+            if (avail_ == pos_ && (source_ == nullptr || !Fill(std::min(n - done, Remaining()))))
+                break;
+            const size_t k = std::min(n - done, avail_ - pos_);
+            std::memcpy(dst + done, data_ + pos_, k);
+            pos_ += k;
+            done += k;
+        }
+        NoteShort(done, n);
+        return done;
     }
 
-    // Moves past up to n bytes, noting a read that comes up short; returns the bytes passed.
-    size_t Advance(size_t n) {
-        const size_t k = n < Remaining() ? n : Remaining();
-        pos_ += k;
-        if (k < n) {
-            short_ = true;
-            if (k == 0) dry_ = true;
-        }
-        return k;
+    // A read that delivered fewer bytes than asked for leaves the reader at the end.
+    void NoteShort(size_t done, size_t n) {
+        if (done >= n) return;
+        short_ = true;
+        if (done == 0) dry_ = true;
+        if (source_ != nullptr)
+            MoveTo(size_);
+        else
+            pos_ = avail_;
+    }
+
+    // Makes the window start here and hold at least `need` bytes (fewer where the bytes end);
+    // false when it holds none. A source that ends before the reader's size ends the reader.
+    bool Fill(size_t need) {
+        const size_t at = Pos();
+        const std::span<const uint8_t> w = source_->Window(at, need);
+        data_ = w.empty() ? kNoBytes : w.data();
+        avail_ = w.size();
+        base_ = at;
+        pos_ = 0;
+        if (avail_ < need) size_ = at + avail_;
+        return avail_ > 0;
+    }
+
+    // Puts the reader at `at` (at most the size) without reading.
+    void MoveTo(size_t at) {
+        if (at > size_) at = size_;
+        const std::span<const uint8_t> w = source_->Window(at, 0);
+        data_ = w.empty() ? kNoBytes : w.data();
+        avail_ = w.size();
+        base_ = at;
+        pos_ = 0;
     }
 
     const uint8_t* data_ = nullptr;
+    size_t avail_ = 0; // bytes at data_: the whole buffer, or the source's window
+    size_t base_ = 0;  // the position of data_[0]
+    size_t pos_ = 0;   // the position less base_
     size_t size_ = 0;
-    size_t pos_ = 0;
     bool short_ = false;
     bool dry_ = false;
+    TByteSource* source_ = nullptr;
     std::function<void(size_t)> release_;
 };
 

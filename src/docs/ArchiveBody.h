@@ -13,6 +13,7 @@
 #include "core/ByteIO.h"
 #include "core/IoError.h"
 #include "core/JwwTypes.h"
+#include "core/StreamedFile.h"
 #include "docs/EntityLists.h"
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
@@ -473,25 +474,24 @@ public:
     // (end of explosion and lists)
 
 protected:
-    // The reading shell of the archive documents, on a document just emptied: reads the file's
-    // bytes, then the header (`head(r)`), sets the library-wide state of the file read last
+    // The reading shell of the archive documents, on a document just emptied: opens the file as
+    // `how` says, reads the header (`head(r)`), sets the library-wide state of the file read last
     // (`state()`), reads the rest (`body(r)`), frees the bytes, builds the block-insertion tree
-    // and runs `after()`. A file that cannot be read or a header that fails ends the read there
-    // with false. A body that fails keeps what it read and gives false; so does a tree too
-    // large to lay out. `nodes` is passed to MakeBlockTree. Every step runs under
-    // RunFileOperation.
+    // and runs `after()`. A file that cannot be opened or a header that fails ends the read there
+    // with false. A body that fails keeps what it read and gives false; so does a file cut short
+    // while it was read, and a tree too large to lay out. `nodes` is passed to MakeBlockTree.
+    // Every step runs under RunFileOperation.
     template <class Head, class State, class Body, class After>
-    bool ReadArchiveFile(const Text& fileName, Head&& head, State&& state, Body&& body,
-                         After&& after, TBlockTreeNodes nodes = TBlockTreeNodes::LayOut) {
-        TFileBuffer file;
-        if (!file.Read(fileName)) return false;
-        ByteReader r(file.Data(), file.Size());
-        // The section reader gives back what it has read, so that the file is not held whole
-        // beside the document.
-        r.OnRelease([&](size_t upTo) { file.Release(upTo); });
+    bool ReadArchiveFile(const Text& fileName, const TFileReading& how, Head&& head, State&& state,
+                         Body&& body, After&& after,
+                         TBlockTreeNodes nodes = TBlockTreeNodes::LayOut) {
+        TFileBytes file;
+        if (!file.Open(fileName, how)) return false;
+        ByteReader& r = file.Reader();
         if (!RunFileOperation([&] { return head(r); })) return false;
         state();
         bool result = RunFileOperation([&] { return body(r); });
+        if (!file.Intact()) result = false;
         // The file's bytes are not needed for the tree: they go first.
         file.Free();
         // A tree too large to lay out fails the read: nothing may then measure or explode part

@@ -49,14 +49,14 @@ uint32_t ReadLongLength(ByteReader& r, uint16_t word) {
 
 // The string's bytes as far as the file holds them; the reader notes a string cut short.
 void DecodeAnsi(ByteReader& r, uint32_t n, Text& text) {
-    const size_t k = std::min<size_t>(n, r.Remaining());
+    const size_t k = r.Look(n);
     AnsiBytesToText(std::span<const uint8_t>(r.Here(), k), text);
     r.Skip(n);
 }
 
 void DecodeUtf16(ByteReader& r, uint32_t units, Text& text) {
     const size_t n = static_cast<size_t>(units) * 2;
-    const size_t k = std::min(n, r.Remaining());
+    const size_t k = r.Look(n);
     const std::span<const uint8_t> bytes(r.Here(), k);
     r.Skip(n);
     if (k % 2 == 0) return Utf16BytesToText(bytes, text);
@@ -187,6 +187,7 @@ int32_t TArchiveTagReader::ReadEntityTag(ByteReader& r) {
         ReadTagWord(r); // schema: the writer's version, not used
         const uint16_t len = ReadTagWord(r);
         if (len > kClassNameBuffer) throw EIoError(kFileIoError);
+        r.Look(len);
         const uint8_t* name = r.Here();
         r.Skip(len);
         if (r.RanShort()) throw EIoError(kFileIoError);
@@ -244,7 +245,7 @@ constexpr bool kOpensRecord = true;
 void GetAttr(ByteReader& r, int32_t ver, TEntJwwAttr& att, bool opensRecord = false) {
     const bool width = ver >= kVerPenWidth;
     const size_t size = width ? 15 : 13;
-    if (r.Remaining() >= size) {
+    if (r.Look(size) >= size) {
         // All of the block is there: its fields are taken from the bytes in one piece.
         const uint8_t* p = r.Here();
         std::memcpy(&att.lGroup, p, 4);

@@ -11,6 +11,7 @@
 #include "core/IoError.h"
 #include "docs/ArchiveBody.h"
 #include "docs/ArchiveRecords.h"
+#include "platform/Memory.h"
 
 namespace tarnuk {
 
@@ -70,8 +71,10 @@ T& NextEntry(std::vector<T>& array, int32_t& count) {
 // of being copied, and their memory touched anew, at every doubling. A list whose kinds come in
 // runs may get more room than it uses for the kind it starts with, and grows the later kinds
 // much as before. The room only reserves memory (pages that are never written are never taken):
-// it changes no entry. It is bounded by the objects still to come and by what the rest of
-// the file could become; when it cannot be had, the array grows as a vector does.
+// it changes no entry. It is advised as huge pages, so that filling it costs a page fault per
+// 2 MiB instead of per 4 KiB (the last huge page may hold up to 2 MiB that is never used). It
+// is bounded by the objects still to come and by what the rest of the file could become; when it
+// cannot be had, the array grows as a vector does.
 template <class T>
 void ForetellRoom(std::vector<T>& array, int64_t taken, int64_t announced, size_t bytesLeft) {
     constexpr size_t kForetellFrom = 4096;
@@ -86,7 +89,7 @@ void ForetellRoom(std::vector<T>& array, int64_t taken, int64_t announced, size_
                             n + bytesLeft / sizeof(T) * kMemoryPerFileByte});
     if (wanted <= 2 * static_cast<uint64_t>(n)) return;
     try {
-        array.reserve(static_cast<size_t>(wanted));
+        ReserveAdvised(array, static_cast<size_t>(wanted));
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
@@ -247,7 +250,10 @@ void TArchiveBody::ReadSections(ByteReader& r, TArchiveCounts hd, int64_t tagBud
         EntBlockDefN = 0;
         hd.n2 = 0;
         hd.n1 = CountValue(entityCount);
-        EntNo.assign(RoomFor(entityCount, r, hd.jwVer), TEntJwwNo{});
+        const size_t room = RoomFor(entityCount, r, hd.jwVer);
+        EntNo.clear();
+        ReserveAdvised(EntNo, room);
+        EntNo.assign(room, TEntJwwNo{});
         const TEntityLists top = TopLevel(hd.n1);
         reader.ReadObjects(top, hd.n1, false);
         CutToCounts(top, false);

@@ -114,28 +114,32 @@ bool TJcfData::ReadHeader(ByteReader& r) {
     }
     Enthd.n1 = 0;
     if (!HeadScalesReadBack(EntLgrp)) return true;
+    // The entity count and the first schema word are looked at ahead, from byte 144 on, where
+    // the reader stays: the section reader takes the count again.
+    const size_t held = r.Look(kCheckSize - kHeadSize);
+    ByteReader ahead(r.Here(), held);
     uint32_t n1 = 0;
     bool hasRecord = false;
     uint16_t ver = 0;
-    if (!ReadCountAndVersion(r, n1, hasRecord, ver)) return false;
+    if (!ReadCountAndVersion(ahead, n1, hasRecord, ver)) return false;
     // Only taken here: the section reader checks it against what the file holds.
     Enthd.n1 = static_cast<int32_t>(n1 > 0x7FFFFFFFu ? 0x7FFFFFFFu : n1);
     Enthd.jwVer = hasRecord ? ver : 0;
     return true;
 }
 
-bool TJcfData::FileHeaderIn(const Text& fileName) {
+bool TJcfData::FileHeaderIn(const Text& fileName, const TFileReading& how) {
     DataInit();
-    Bytes bytes;
-    if (!ReadFileHead(fileName, kCheckSize, bytes)) return false;
-    ByteReader r(bytes);
-    return ReadHeader(r);
+    TFileBytes file;
+    if (!file.Open(fileName, how)) return false;
+    return ReadHeader(file.Reader()) && file.Intact();
 }
 
-bool TJcfData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState) {
+bool TJcfData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState,
+                        const TFileReading& how) {
     DataInit();
     return ReadArchiveFile(
-        fileName, [&](ByteReader& r) { return ReadHeader(r); },
+        fileName, how, [&](ByteReader& r) { return ReadHeader(r); },
         [&] {
             if (!setState) return;
             CurFileName = fileName;
@@ -145,13 +149,12 @@ bool TJcfData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState) 
             MemoText.clear();
             DocPrintScale = 1.0;
         },
-        [&](ByteReader& head) {
+        [&](ByteReader& r) {
             // A head whose scales are not all greater than 0 gives no entity count; nothing
             // after it is read (the bytes at 144 are the entity count, not a definition
             // section). What follows is not read, so the read is not whole.
             if (!HeadScalesReadBack(EntLgrp)) return false;
-            // The section reader takes the entity count again, from byte 144.
-            ByteReader r = head.From(kHeadSize);
+            // The head leaves the reader at byte 144, the entity count.
             ReadSections(r, Counts(), tagBudget);
             return true;
         },
@@ -161,12 +164,12 @@ bool TJcfData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState) 
         });
 }
 
-bool TJcfData::FileIn(const Text& fileName) {
-    return ReadFile(fileName, -1, true);
+bool TJcfData::FileIn(const Text& fileName, const TFileReading& how) {
+    return ReadFile(fileName, -1, true, how);
 }
 
-bool TJcfData::FilePrevIn(const Text& fileName, int32_t zMaxN) {
-    return ReadFile(fileName, zMaxN < 0 ? 0 : zMaxN, false);
+bool TJcfData::FilePrevIn(const Text& fileName, int32_t zMaxN, const TFileReading& how) {
+    return ReadFile(fileName, zMaxN < 0 ? 0 : zMaxN, false, how);
 }
 
 // ---- writing

@@ -39,13 +39,16 @@ public:
     // class record carries a version of 220..700 (a file without any class record passes). The
     // document is not touched.
     bool FileCheck(const Text& fileName);
+    // The reading operations take the file as `how` says (core/StreamedFile.h): by default in
+    // pieces; a file cut short while it is read gives false.
+    //
     // Empties the document and reads only the head.
-    bool FileHeaderIn(const Text& fileName);
+    bool FileHeaderIn(const Text& fileName, const TFileReading& how = {});
     // Empties the document and reads the whole file; true when the whole stream was read. The
     // version read is used as it stands, also outside 220..700.
-    bool FileIn(const Text& fileName);
+    bool FileIn(const Text& fileName, const TFileReading& how = {});
     // As FileIn, but reads at most zMaxN object tags and leaves the library-wide state alone.
-    bool FilePrevIn(const Text& fileName, int32_t zMaxN);
+    bool FilePrevIn(const Text& fileName, int32_t zMaxN, const TFileReading& how = {});
     // Writes the document as version ver (230 at least; 300 goes out as 351). True when the whole
     // file was written; a failure leaves no file and keeps an earlier file of that name. False,
     // with nothing written, for a group table without 16 groups or with a scale of groups 0..15
@@ -72,7 +75,7 @@ private:
     // Reads the head from byte 0: base point, scales and, when every scale is greater than 0,
     // the entity count and the version. False when the head is cut short.
     bool ReadHeader(ByteReader& r);
-    bool ReadFile(const Text& fileName, int64_t tagBudget, bool setState);
+    bool ReadFile(const Text& fileName, int64_t tagBudget, bool setState, const TFileReading& how);
 };
 
 } // namespace tarnuk

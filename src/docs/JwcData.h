@@ -14,6 +14,7 @@
 
 #include "core/ByteIO.h"
 #include "core/JwcTypes.h"
+#include "core/StreamedFile.h"
 #include "docs/OldFormatBody.h"
 #include "docs/OldFormatEntities.h"
 #include "platform/Text.h"
@@ -116,16 +117,19 @@ public:
     // True when the file can be read and its first 20 bytes, up to a zero byte, are
     // "jw_cad(c)data.......". The document is not touched.
     bool FileCheck(const Text& fileName);
+    // The reading operations take the file as `how` says (core/StreamedFile.h): by default in
+    // pieces; a file cut short while it is read gives false.
+    //
     // Empties the document and reads the four header blocks alone.
-    bool FileHeaderIn(const Text& fileName);
+    bool FileHeaderIn(const Text& fileName, const TFileReading& how = {});
     // Empties the document and reads the whole file; true only when everything was read. Sets
     // the library-wide state of the file read last once the header is read. A failure keeps what
     // was read: the arrays have the header's lengths, lineN .. tenN tell how many were read.
-    bool FileIn(const Text& fileName);
+    bool FileIn(const Text& fileName, const TFileReading& how = {});
     // As FileIn for previews: at most zMaxN + 1 entities of all kinds, the text pool only when
     // the budget still allows after the texts, the names only when it still allows after the
     // points; the arrays are cut to what was read. No library-wide state is set.
-    bool FilePrevIn(const Text& fileName, int32_t zMaxN);
+    bool FilePrevIn(const Text& fileName, int32_t zMaxN, const TFileReading& how = {});
     // Writes the document's records (lineN .. tenN) as a .jwc file, replacing the file only once
     // the whole file is written. Sets Enthd.sBufAdr2 to the end of the text pool and stores the
     // cleaned texts and layer and group names back into the document. False, writing nothing,
@@ -181,7 +185,7 @@ private:
     bool ReadHeader(ByteReader& r);
     // Splits a value block's text into count entries of Enthd.para, "0" where values are missing.
     void SplitParaText(const Text& text, int32_t count);
-    bool ReadFile(const Text& fileName, bool preview, int32_t zMaxN);
+    bool ReadFile(const Text& fileName, bool preview, int32_t zMaxN, const TFileReading& how);
 };
 
 } // namespace tarnuk

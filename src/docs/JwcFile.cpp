@@ -23,6 +23,7 @@
 #include "docs/JwcData.h"
 #include "docs/OldFormatRecords.h"
 #include "platform/FileSystem.h"
+#include "platform/Memory.h"
 
 namespace tarnuk {
 
@@ -233,19 +234,21 @@ bool TJwcData::FileCheck(const Text& fileName) {
     return AnsiBytesToText(std::span<const uint8_t>(bytes.data(), kSignatureSize)) == kSignature;
 }
 
-bool TJwcData::FileHeaderIn(const Text& fileName) {
+bool TJwcData::FileHeaderIn(const Text& fileName, const TFileReading& how) {
     DataInit();
-    Bytes bytes;
-    if (!ReadFileBytes(fileName, bytes)) return false;
-    ByteReader r(bytes);
-    return ReadHeader(r);
+    TFileBytes file;
+    if (!file.Open(fileName, how)) return false;
+    return ReadHeader(file.Reader()) && file.Intact();
 }
 
-bool TJwcData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
+bool TJwcData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN,
+                        const TFileReading& how) {
     DataInit();
-    Bytes bytes;
-    if (!ReadFileBytes(fileName, bytes)) return false;
-    ByteReader r(bytes);
+    // Read front to back: the file is not held whole beside the document (read whole, its
+    // bytes go back as the reading passes them).
+    TFileBytes file;
+    if (!file.Open(fileName, how)) return false;
+    ByteReader& r = file.Reader();
     if (!ReadHeader(r)) return false;
     TEntJwcHeader& h = Enthd;
 
@@ -304,10 +307,10 @@ bool TJwcData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
         if (h.lineCount < 0 || h.arcCount < 0 || h.mojiCount < 0 || h.tenCount < 0)
             throw EIoError(kFileIoError);
         const size_t room = r.Remaining();
-        EntLine.resize(JwcRecordRoom(h.lineCount, kJwcLineRecordSize, room));
-        EntArc.resize(JwcRecordRoom(h.arcCount, kJwcArcRecordSize, room));
-        EntMoji.resize(JwcRecordRoom(h.mojiCount, kJwcMojiRecordSize, room));
-        EntTen.resize(JwcRecordRoom(h.tenCount, kJwcTenRecordSize, room));
+        SizeAdvised(EntLine, JwcRecordRoom(h.lineCount, kJwcLineRecordSize, room));
+        SizeAdvised(EntArc, JwcRecordRoom(h.arcCount, kJwcArcRecordSize, room));
+        SizeAdvised(EntMoji, JwcRecordRoom(h.mojiCount, kJwcMojiRecordSize, room));
+        SizeAdvised(EntTen, JwcRecordRoom(h.tenCount, kJwcTenRecordSize, room));
 
         ReadJwcRecords(
             r, EntLine, h.lineCount, lineN,
@@ -363,18 +366,19 @@ bool TJwcData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
     } catch (const std::length_error&) {
     }
 
+    if (!file.Intact()) ok = false;
     if (preview) {
         CutToRecords();
     }
     return ok;
 }
 
-bool TJwcData::FileIn(const Text& fileName) {
-    return ReadFile(fileName, false, 0);
+bool TJwcData::FileIn(const Text& fileName, const TFileReading& how) {
+    return ReadFile(fileName, false, 0, how);
 }
 
-bool TJwcData::FilePrevIn(const Text& fileName, int32_t zMaxN) {
-    return ReadFile(fileName, true, zMaxN);
+bool TJwcData::FilePrevIn(const Text& fileName, int32_t zMaxN, const TFileReading& how) {
+    return ReadFile(fileName, true, zMaxN, how);
 }
 
 // ---- writing

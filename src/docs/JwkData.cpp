@@ -18,6 +18,7 @@
 #include "core/TextUtil.h"
 #include "docs/OldFormatRecords.h"
 #include "platform/FileSystem.h"
+#include "platform/Memory.h"
 
 namespace tarnuk {
 
@@ -127,22 +128,21 @@ bool TJwkData::FileCheck(const Text& fileName) {
     return AnsiBytesToText(std::span<const uint8_t>(bytes.data(), kSignatureSize)) == kSignature;
 }
 
-bool TJwkData::FileHeaderIn(const Text& fileName) {
+bool TJwkData::FileHeaderIn(const Text& fileName, const TFileReading& how) {
     DataInit();
-    Bytes bytes;
-    if (!ReadFileBytes(fileName, bytes)) return false;
-    ByteReader r(bytes);
-    return ReadHeader(r);
+    TFileBytes file;
+    if (!file.Open(fileName, how)) return false;
+    return ReadHeader(file.Reader()) && file.Intact();
 }
 
-bool TJwkData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
+bool TJwkData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN,
+                        const TFileReading& how) {
     DataInit();
-    TFileBuffer file;
-    if (!file.Read(fileName)) return false;
-    ByteReader r(file.Data(), file.Size());
-    // The records are read front to back and never again: their bytes go back as the reading
-    // passes them, so that the file is not held whole beside the document.
-    r.OnRelease([&](size_t upTo) { file.Release(upTo); });
+    // The records are read front to back and never again: the file is not held whole beside
+    // the document (read whole, its bytes go back as the reading passes them).
+    TFileBytes file;
+    if (!file.Open(fileName, how)) return false;
+    ByteReader& r = file.Reader();
     if (!ReadHeader(r)) return false;
 
     if (!preview) SetFileState(fileName);
@@ -155,10 +155,10 @@ bool TJwkData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
         // the header could hold: a damaged count sizes nothing beyond the file. In this order: an
         // array that cannot be had leaves itself and the later ones empty.
         const size_t room = r.Remaining();
-        EntLine.resize(JwcRecordRoom(Enthd.lineCount, kJwcLineRecordSize, room));
-        EntArc.resize(JwcRecordRoom(Enthd.arcCount, kJwcArcRecordSize, room));
-        EntTen.resize(JwcRecordRoom(Enthd.tenCount, kJwcTenRecordSize, room));
-        EntMoji.resize(JwcRecordRoom(Enthd.mojiCount, kJwcMojiRecordSize, room));
+        SizeAdvised(EntLine, JwcRecordRoom(Enthd.lineCount, kJwcLineRecordSize, room));
+        SizeAdvised(EntArc, JwcRecordRoom(Enthd.arcCount, kJwcArcRecordSize, room));
+        SizeAdvised(EntTen, JwcRecordRoom(Enthd.tenCount, kJwcTenRecordSize, room));
+        SizeAdvised(EntMoji, JwcRecordRoom(Enthd.mojiCount, kJwcMojiRecordSize, room));
 
         ReadJwcRecords(r, EntLine, Enthd.lineCount, lineN, ReadJwcLineRecord, allowed);
         ReadJwcRecords(r, EntArc, Enthd.arcCount, arcN, ReadJwcArcRecord, allowed);
@@ -174,16 +174,17 @@ bool TJwkData::ReadFile(const Text& fileName, bool preview, int32_t zMaxN) {
     } catch (const std::length_error&) {
     }
 
+    if (!file.Intact()) ok = false;
     if (preview) CutToRecords();
     return ok;
 }
 
-bool TJwkData::FileIn(const Text& fileName) {
-    return ReadFile(fileName, false, 0);
+bool TJwkData::FileIn(const Text& fileName, const TFileReading& how) {
+    return ReadFile(fileName, false, 0, how);
 }
 
-bool TJwkData::FilePrevIn(const Text& fileName, int32_t zMaxN) {
-    return ReadFile(fileName, true, zMaxN);
+bool TJwkData::FilePrevIn(const Text& fileName, int32_t zMaxN, const TFileReading& how) {
+    return ReadFile(fileName, true, zMaxN, how);
 }
 
 // ---- writing

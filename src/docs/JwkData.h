@@ -10,6 +10,7 @@
 
 #include "core/ByteIO.h"
 #include "core/JwcTypes.h"
+#include "core/StreamedFile.h"
 #include "docs/OldFormatBody.h"
 #include "docs/OldFormatEntities.h"
 #include "platform/Text.h"
@@ -57,16 +58,19 @@ public:
     // True when the file can be read and its first 20 bytes, up to a zero byte, are
     // "jw_cad(c)sym........". The document is not touched.
     bool FileCheck(const Text& fileName);
+    // The reading operations take the file as `how` says (core/StreamedFile.h): by default in
+    // pieces; a file cut short while it is read gives false.
+    //
     // Empties the document and reads the two header blocks alone.
-    bool FileHeaderIn(const Text& fileName);
+    bool FileHeaderIn(const Text& fileName, const TFileReading& how = {});
     // Empties the document and reads the whole file; true only when everything was read. Sets
     // the library-wide state of the file read last once the header is read. A failure keeps what
     // was read.
-    bool FileIn(const Text& fileName);
+    bool FileIn(const Text& fileName, const TFileReading& how = {});
     // As FileIn for previews: reads at most zMaxN + 1 records of all kinds, the string pool only
     // when the file held no more, and cuts the arrays to what was read. The header counts keep
     // the file's values; no library-wide state is set.
-    bool FilePrevIn(const Text& fileName, int32_t zMaxN);
+    bool FilePrevIn(const Text& fileName, int32_t zMaxN, const TFileReading& how = {});
     // Writes the document's records (lineN .. mojiN) as a .jwk file, replacing the file only once
     // the whole file is written. Stores the prepared texts, their pool offsets and the pool size
     // back into the document.
@@ -98,7 +102,7 @@ private:
     // set before a failure stay.
     bool ReadHeader(ByteReader& r);
     void SplitParaText(const Text& text, int32_t count);
-    bool ReadFile(const Text& fileName, bool preview, int32_t zMaxN);
+    bool ReadFile(const Text& fileName, bool preview, int32_t zMaxN, const TFileReading& how);
 };
 
 } // namespace tarnuk

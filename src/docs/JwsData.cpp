@@ -107,22 +107,22 @@ void TJwsData::ReadHeader(ByteReader& r) {
     if (r.RanShort()) throw EIoError(kFileIoError);
 }
 
-bool TJwsData::FileHeaderIn(const Text& fileName) {
+bool TJwsData::FileHeaderIn(const Text& fileName, const TFileReading& how) {
     DataInit();
-    Bytes bytes;
-    if (!ReadFileBytes(fileName, bytes)) return false;
-    ByteReader r(bytes);
+    TFileBytes file;
+    if (!file.Open(fileName, how)) return false;
     return RunFileOperation([&] {
-        ReadHeader(r);
-        return true;
-    });
+               ReadHeader(file.Reader());
+               return true;
+           }) &&
+           file.Intact();
 }
 
 bool TJwsData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState,
-                        TBlockTreeNodes nodes) {
+                        const TFileReading& how, TBlockTreeNodes nodes) {
     DataInit();
     return ReadArchiveFile(
-        fileName,
+        fileName, how,
         [&](ByteReader& r) {
             ReadHeader(r);
             return true;
@@ -143,12 +143,12 @@ bool TJwsData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState,
         [] { return true; }, nodes);
 }
 
-bool TJwsData::FileIn(const Text& fileName, TBlockTreeNodes nodes) {
-    return ReadFile(fileName, -1, true, nodes);
+bool TJwsData::FileIn(const Text& fileName, const TFileReading& how, TBlockTreeNodes nodes) {
+    return ReadFile(fileName, -1, true, how, nodes);
 }
 
-bool TJwsData::FilePrevIn(const Text& fileName, int32_t zMaxN) {
-    return ReadFile(fileName, zMaxN < 0 ? 0 : zMaxN, false, TBlockTreeNodes::LayOut);
+bool TJwsData::FilePrevIn(const Text& fileName, int32_t zMaxN, const TFileReading& how) {
+    return ReadFile(fileName, zMaxN < 0 ? 0 : zMaxN, false, how, TBlockTreeNodes::LayOut);
 }
 
 // ---- writing

@@ -36,13 +36,17 @@ public:
 
     // True when the file opens, begins with "JwsData" and holds a version of 230..700.
     bool FileCheck(const Text& fileName);
+    // The reading operations take the file as `how` says (core/StreamedFile.h): by default in
+    // pieces; a file cut short while it is read gives false.
+    //
     // Empties the document and reads only the header.
-    bool FileHeaderIn(const Text& fileName);
+    bool FileHeaderIn(const Text& fileName, const TFileReading& how = {});
     // Empties the document and reads the whole file; true when the whole stream was read.
     // `nodes` is what the block-tree build after the read lays out (MakeBlockTree).
-    bool FileIn(const Text& fileName, TBlockTreeNodes nodes = TBlockTreeNodes::LayOut);
+    bool FileIn(const Text& fileName, const TFileReading& how = {},
+                TBlockTreeNodes nodes = TBlockTreeNodes::LayOut);
     // As FileIn, but reads at most zMaxN object tags and leaves the library-wide state alone.
-    bool FilePrevIn(const Text& fileName, int32_t zMaxN);
+    bool FilePrevIn(const Text& fileName, int32_t zMaxN, const TFileReading& how = {});
     // Writes the document as version ver (230 at least; 300 goes out as 351). True when the whole
     // file was written; a failure leaves no file and keeps an earlier file of that name.
     bool FileOut(const Text& fileName, int32_t ver);
@@ -66,7 +70,8 @@ public:
 private:
     // Reads and checks the 452-byte header; raises EIoError.
     void ReadHeader(ByteReader& r);
-    bool ReadFile(const Text& fileName, int64_t tagBudget, bool setState, TBlockTreeNodes nodes);
+    bool ReadFile(const Text& fileName, int64_t tagBudget, bool setState, const TFileReading& how,
+                  TBlockTreeNodes nodes);
 };
 
 } // namespace tarnuk

@@ -120,14 +120,17 @@ public:
 
     // True when the file opens, begins with "JwwData." and holds a version of 220..700.
     bool FileCheck(const Text& fileName);
+    // The reading operations take the file as `how` says (core/StreamedFile.h): by default in
+    // pieces; a file cut short while it is read gives false.
+    //
     // Empties the document and reads only the header and tables.
-    bool FileHeaderIn(const Text& fileName);
+    bool FileHeaderIn(const Text& fileName, const TFileReading& how = {});
     // Empties the document and reads the whole file with its image tail, setting the library-wide
     // file name, memo, drawing time and print scale from the header.
-    bool FileIn(const Text& fileName);
+    bool FileIn(const Text& fileName, const TFileReading& how = {});
     // As FileIn, but reads at most zMaxN object tags, no image tail, and leaves the library-wide
     // state alone.
-    bool FilePrevIn(const Text& fileName, int32_t zMaxN);
+    bool FilePrevIn(const Text& fileName, int32_t zMaxN, const TFileReading& how = {});
     // Writes the document as version ver, exactly as given, with the image tail from 700. True
     // when the whole file was written; a failure leaves no file and keeps an earlier file of that
     // name. Changes only jwID and the exf marks of the image list.
@@ -179,7 +182,7 @@ private:
     void ReadHeader(ByteReader& r);
     // Writes the header for version ver; false when a table is below its fixed size.
     bool WriteHeader(ByteWriter& w, int32_t ver);
-    bool ReadFile(const Text& fileName, int64_t tagBudget, bool setState);
+    bool ReadFile(const Text& fileName, int64_t tagBudget, bool setState, const TFileReading& how);
     // Reads the image tail into the bound-image list (and the bound-image folder); false when
     // the tail cannot be what it announces.
     bool ReadImageTail(ByteReader& r);

@@ -22,6 +22,8 @@ namespace tarnuk {
 namespace {
 
 constexpr int32_t kVerImageTail = 700;
+// The bytes of an embedded image passed to its file at a time.
+constexpr size_t kImagePiece = size_t{1} << 18;
 
 // The file-name part of a name from a file: the text after its last backslash, slash or colon.
 Text FileNamePart(const Text& name) {
@@ -66,21 +68,22 @@ bool TJwwData::FileCheck(const Text& fileName) {
     return ver >= 220 && ver <= 700;
 }
 
-bool TJwwData::FileHeaderIn(const Text& fileName) {
+bool TJwwData::FileHeaderIn(const Text& fileName, const TFileReading& how) {
     DataInit();
-    Bytes bytes;
-    if (!ReadFileBytes(fileName, bytes)) return false;
-    ByteReader r(bytes);
+    TFileBytes file;
+    if (!file.Open(fileName, how)) return false;
     return RunFileOperation([&] {
-        ReadHeader(r);
-        return true;
-    });
+               ReadHeader(file.Reader());
+               return true;
+           }) &&
+           file.Intact();
 }
 
-bool TJwwData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState) {
+bool TJwwData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState,
+                        const TFileReading& how) {
     DataInit();
     return ReadArchiveFile(
-        fileName,
+        fileName, how,
         [&](ByteReader& r) {
             ReadHeader(r);
             return true;
@@ -101,12 +104,12 @@ bool TJwwData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState) 
         [] { return true; });
 }
 
-bool TJwwData::FileIn(const Text& fileName) {
-    return ReadFile(fileName, -1, true);
+bool TJwwData::FileIn(const Text& fileName, const TFileReading& how) {
+    return ReadFile(fileName, -1, true, how);
 }
 
-bool TJwwData::FilePrevIn(const Text& fileName, int32_t zMaxN) {
-    return ReadFile(fileName, zMaxN < 0 ? 0 : zMaxN, false);
+bool TJwwData::FilePrevIn(const Text& fileName, int32_t zMaxN, const TFileReading& how) {
+    return ReadFile(fileName, zMaxN < 0 ? 0 : zMaxN, false, how);
 }
 
 bool TJwwData::ReadImageTail(ByteReader& r) {
@@ -146,14 +149,29 @@ bool TJwwData::ReadImageTail(ByteReader& r) {
             entry.Fsize = size;
             // An empty name or a size of 0 has no bytes; a negative size reads nothing.
             if (name.empty() || size <= 0) continue;
-            // The bytes of an image the file cannot hold are never written out in part.
-            const uint8_t* at = r.Here();
-            r.Skip(static_cast<size_t>(size));
+            if (!BindImageExp || !IsBareFileName(entry.Fname)) {
+                r.Skip(static_cast<size_t>(size));
+                if (r.RanShort()) return false;
+                continue;
+            }
+            // The image goes out in pieces as it is read, to a file that replaces an earlier one
+            // only once every byte arrived: the bytes of an image the file cannot hold are never
+            // written out in part. A failed image leaves no partial file and keeps an earlier
+            // one; reading goes on.
+            TReplacingFile out;
+            bool written = out.Open(BindImageFolder + entry.Fname);
+            for (size_t left = static_cast<size_t>(size); left > 0;) {
+                const size_t k = r.Look(std::min(left, kImagePiece));
+                if (k == 0) {
+                    r.Skip(left); // the bytes end here: the read ran short
+                    break;
+                }
+                if (written) written = out.Write(r.Here(), k);
+                r.Skip(k);
+                left -= k;
+            }
             if (r.RanShort()) return false;
-            if (!BindImageExp || !IsBareFileName(entry.Fname)) continue;
-            // A failed image leaves no partial file and keeps an earlier one; reading goes on.
-            const Bytes image(at, at + size);
-            WriteFileReplacing(BindImageFolder + entry.Fname, image);
+            if (written) out.Commit();
         }
         return true;
     };

@@ -215,7 +215,7 @@ Text PrepareJwcText(const Text& text) {
 void ReadJwcTextPool(ByteReader& r, size_t size, std::vector<TEntJwcMoji2>& texts, int32_t count,
                      int64_t base) {
     constexpr size_t kSharedTextRoom = size_t{1} << 20;
-    const size_t delivered = std::min(size, r.Remaining());
+    const size_t delivered = r.Look(size);
     const std::span<const uint8_t> pool(r.Here(), delivered);
     r.Skip(size);
     // A pool of no bytes fails as well as one the file ends inside: a pool is read only where

@@ -19,6 +19,7 @@
 #include "core/ByteIO.h"
 #include "core/IoError.h"
 #include "core/JwcTypes.h"
+#include "platform/Memory.h"
 #include "platform/Text.h"
 
 namespace tarnuk {
@@ -66,6 +67,13 @@ inline size_t JwcRecordRoom(int32_t count, size_t recordSize, size_t room) {
     if (count <= 0) return 0;
     const size_t fits = room / recordSize + (room % recordSize != 0 ? 1 : 0);
     return static_cast<size_t>(count) < fits ? static_cast<size_t>(count) : fits;
+}
+
+// Gives `array` n zero records, in room advised as huge pages (platform/Memory.h).
+template <class T>
+void SizeAdvised(std::vector<T>& array, size_t n) {
+    ReserveAdvised(array, n);
+    array.resize(n);
 }
 
 // Reads up to `headerCount` records into `array` from entry 0, one more while `allowed()` gives

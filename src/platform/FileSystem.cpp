@@ -165,6 +165,44 @@ void TFileBuffer::Free() {
     size_ = capacity_ = released_ = 0;
 }
 
+bool TFileReader::Open(const Text& name) {
+    Close();
+    struct stat st {};
+    fd_ = OpenRegularForReading(name, st);
+    if (fd_ < 0) return false;
+    size_ = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
+void TFileReader::Close() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    size_ = 0;
+    failed_ = false;
+}
+
+size_t TFileReader::ReadAt(uint64_t offset, uint8_t* buffer, size_t n) {
+    if (fd_ < 0) {
+        if (n > 0) failed_ = true;
+        return 0;
+    }
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t k = ::pread(fd_, buffer + done, n - done, static_cast<off_t>(offset + done));
+        if (k < 0 && errno == EINTR) continue;
+        if (k < 0) failed_ = true;
+        if (k <= 0) break;
+        done += static_cast<size_t>(k);
+    }
+    return done;
+}
+
+bool TFileReader::Intact() const {
+    struct stat st {};
+    return fd_ >= 0 && !failed_ && ::fstat(fd_, &st) == 0 &&
+           static_cast<uint64_t>(st.st_size) >= size_;
+}
+
 bool ReadFileHead(const Text& name, size_t maxBytes, Bytes& out) {
     out.clear();
     struct stat st {};

@@ -6,10 +6,10 @@
 // Share modes: the streams below hold advisory locks (flock) in place of share modes. A stream
 // opened for reading holds a shared lock (others may read, nobody may create over it), an
 // exclusive reading stream and a created stream hold an exclusive lock. The locks bind only
-// streams of this layer and other programs that take flock locks; ReadFileBytes and
-// WriteFileReplacing take none (the replacing write renames a new file into place, which no lock
-// on the old file would hinder), and no lock hinders deleting a file (a stream that has it open
-// goes on reading what it opened). On a file system without flock the streams open unlocked.
+// streams of this layer and other programs that take flock locks; ReadFileBytes, TFileReader
+// and WriteFileReplacing take none (the replacing write renames a new file into place, which no
+// lock on the old file would hinder), and no lock hinders deleting a file (a stream that has it
+// open goes on reading what it opened). On a file system without flock the streams open unlocked.
 //
 // Times: a file here has an access and a modification time that can be read and set; its
 // creation (birth) time can at best be read and never be set, so it has no place in these
@@ -54,6 +54,32 @@ public:
 private:
     uint8_t* data_ = nullptr;
     size_t size_ = 0, capacity_ = 0, released_ = 0;
+};
+
+// A regular file opened for reading at given offsets, as ReadFileBytes opens it (no lock).
+class TFileReader {
+public:
+    TFileReader() = default;
+    TFileReader(const TFileReader&) = delete;
+    TFileReader& operator=(const TFileReader&) = delete;
+    ~TFileReader() { Close(); }
+
+    // False when the file cannot be opened or is no regular file.
+    bool Open(const Text& name);
+    void Close();
+    // The file's size when it was opened.
+    uint64_t Size() const { return size_; }
+    // Reads up to n bytes from `offset` on; fewer only where the file ends, or on a read error
+    // (then Failed is set).
+    size_t ReadAt(uint64_t offset, uint8_t* buffer, size_t n);
+    bool Failed() const { return failed_; }
+    // True when the file is no shorter now than when it was opened and no read failed.
+    bool Intact() const;
+
+private:
+    int fd_ = -1;
+    uint64_t size_ = 0;
+    bool failed_ = false;
 };
 
 // Reads the first maxBytes bytes of a regular file (all of a shorter one), opened as

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "TestFolder.h"
+#include "core/StreamedFile.h"
 
 namespace tarnuk {
 namespace {
@@ -85,17 +91,112 @@ TEST(ByteReader, KeepsWhetherAReadCameUpShortOrGotNothing) {
          {{Op::Skip, 0}, {Op::Bytes, 0}},
          {0, false, false}},
     };
+    testing::TTestFolder dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Bytes bytes(c.size, 0x5A);
+        const auto expect = [&](ByteReader& r) {
+            size_t delivered = 0;
+            for (const Read& read : c.reads)
+                delivered = DoRead(r, read);
+            EXPECT_EQ(delivered, c.after.delivered);
+            EXPECT_EQ(r.RanShort(), c.after.ranShort);
+            EXPECT_EQ(r.RanDry(), c.after.ranDry);
+        };
         ByteReader r(bytes);
-        size_t delivered = 0;
-        for (const Read& read : c.reads)
-            delivered = DoRead(r, read);
-        EXPECT_EQ(delivered, c.after.delivered);
-        EXPECT_EQ(r.RanShort(), c.after.ranShort);
-        EXPECT_EQ(r.RanDry(), c.after.ranDry);
+        expect(r);
+        // The same reads over the bytes as a file read in pieces, whole or not.
+        const Text name = dir.Write("bytes", bytes);
+        for (const size_t piece : {size_t{1}, size_t{3}, size_t{4096}}) {
+            SCOPED_TRACE("pieces of " + std::to_string(piece));
+            TFileBytes file;
+            ASSERT_TRUE(file.Open(name, TFileReading::Pieces(piece)));
+            expect(file.Reader());
+            EXPECT_TRUE(file.Intact());
+        }
     }
+}
+
+// Read in pieces of any size, the bytes of a file come as they are in it, a run looked at in one
+// piece (Look) however long, and a skip lands where it should.
+TEST(ByteReader, ReadsAFileInPiecesAsInMemory) {
+    testing::TTestFolder dir;
+    Bytes bytes(10000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    const Text name = dir.Write("bytes", bytes);
+    for (const size_t piece : {size_t{1}, size_t{5}, size_t{64}, size_t{1} << 20}) {
+        SCOPED_TRACE("pieces of " + std::to_string(piece));
+        TFileBytes file;
+        ASSERT_TRUE(file.Open(name, TFileReading::Pieces(piece)));
+        ByteReader& r = file.Reader();
+        ByteReader m(bytes);
+        ASSERT_EQ(r.Size(), bytes.size());
+        // Values, runs, long looks and skips, alternating, to the end and past it.
+        for (size_t step = 0; !m.AtEnd(); ++step) {
+            uint32_t a = 0, b = 0;
+            ASSERT_EQ(r.Get(a), m.Get(b));
+            ASSERT_EQ(a, b);
+            const size_t n = (step * 37) % 700;
+            ASSERT_EQ(r.Look(n), m.Look(n));
+            ASSERT_EQ(std::memcmp(r.Here(), m.Here(), m.Look(n)), 0) << r.Pos();
+            if (step % 3 == 0) {
+                ASSERT_EQ(r.Skip(n / 2), m.Skip(n / 2));
+            } else {
+                Bytes x, y;
+                ASSERT_EQ(r.AppendBytes(x, n / 3), m.AppendBytes(y, n / 3));
+                ASSERT_EQ(x, y);
+            }
+            ASSERT_EQ(r.Pos(), m.Pos());
+            ASSERT_EQ(r.RanShort(), m.RanShort());
+        }
+        uint64_t v = 0;
+        EXPECT_EQ(r.Get(v), 0u);
+        EXPECT_TRUE(r.RanDry());
+        EXPECT_TRUE(file.Intact());
+    }
+}
+
+// A file cut short by another program while it is read in pieces: the reader ends where the
+// bytes end, and the file is no longer intact, even when the reader never asks for the bytes
+// that went.
+TEST(ByteReader, AFileCutWhileReadInPiecesIsNotIntact) {
+    testing::TTestFolder dir;
+    const Bytes bytes(1000, 0x33);
+    for (const size_t cutAt : {size_t{0}, size_t{10}, size_t{99}, size_t{100}, size_t{640}}) {
+        SCOPED_TRACE("cut to " + std::to_string(cutAt));
+        const Text name = dir.Write("bytes", bytes);
+        const std::filesystem::path path = dir.Path("bytes");
+        bool cut = false;
+        TFileReading how = TFileReading::Pieces(64);
+        how.beforePiece = [&](uint64_t at) {
+            // The second piece finds the file shorter.
+            if (at > 0 && !cut) {
+                std::filesystem::resize_file(path, cutAt);
+                cut = true;
+            }
+        };
+        TFileBytes file;
+        ASSERT_TRUE(file.Open(name, how));
+        ByteReader& r = file.Reader();
+        Bytes got;
+        r.AppendBytes(got, 50);
+        EXPECT_TRUE(file.Intact()); // nothing has been cut yet
+        r.AppendBytes(got, 2000);
+        EXPECT_TRUE(r.RanShort());
+        EXPECT_EQ(got.size(), std::max<size_t>(64, cutAt));
+        EXPECT_TRUE(r.AtEnd());
+        EXPECT_FALSE(file.Intact());
+    }
+    // Cut beyond all that is read: the read of the first bytes is whole, but the file is not.
+    const Text name = dir.Write("bytes", bytes);
+    TFileBytes file;
+    ASSERT_TRUE(file.Open(name, TFileReading::Pieces(64)));
+    uint64_t v = 0;
+    file.Reader().Get(v);
+    std::filesystem::resize_file(dir.Path("bytes"), 900);
+    EXPECT_FALSE(file.Reader().RanShort());
+    EXPECT_FALSE(file.Intact());
 }
 
 // A value cut short keeps the bytes it had for those not delivered.

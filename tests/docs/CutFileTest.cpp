@@ -200,6 +200,40 @@ size_t Entities(const Doc& d) {
     return n;
 }
 
+// Two reads of the same bytes gave the same document.
+template <class Doc>
+void ExpectSameDocument(const Doc& a, const Doc& b) {
+    ASSERT_EQ(a.Enthd.n1, b.Enthd.n1);
+    ASSERT_EQ(a.Enthd.n2, b.Enthd.n2);
+    ASSERT_EQ(a.EntNo, b.EntNo);
+    ASSERT_EQ(Entities(a), Entities(b));
+    ASSERT_EQ(a.EntBlockDef.size(), b.EntBlockDef.size());
+    ExpectLeadingPart(a, b);
+    ExpectLeadingPart(b, a);
+}
+
+// The ways of reading that a cut file is read in beside the default one: whole (the plain way)
+// at every cut, and in pieces of 3 bytes, which cut fields and strings everywhere, at every fifth
+// (so the cuts fall at every place within a piece).
+std::vector<TFileReading> WaysAt(size_t n) {
+    if (n % 5 != 0) return {TFileReading::Whole()};
+    return {TFileReading::Whole(), TFileReading::Pieces(3)};
+}
+
+// The file cut to n bytes read in the other ways gives what the default read gave: the same
+// result and the same document.
+template <class Doc, class Prepare>
+void ExpectEveryWayTheSame(const Text& name, size_t n, bool result, const Doc& got,
+                           Prepare prepare) {
+    for (const TFileReading& how : WaysAt(n)) {
+        SCOPED_TRACE(how.whole ? "read whole" : "read in pieces of 3 bytes");
+        Doc d;
+        prepare(d);
+        ASSERT_EQ(d.FileIn(name, how), result);
+        ExpectSameDocument(d, got);
+    }
+}
+
 constexpr int32_t kBudgets[] = {0, 3, 1000};
 
 // Cuts below `everyFrom` that are taken: every 13th. A drawing's header is checked once, after
@@ -244,6 +278,8 @@ void ExpectPreviewsWholeFromSomeLength(const std::vector<std::vector<int8_t>>& w
 template <class Doc, class Prepare>
 void ExpectEveryCutIncomplete(const Bytes& file, std::optional<size_t> wholeAt,
                               size_t previewWholeFrom, Prepare prepare, size_t everyFrom = 0) {
+    // No cut is as long as the whole file.
+    const size_t wholeLength = wholeAt.value_or(file.size());
     const Text name = Dir().Write("whole", file);
     Doc whole;
     prepare(whole);
@@ -256,11 +292,13 @@ void ExpectEveryCutIncomplete(const Bytes& file, std::optional<size_t> wholeAt,
     std::vector<std::vector<int8_t>> previewWhole(std::size(kBudgets),
                                                   std::vector<int8_t>(file.size(), -1));
     ForEachCut(file, everyFrom, [&](const Text& cut, size_t n, bool every) {
+        const bool readsWhole = n == wholeLength;
         Doc d;
         prepare(d);
-        ASSERT_EQ(d.FileIn(cut), wholeAt == n);
+        ASSERT_EQ(d.FileIn(cut), readsWhole);
         ExpectLeadingPart(d, whole);
         if (!every) return;
+        ExpectEveryWayTheSame(cut, n, readsWhole, d, prepare);
         for (size_t b = 0; b < std::size(kBudgets) && !::testing::Test::HasFatalFailure(); ++b) {
             SCOPED_TRACE("budget " + std::to_string(kBudgets[b]));
             Doc p;
@@ -443,6 +481,23 @@ void ExpectLeadingOldPart(const Doc& got, const Doc& whole) {
 }
 
 template <class Doc>
+void ExpectSameOld(const Doc& a, const Doc& b) {
+    ASSERT_EQ(a.lineN, b.lineN);
+    ASSERT_EQ(a.arcN, b.arcN);
+    ASSERT_EQ(a.tenN, b.tenN);
+    ASSERT_EQ(a.mojiN, b.mojiN);
+    ASSERT_EQ(a.EntLine, b.EntLine);
+    ASSERT_EQ(a.EntArc, b.EntArc);
+    ASSERT_EQ(a.EntTen, b.EntTen);
+    ASSERT_EQ(a.EntMoji, b.EntMoji);
+    if constexpr (requires { a.EntLgrp[0].name; }) {
+        ASSERT_EQ(a.EntLgrp.size(), b.EntLgrp.size());
+        for (size_t g = 0; g < a.EntLgrp.size(); ++g)
+            ASSERT_EQ(a.EntLgrp[g].name, b.EntLgrp[g].name);
+    }
+}
+
+template <class Doc>
 void ExpectEveryOldCutIncomplete(const Bytes& file) {
     const Text name = Dir().Write("whole", file);
     Doc whole;
@@ -453,6 +508,12 @@ void ExpectEveryOldCutIncomplete(const Bytes& file) {
         Doc d;
         ASSERT_FALSE(d.FileIn(cut));
         ExpectLeadingOldPart(d, whole);
+        for (const TFileReading& how : WaysAt(n)) {
+            SCOPED_TRACE(how.whole ? "read whole" : "read in pieces of 3 bytes");
+            Doc other;
+            ASSERT_FALSE(other.FileIn(cut, how));
+            ExpectSameOld(other, d);
+        }
         for (size_t b = 0; b < std::size(kBudgets) && !::testing::Test::HasFatalFailure(); ++b) {
             SCOPED_TRACE("budget " + std::to_string(kBudgets[b]));
             Doc p;
@@ -492,6 +553,121 @@ TEST(CutFile, OldDrawingFilesWithBothScaleWidths) {
         const Text name = Dir().Name("written.jwc");
         ASSERT_TRUE(d.FileOut(name));
         ExpectEveryOldCutIncomplete<TJwcData>(FileBytes(name));
+    }
+}
+
+// ---- a file cut short by another program while it is read
+
+// Reads `file` in pieces of 16 bytes while it is cut to each length of `cuts` as its second piece
+// is read: the read fails, with or without the bytes it never got to, and keeps only records
+// that arrived whole, each as in the whole file. A cut at the length that would read whole (a
+// .jww that ends where its image tail begins) fails too.
+template <class Doc, class Prepare, class Expect>
+void ExpectEveryCutWhileReadFails(const Bytes& file, const std::vector<size_t>& cuts,
+                                  Prepare prepare, Expect expectLeading) {
+    const Text name = Dir().Write("whole", file);
+    Doc whole;
+    prepare(whole);
+    ASSERT_TRUE(whole.FileIn(name));
+    for (const size_t n : cuts) {
+        SCOPED_TRACE("cut to " + std::to_string(n) + " of " + std::to_string(file.size()));
+        const Text cut = Dir().Write("cut", file);
+        bool done = false;
+        TFileReading how = TFileReading::Pieces(16);
+        how.beforePiece = [&](uint64_t at) {
+            if (at == 0 || done) return;
+            std::filesystem::resize_file(Dir().Path("cut"), n);
+            done = true;
+        };
+        Doc d;
+        prepare(d);
+        EXPECT_FALSE(d.FileIn(cut, how));
+        EXPECT_TRUE(done);
+        expectLeading(d, whole);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+std::vector<size_t> CutsOf(size_t size, std::initializer_list<size_t> also = {}) {
+    std::vector<size_t> cuts(also);
+    for (size_t n = 0; n < size; n += 11)
+        cuts.push_back(n);
+    cuts.push_back(size - 1);
+    return cuts;
+}
+
+TEST(CutWhileRead, ArchiveFilesFail) {
+    InitJwwDefaults();
+    {
+        TJwsData d;
+        FillArchive(d);
+        const Bytes file = WriteArchive(d, 600);
+        ExpectEveryCutWhileReadFails<TJwsData>(file, CutsOf(file.size()), kNoPreparation,
+                                               [](auto& a, auto& b) { ExpectLeadingPart(a, b); });
+    }
+    {
+        TJcfData d;
+        FillArchive(d);
+        const Bytes file = WriteArchive(d, 420);
+        ExpectEveryCutWhileReadFails<TJcfData>(file, CutsOf(file.size()), kNoPreparation,
+                                               [](auto& a, auto& b) { ExpectLeadingPart(a, b); });
+    }
+}
+
+// A drawing with its images extracted as it is read: a cut anywhere fails, also where a file
+// without a tail would end, and leaves no image written in part (nor a temporary file).
+TEST(CutWhileRead, DrawingFilesFailAndLeaveNoPartialImage) {
+    InitJwwDefaults();
+    const Text images = FromPath(Dir().Path()) + u"/images/";
+    Dir().Folder("images");
+    const Bytes a(300, 0xA1), b(40, 0xB2);
+    Dir().Write("images/a.png", a);
+    Dir().Write("images/b.bmp", b);
+    TJwwData d;
+    FillArchive(d, {u"a.png", u"b.bmp"});
+    d.BindImageFolder = images;
+    d.BindImageExr = true;
+    d.BindImage = {{u"a.png", 0, false}, {u"b.bmp", 0, false}};
+    d.BindImageN = 2;
+    const Bytes file = WriteArchive(d, 700);
+    const size_t tailAt = file.size() - (4 + (6 + 4 + 300) + (6 + 4 + 40));
+    const Text out = FromPath(Dir().Path()) + u"/out/";
+    Dir().Folder("out");
+    ExpectEveryCutWhileReadFails<TJwwData>(
+        file, CutsOf(file.size(), {tailAt}),
+        [&](TJwwData& r) {
+            r.BindImageFolder = out;
+            r.BindImageExp = true;
+        },
+        [&](TJwwData& got, TJwwData& whole) {
+            ExpectLeadingPart(got, whole);
+            for (const auto& entry : std::filesystem::directory_iterator(Dir().Path("out"))) {
+                const std::string f = entry.path().filename().string();
+                ASSERT_TRUE(f == "a.png" || f == "b.bmp") << f;
+                EXPECT_EQ(FileBytes(FromPath(entry.path())), f == "a.png" ? a : b);
+                std::filesystem::remove(entry.path());
+            }
+        });
+}
+
+TEST(CutWhileRead, OldFormatFilesFail) {
+    InitJwcDefaults();
+    const auto leading = [](auto& got, auto& whole) { ExpectLeadingOldPart(got, whole); };
+    {
+        TJwkData d;
+        FillOld(d);
+        const Text name = Dir().Name("written.jwk");
+        ASSERT_TRUE(d.FileOut(name));
+        const Bytes file = FileBytes(name);
+        ExpectEveryCutWhileReadFails<TJwkData>(file, CutsOf(file.size()), kNoPreparation, leading);
+    }
+    {
+        TJwcData d;
+        FillOld(d);
+        const Text name = Dir().Name("written.jwc");
+        ASSERT_TRUE(d.FileOut(name));
+        const Bytes file = FileBytes(name);
+        ExpectEveryCutWhileReadFails<TJwcData>(file, CutsOf(file.size()), kNoPreparation, leading);
     }
 }
 

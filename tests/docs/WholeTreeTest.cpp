@@ -118,7 +118,7 @@ TEST(WholeTree, MarksOnlyReadIsRefusedByTheTreeWalksAndLeavesNothingBehind) {
     ASSERT_TRUE(whole.FileOut(name, 600));
 
     TJwsData d;
-    ASSERT_TRUE(d.FileIn(name, TBlockTreeNodes::MarksOnly));
+    ASSERT_TRUE(d.FileIn(name, {}, TBlockTreeNodes::MarksOnly));
     EXPECT_FALSE(d.BlockTreeLaidOut());
     EXPECT_EQ(d.EntBlockTreeN, 0);
     EXPECT_EQ(d.EntBlockNum, 2);
@@ -139,7 +139,7 @@ TEST(WholeTree, MarksOnlyReadIsRefusedByTheTreeWalksAndLeavesNothingBehind) {
 
     for (const bool freed : {false, true}) {
         SCOPED_TRACE(freed ? "after DataFree" : "straight after");
-        ASSERT_TRUE(d.FileIn(name, TBlockTreeNodes::MarksOnly));
+        ASSERT_TRUE(d.FileIn(name, {}, TBlockTreeNodes::MarksOnly));
         if (freed) {
             d.DataFree();
             EXPECT_TRUE(d.BlockTreeLaidOut());
