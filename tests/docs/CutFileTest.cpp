@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -272,14 +271,13 @@ void ExpectPreviewsWholeFromSomeLength(const std::vector<std::vector<int8_t>>& w
 }
 
 // Cuts `file` short of its end: everywhere from `everyFrom` on, with the bounded reads too, and
-// below it a sample, read whole only. `wholeAt` is the one shorter length that reads whole, if
-// any; `previewWholeFrom` the length from which every bounded read is whole (the whole file's
-// length, or where a tail begins that bounded reads do not read).
+// below it a sample, read whole only. `wholeAt` is the one shorter length that reads whole, or
+// the whole file's length when none does (no cut is that long); `previewWholeFrom` the length
+// from which every bounded read is whole (the whole file's length, or where a tail begins that
+// bounded reads do not read).
 template <class Doc, class Prepare>
-void ExpectEveryCutIncomplete(const Bytes& file, std::optional<size_t> wholeAt,
-                              size_t previewWholeFrom, Prepare prepare, size_t everyFrom = 0) {
-    // No cut is as long as the whole file.
-    const size_t wholeLength = wholeAt.value_or(file.size());
+void ExpectEveryCutIncomplete(const Bytes& file, size_t wholeAt, size_t previewWholeFrom,
+                              Prepare prepare, size_t everyFrom = 0) {
     const Text name = Dir().Write("whole", file);
     Doc whole;
     prepare(whole);
@@ -292,7 +290,7 @@ void ExpectEveryCutIncomplete(const Bytes& file, std::optional<size_t> wholeAt,
     std::vector<std::vector<int8_t>> previewWhole(std::size(kBudgets),
                                                   std::vector<int8_t>(file.size(), -1));
     ForEachCut(file, everyFrom, [&](const Text& cut, size_t n, bool every) {
-        const bool readsWhole = n == wholeLength;
+        const bool readsWhole = n == wholeAt;
         Doc d;
         prepare(d);
         ASSERT_EQ(d.FileIn(cut), readsWhole);
@@ -344,7 +342,7 @@ void ExpectNoCutReadsWhole(const VersionCase& c) {
     FillArchive(d);
     d.SetFileOutOption(c.options);
     const Bytes file = WriteArchive(d, c.ver);
-    ExpectEveryCutIncomplete<Doc>(file, std::nullopt, file.size(), kNoPreparation);
+    ExpectEveryCutIncomplete<Doc>(file, file.size(), file.size(), kNoPreparation);
 }
 
 class CutSymbolFile : public ::testing::TestWithParam<VersionCase> {};
@@ -402,9 +400,11 @@ TEST_P(CutDrawingFile, NoCutReadsWholeButAtTheImageTail) {
         TJwwData empty;
         empty.DataDefaultSet();
         const size_t headerEnd = WriteArchive(empty, c.ver).size() - 4 - (c.ver < 700 ? 0 : 4);
+        // A cut at the tail reads whole; before version 700 there is no tail and tailAt is the
+        // file's length, which no cut reaches.
         ExpectEveryCutIncomplete<TJwwData>(
-            file, c.ver >= 700 ? std::optional<size_t>(tailAt) : std::nullopt, tailAt,
-            [&](TJwwData& r) { r.BindImageExr = c.readImages; }, c.every ? headerEnd : file.size());
+            file, tailAt, tailAt, [&](TJwwData& r) { r.BindImageExr = c.readImages; },
+            c.every ? headerEnd : file.size());
         if (c.readImages) {
             TJwwData r;
             r.BindImageExr = true;
