@@ -166,7 +166,11 @@ TEST(DrawPathCanvas, CanvasCallsGiveTheSamePixelsFastAndPlain) {
         std::vector<TCanvasPoint> run;
         for (int k = between(2, 6); k > 0; --k)
             run.push_back({coordinate(120), coordinate(80)});
-        if (i % 3 == 0) run[1] = {run[0].X + 1, run[0].Y}; // a one-pixel line
+        if (i % 3 == 0) {
+            // A one-pixel line somewhere in the run, so also where a pattern is off.
+            const size_t k = 1 + random() % (run.size() - 1);
+            run[k] = {run[k - 1].X + 1, run[k - 1].Y};
+        }
         std::vector<TGPPointF> polygon;
         for (int k = between(3, 7); k > 0; --k)
             polygon.push_back({static_cast<float>(coordinate(120)) + 0.25f,
@@ -188,9 +192,11 @@ TEST(DrawPathCanvas, CanvasCallsGiveTheSamePixelsFastAndPlain) {
                 c->Polyline(run);
                 break;
             default:
+                // One-pixel lines after a long one, across the pattern's runs.
                 c->MoveTo(run[0].X, run[0].Y);
-                c->LineTo(run[0].X + 1, run[0].Y);
                 c->LineTo(run[1].X, run[1].Y);
+                for (int k = 0; k < 3; ++k)
+                    c->LineTo(run[1].X + k + 1, run[1].Y);
                 break;
             }
         }
