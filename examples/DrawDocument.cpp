@@ -164,12 +164,12 @@ template <class Doc>
 bool Draw(const Doc& doc, const Text& input, const TDrawOptions& options, QImage& image,
           std::string& message) {
     doc.SetGAttLayer();
-    TQtCanvas canvas(options.Width, options.Height, ArgbToColorRef(GAtt->BackColor));
+    TQtCanvas canvas(options.Width, options.Height, ArgbToColorRef(GAtt->BackColor), options.Path);
     if (canvas.Image().isNull()) {
         message = "no picture of that size can be made";
         return false;
     }
-    TGraph1 renderer(&canvas);
+    TGraph1 renderer(&canvas, options.Path);
     Graph1 = &renderer;
     FitView(options.Width, options.Height);
     // The text variables read the date of the file; the host names no variables of its own.

@@ -13,6 +13,7 @@
 
 #include <QImage>
 
+#include "core/DrawPath.h"
 #include "platform/Text.h"
 
 namespace tarnuk::examples {
@@ -23,9 +24,10 @@ constexpr int32_t kMaxPicturePixels = 20000;
 struct TDrawOptions {
     int32_t Width = 1200; // pixels
     int32_t Height = 900;
-    bool LineTypes = true; // line-type patterns, real pen widths and pictures
-    bool Auxiliary = true; // draw entities of line type or pen colour 9
-    bool BasePoint = true; // mark the base point of symbol and .jcf documents
+    bool LineTypes = true;            // line-type patterns, real pen widths and pictures
+    bool Auxiliary = true;            // draw entities of line type or pen colour 9
+    bool BasePoint = true;            // mark the base point of symbol and .jcf documents
+    TDrawPath Path = TDrawPath::Fast; // the renderer's and the canvas's; both give one picture
 };
 
 // Draws the file into `image`. False with a message when the file cannot be read whole (missing,

@@ -1,10 +1,10 @@
 // Any bytes read as each of the five document kinds and drawn whole, as far as they were read,
-// on the recording canvas as a host draws it: layers loaded, extents measured, the view fitted
-// to them (100 x 100 pixels, so that no line or dash walk grows long), line-type patterns on,
-// auxiliaries and the base-point mark switched by the input. The archive documents are drawn
-// in their order and in display order, turned by an angle from the input. Nothing may crash or
-// hang, and drawing small shapes as their proven pixel must give every call that measuring them
-// gives.
+// as a host draws it: layers loaded, extents measured, the view fitted to them (100 x 100 pixels,
+// so that no line or dash walk grows long), line-type patterns on, auxiliaries and the base-point
+// mark switched by the input. The archive documents are drawn in their order and in display
+// order, turned by an angle from the input. Nothing may crash or hang, and every drawing is made
+// both ways, fast and plain: the recording canvas must get the same calls from both, and the
+// QPainter canvas (the whole drawing in its order) the same pixels.
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +14,11 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
+
+#include <QGuiApplication>
+#include <QImage>
 
 #include "FuzzSupport.h"
 #include "core/GraAtt.h"
@@ -28,6 +32,7 @@
 #include "render/Graph1.h"
 #include "render/OldFormatDrawing.h"
 #include "render/RecordingCanvas.h"
+#include "render/qt/QtCanvas.h"
 
 using namespace tarnuk;
 
@@ -63,19 +68,34 @@ void FitView() {
     ViewBaseY = kPixels;
 }
 
-struct TDrawing {
-    TGraAtt att;
-    TRecordingCanvas canvas;
-    TGraph1 renderer{&canvas};
+// The pens and line types of a new drawing, made once.
+const TGraAtt& NewDrawingPens() {
+    static const TGraAtt* const pens = [] {
+        auto* att = new TGraAtt;
+        GAtt = att;
+        auto doc = std::make_unique<TJwwData>();
+        doc->DataDefaultSet();
+        doc->FileColorSet();
+        doc->FileLtypeSet();
+        GAtt = nullptr;
+        return att;
+    }();
+    return *pens;
+}
 
-    explicit TDrawing(const TChoices& c) {
+// A drawing on a new renderer and canvas of one path, with the pens and line types of a new
+// drawing.
+template <class Canvas>
+struct TDrawing {
+    TGraAtt att = NewDrawingPens();
+    Canvas canvas;
+    TGraph1 renderer;
+
+    template <class... CanvasArgs>
+    TDrawing(const TChoices& c, TDrawPath path, CanvasArgs&&... args)
+        : canvas(std::forward<CanvasArgs>(args)...), renderer(&canvas, path) {
         GAtt = &att;
         Graph1 = &renderer;
-        // The pens and line types of a new drawing.
-        auto pens = std::make_unique<TJwwData>();
-        pens->DataDefaultSet();
-        pens->FileColorSet();
-        pens->FileLtypeSet();
         att.DispMode = 1;
         att.ShowAuxiliary = c.bits & 1;
         att.ShowBasePoint = (c.bits >> 1) & 1;
@@ -99,19 +119,30 @@ void DrawWholeDocument(Doc& doc) {
     GLDrawALL(doc);
 }
 
-// The calls of that drawing with every shape measured edge by edge, none drawn as a pixel proven
-// for it: what the drawing as it is must give.
-template <class Doc>
-std::vector<std::string> MeasuredCalls(Doc& doc, const TChoices& c) {
-    TGraph1::ProveSmallShapes = false;
-    std::vector<std::string> calls;
-    {
-        TDrawing drawing(c);
-        DrawWholeDocument(doc);
-        calls = drawing.canvas.Calls();
+// Draws `draw` plain and fast on the recording canvas and traps unless the calls are the same.
+template <class Draw>
+void CompareCalls(const TChoices& c, Draw draw) {
+    std::vector<std::string> calls[2];
+    for (const TDrawPath path : {TDrawPath::Plain, TDrawPath::Fast}) {
+        TDrawing<TRecordingCanvas> drawing(c, path);
+        draw();
+        calls[path == TDrawPath::Fast] = drawing.canvas.Calls();
     }
-    TGraph1::ProveSmallShapes = true;
-    return calls;
+    if (calls[0] != calls[1]) __builtin_trap();
+}
+
+// Draws the document whole plain and fast on the QPainter canvas and traps unless the pictures
+// are the same.
+template <class Doc>
+void ComparePixels(Doc& doc, const TChoices& c) {
+    QImage pictures[2];
+    for (const TDrawPath path : {TDrawPath::Plain, TDrawPath::Fast}) {
+        constexpr int32_t side = static_cast<int32_t>(kPixels);
+        TDrawing<TQtCanvas> drawing(c, path, side, side, 0xFFFFFF, path);
+        DrawWholeDocument(doc);
+        pictures[path == TDrawPath::Fast] = drawing.canvas.Image();
+    }
+    if (pictures[0] != pictures[1]) __builtin_trap();
 }
 
 template <class Doc>
@@ -121,15 +152,17 @@ void DrawArchive(const Text& src, const TChoices& c) {
     // What a failed read keeps is drawn too: the drawing must take any document.
     doc->FileIn(src);
     doc->GetMinMaxZahyo();
-    const std::vector<std::string> measured = MeasuredCalls(*doc, c);
-    TDrawing drawing(c);
-    DrawWholeDocument(*doc);
-    if (drawing.canvas.Calls() != measured) __builtin_trap();
     const bool flg1 = (c.bits >> 2) & 1, flg2 = (c.bits >> 3) & 1, flg3 = (c.bits >> 4) & 1;
     const int32_t lay1 = (c.bits >> 5) == 7 ? -1 : (c.bits >> 5) * 2;
-    GLDrawALL3(*doc, 0, lay1, -1, flg1, flg2, flg3, c.rot);
-    if (int64_t{doc->Enthd.n1} + doc->EntBlockTreeN <= kLayerOrderEntries)
-        GLDrawALL3(*doc, 1 + (c.bits & 1), -1, lay1 < 0 ? -1 : lay1 % 16, flg1, flg2, flg3, c.rot);
+    const bool layerOrder = int64_t{doc->Enthd.n1} + doc->EntBlockTreeN <= kLayerOrderEntries;
+    CompareCalls(c, [&] {
+        DrawWholeDocument(*doc);
+        GLDrawALL3(*doc, 0, lay1, -1, flg1, flg2, flg3, c.rot);
+        if (layerOrder)
+            GLDrawALL3(*doc, 1 + (c.bits & 1), -1, lay1 < 0 ? -1 : lay1 % 16, flg1, flg2, flg3,
+                       c.rot);
+    });
+    ComparePixels(*doc, c);
 }
 
 template <class Doc>
@@ -137,15 +170,27 @@ void DrawOldFormat(const Text& src, const TChoices& c) {
     auto doc = std::make_unique<Doc>();
     doc->FileIn(src);
     doc->GetMinMaxZahyo();
-    const std::vector<std::string> measured = MeasuredCalls(*doc, c);
-    TDrawing drawing(c);
-    DrawWholeDocument(*doc);
-    if (drawing.canvas.Calls() != measured) __builtin_trap();
+    CompareCalls(c, [&] { DrawWholeDocument(*doc); });
+    ComparePixels(*doc, c);
 }
 
 } // namespace
 
+// fontconfig, under Qt's font database, links its pattern caches by encoded offsets that the leak
+// check cannot follow: what it allocates is not taken for leaked.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The QPainter canvas's text needs Qt's font machinery: an application on the offscreen
+    // platform, kept for the process's life.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz_draw_any";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* const app = new QGuiApplication(argc, argv);
+    (void)app;
     fuzz::InitLibrary();
     SetStartValues();
     // Pictures the renderer cannot open in place are copied here, the process's own folder.

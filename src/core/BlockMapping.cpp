@@ -206,9 +206,15 @@ MappedPoint MapPointEntity(int32_t penStyle, uint32_t code, double x, double y, 
 
 namespace {
 
-// std::cos and std::sin of an extended angle. The last few are kept by the angle's bits: a
-// definition's texts turn alike in every instance of it.
-void CosSinKept(Ext angle, Ext& c, Ext& s) {
+// std::cos and std::sin of an extended angle. On the fast path the last few are kept by the
+// angle's bits: a definition's texts turn alike in every instance of it. Inlined: the fast path
+// runs through it for every text of every instance.
+[[gnu::always_inline]] inline void CosSin(Ext angle, TDrawPath path, Ext& c, Ext& s) {
+    if (path == TDrawPath::Plain) {
+        c = std::cos(angle);
+        s = std::sin(angle);
+        return;
+    }
     struct TSlot {
         unsigned char Key[10] = {};
         bool Full = false;
@@ -235,7 +241,7 @@ void CosSinKept(Ext angle, Ext& c, Ext& s) {
 } // namespace
 
 MappedText MapTextEntity(uint32_t type, double x1, double y1, double x2, double y2, double width,
-                         double height, double spacing, const BlockTransform& m) {
+                         double height, double spacing, const BlockTransform& m, TDrawPath path) {
     MappedText out;
     MapLine(x1, y1, x2, y2, m, out.x1, out.y1, out.x2, out.y2);
     if (IsPureTranslation(m)) {
@@ -245,19 +251,21 @@ MappedText MapTextEntity(uint32_t type, double x1, double y1, double x2, double 
         out.type = type;
     } else {
         const double a = VectorAngle(Narrow(Ext(x2) - x1), Narrow(Ext(y2) - y1));
-        // The mapped length of `size` units from the start in direction `dir`. The mapped points
+        // The directions along the text and across it.
+        Ext ca = 1, sa = 0, cu = 1, su = 0;
+        CosSin(a, path, ca, sa);
+        CosSin(Ext(a) + PiL / 2, path, cu, su);
+        // The mapped length of `size` units from the start in direction (c, s). The mapped points
         // are already divided by sc, so the lengths are not divided again.
-        const auto along = [&](double size, Ext dir, double& px, double& py) {
-            Ext c = 1, s = 0;
-            CosSinKept(dir, c, s);
+        const auto along = [&](double size, Ext c, Ext s, double& px, double& py) {
             MapPoint(Narrow(Ext(x1) + size * c), Narrow(Ext(y1) + size * s), m, px, py);
         };
         double px = 0, py = 0;
-        along(width, a, px, py);
+        along(width, ca, sa, px, py);
         out.width = PointDistance(out.x1, out.y1, px, py);
-        along(spacing, a, px, py);
+        along(spacing, ca, sa, px, py);
         out.spacing = PointDistance(out.x1, out.y1, px, py);
-        along(height, Ext(a) + PiL / 2, px, py);
+        along(height, cu, su, px, py);
         out.height = PointLineDistance(out.x1, out.y1, out.x2, out.y2, px, py);
         if (Ext(m.b1) * m.b4 < 0) {
             // Mirrored: the text still runs from its start to its end, left to right.
@@ -273,8 +281,9 @@ MappedText MapTextEntity(uint32_t type, double x1, double y1, double x2, double 
 }
 
 MappedText MapDimText(uint32_t type, const Text& text, double x1, double y1, double x2, double y2,
-                      double width, double height, double spacing, const BlockTransform& m) {
-    MappedText out = MapTextEntity(type, x1, y1, x2, y2, width, height, spacing, m);
+                      double width, double height, double spacing, const BlockTransform& m,
+                      TDrawPath path) {
+    MappedText out = MapTextEntity(type, x1, y1, x2, y2, width, height, spacing, m, path);
     if (IsPureTranslation(m)) return out;
     const double midX = Narrow((Ext(out.x1) + out.x2) / 2);
     const double midY = Narrow((Ext(out.y1) + out.y2) / 2);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DrawPath.h"
 #include "core/JwwTypes.h"
 #include "platform/Text.h"
 
@@ -91,14 +92,17 @@ struct MappedText {
 // and the height the mapped distance across its base line, each measured between mapped points
 // (which MapPoint has divided by sc, so the sizes are divided by sc once, as under a pure
 // translation); a mirroring transform (b1 b4 < 0) exchanges start and end, and the type keeps
-// only its thousands.
+// only its thousands. The fast path keeps the last few sines and cosines of the text's directions
+// (a definition's texts turn alike in every instance of it); the plain path computes them anew.
 MappedText MapTextEntity(uint32_t type, double x1, double y1, double x2, double y2, double width,
-                         double height, double spacing, const BlockTransform& m);
+                         double height, double spacing, const BlockTransform& m,
+                         TDrawPath path = TDrawPath::Fast);
 
 // As MapTextEntity; unless the transform is a pure translation, the start and end are then
 // placed half the text's SjisTextWidth (rounded width and spacing) before and after the midpoint
 // of the mapped start and end, along their direction, so that the text stays centred.
 MappedText MapDimText(uint32_t type, const Text& text, double x1, double y1, double x2, double y2,
-                      double width, double height, double spacing, const BlockTransform& m);
+                      double width, double height, double spacing, const BlockTransform& m,
+                      TDrawPath path = TDrawPath::Fast);
 
 } // namespace tarnuk

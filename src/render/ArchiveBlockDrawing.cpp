@@ -42,13 +42,13 @@ void DrawMappedText(const TArchiveBody& doc, uint32_t dcol, const Text* value, c
     const int32_t style = TextStyleOf(e.nMojiShu);
     if (value == nullptr) {
         const MappedText t = MapTextEntity(e.nMojiShu, e.start_x, e.start_y, e.end_x, e.end_y,
-                                           sizes.width, sizes.height, e.dKankaku, m);
+                                           sizes.width, sizes.height, e.dKankaku, m, Graph1->Path);
         Graph1->DrawTextEntity(style, sizes.font, t.x1, t.y1, t.x2, t.y2, t.height, t.width,
                                t.spacing, e.str);
         return;
     }
     const MappedText t = MapDimText(e.nMojiShu, *value, e.start_x, e.start_y, e.end_x, e.end_y,
-                                    sizes.width, sizes.height, e.dKankaku, m);
+                                    sizes.width, sizes.height, e.dKankaku, m, Graph1->Path);
     Graph1->DrawTextEntity(style, sizes.font, t.x1, t.y1, t.x2, t.y2, t.roundedHeight,
                            t.roundedWidth, t.roundedSpacing, *value);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <span>
 #include <vector>
 
 #include "core/Numbers.h"
@@ -15,37 +16,33 @@ using Ext = long double;
 
 constexpr int32_t FullTurnSamples = 73;
 
+struct TSinCos {
+    Ext Sin = 0;
+    Ext Cos = 1;
+};
+
 uint64_t Bits(double v) {
     return std::bit_cast<uint64_t>(v);
+}
+
+// The angle after `start`, accumulated as the series accumulates it.
+double NextAngle(double a, double step) {
+    return static_cast<double>(Ext(a) + step);
+}
+
+TSinCos SinCosOf(double a) {
+    TSinCos v;
+    ExtSinCos(a, v.Sin, v.Cos);
+    return v;
 }
 
 void Fill(std::vector<TSinCos>& out, double start, double step, int32_t count) {
     out.resize(static_cast<size_t>(count));
     double a = start;
     for (TSinCos& v : out) {
-        ExtSinCos(a, v.Sin, v.Cos);
-        a = static_cast<double>(Ext(a) + step);
+        v = SinCosOf(a);
+        a = NextAngle(a, step);
     }
-}
-
-// Turned vectors kept: many more than the radii of points and the arcs of the definitions that
-// one drawing places again and again, so that the arcs seen once seldom push those out; at most
-// 1.2 MB (a slot holds at most 73 vectors).
-constexpr size_t VectorSlots = 1024;
-
-struct TVectorSlot {
-    std::array<uint64_t, 5> Key{}; // radius, flattening, tilt, start, step
-    int32_t Count = -1;            // -1: empty
-    std::vector<TDPoint> Vectors;
-};
-
-size_t VectorSlotOf(const std::array<uint64_t, 5>& key, int32_t count) {
-    uint64_t x = static_cast<uint64_t>(count);
-    for (const uint64_t k : key) {
-        x = (x ^ k) * 0x9E3779B97F4A7C15ull;
-        x ^= x >> 29;
-    }
-    return static_cast<size_t>(x % VectorSlots);
 }
 
 // R(t) (r cos a, r f sin a) about the origin.
@@ -55,8 +52,25 @@ TDPoint TurnedVector(double r, double f, const TRotation& tilt, const TSinCos& a
     return {RotatedX(u, v, 0, 0, tilt), RotatedY(u, v, 0, 0, tilt)};
 }
 
-} // namespace
+TDPoint AtCentre(double cx, double cy, const TDPoint& d) {
+    return {static_cast<double>(Ext(cx) + d.X), static_cast<double>(Ext(cy) + d.Y)};
+}
 
+// The turned vector at position k of the series from `start` by `step`.
+TDPoint VectorAt(double r, double f, double t, double start, double step, int32_t k) {
+    double a = start;
+    for (int32_t i = 0; i < k; ++i)
+        a = NextAngle(a, step);
+    return TurnedVector(r, f, TRotation(t), SinCosOf(a));
+}
+
+// --- The fast path's kept values ---
+
+// The extended sines and cosines of `count` angles from `start` by `step`. Those of the whole
+// ellipse (73 angles in 5-degree steps from +0) are made once; the last few other series are kept
+// by the exact bits of their arguments (a point marker's quarter arcs, turned by the point's
+// rotation, ask for the same series at every point). The span stays valid until the next call on
+// the same thread.
 std::span<const TSinCos> AngleSeries(double start, double step, int32_t count) {
     if (count <= 0) return {};
     // The whole ellipse: 5 degrees in radians from +0, shared by all threads once made.
@@ -68,8 +82,6 @@ std::span<const TSinCos> AngleSeries(double start, double step, int32_t count) {
     }();
     if (Bits(start) == 0 && Bits(step) == Bits(fullStep) && count == FullTurnSamples)
         return fullTurn;
-    // The last few series asked for are kept by the exact bits of their arguments: a point marker's
-    // quarter arcs, turned by the point's rotation, ask for the same series at every point.
     struct TSeriesSlot {
         uint64_t Start = 0, Step = 0;
         int32_t Count = -1; // -1: empty
@@ -90,51 +102,90 @@ std::span<const TSinCos> AngleSeries(double start, double step, int32_t count) {
     return slot.Values;
 }
 
-void EllipseSampler::Append(std::vector<TDPoint>& out, double start, double step,
-                            int32_t count) const {
-    if (count <= 0) return;
-    const std::array<uint64_t, 5> key = {Bits(R), Bits(F), Bits(T), Bits(start), Bits(step)};
+// Turned vectors kept: many more than the radii of points and the arcs of the definitions that
+// one drawing places again and again, so that the arcs seen once seldom push those out; at most
+// 1.2 MB (a slot holds at most 73 vectors).
+constexpr size_t VectorSlots = 1024;
+
+using TVectorKey = std::array<uint64_t, 5>; // radius, flattening, tilt, start, step
+
+size_t VectorSlotOf(const TVectorKey& key, int32_t count) {
+    uint64_t x = static_cast<uint64_t>(count);
+    for (const uint64_t k : key) {
+        x = (x ^ k) * 0x9E3779B97F4A7C15ull;
+        x ^= x >> 29;
+    }
+    return static_cast<size_t>(x % VectorSlots);
+}
+
+// The turned vectors of `count` angles, kept by the exact bits of what they are made of.
+const std::vector<TDPoint>& KeptVectors(double r, double f, double t, double start, double step,
+                                        int32_t count) {
+    struct TVectorSlot {
+        TVectorKey Key{};
+        int32_t Count = -1; // -1: empty
+        std::vector<TDPoint> Vectors;
+    };
+    const TVectorKey key = {Bits(r), Bits(f), Bits(t), Bits(start), Bits(step)};
     thread_local std::vector<TVectorSlot> slots;
     if (slots.empty()) slots.resize(VectorSlots);
     TVectorSlot& slot = slots[VectorSlotOf(key, count)];
     if (slot.Count != count || slot.Key != key) {
         slot.Count = -1; // stays empty if the vectors cannot be kept
         slot.Vectors.clear();
-        const TRotation tilt(T);
+        const TRotation tilt(t);
         for (const TSinCos& a : AngleSeries(start, step, count))
-            slot.Vectors.push_back(TurnedVector(R, F, tilt, a));
+            slot.Vectors.push_back(TurnedVector(r, f, tilt, a));
         slot.Key = key;
         slot.Count = count;
     }
-    for (const TDPoint& d : slot.Vectors)
-        out.push_back({static_cast<double>(Ext(Cx) + d.X), static_cast<double>(Ext(Cy) + d.Y)});
+    return slot.Vectors;
 }
 
-TDPoint EllipseSampler::PointAt(double start, double step, int32_t k) const {
-    // The turned vectors asked for alone are kept as Append keeps its own: every instance of a
-    // definition asks for the same one.
+// The turned vector at position k alone, kept likewise: every instance of a definition asks for
+// the same one.
+TDPoint KeptVectorAt(double r, double f, double t, double start, double step, int32_t k) {
     struct TPointSlot {
-        std::array<uint64_t, 5> Key{};
+        TVectorKey Key{};
         int32_t K = -1; // -1: empty
         TDPoint Vector;
     };
-    const std::array<uint64_t, 5> key = {Bits(R), Bits(F), Bits(T), Bits(start), Bits(step)};
+    const TVectorKey key = {Bits(r), Bits(f), Bits(t), Bits(start), Bits(step)};
     thread_local std::vector<TPointSlot> slots;
     if (slots.empty()) slots.resize(VectorSlots);
     TPointSlot& slot = slots[VectorSlotOf(key, k)];
     if (slot.K != k || slot.Key != key) {
-        // The angle as Fill accumulates it.
-        double a = start;
-        for (int32_t i = 0; i < k; ++i)
-            a = static_cast<double>(Ext(a) + step);
-        TSinCos sc;
-        ExtSinCos(a, sc.Sin, sc.Cos);
-        slot.Vector = TurnedVector(R, F, TRotation(T), sc);
+        slot.Vector = VectorAt(r, f, t, start, step, k);
         slot.Key = key;
         slot.K = k;
     }
-    const TDPoint& d = slot.Vector;
-    return {static_cast<double>(Ext(Cx) + d.X), static_cast<double>(Ext(Cy) + d.Y)};
+    return slot.Vector;
+}
+
+// --- end of the fast path's kept values ---
+
+} // namespace
+
+void EllipseSampler::Append(std::vector<TDPoint>& out, double start, double step,
+                            int32_t count) const {
+    if (count <= 0) return;
+    if (Path == TDrawPath::Fast) {
+        for (const TDPoint& d : KeptVectors(R, F, T, start, step, count))
+            out.push_back(AtCentre(Cx, Cy, d));
+        return;
+    }
+    const TRotation tilt(T);
+    double a = start;
+    for (int32_t i = 0; i < count; ++i) {
+        out.push_back(AtCentre(Cx, Cy, TurnedVector(R, F, tilt, SinCosOf(a))));
+        a = NextAngle(a, step);
+    }
+}
+
+TDPoint EllipseSampler::PointAt(double start, double step, int32_t k) const {
+    const TDPoint d = Path == TDrawPath::Fast ? KeptVectorAt(R, F, T, start, step, k)
+                                              : VectorAt(R, F, T, start, step, k);
+    return AtCentre(Cx, Cy, d);
 }
 
 } // namespace tarnuk

@@ -133,6 +133,13 @@ void TGraph1::ScreenPolyline() {
     if (Canvas == nullptr || n < 2) return;
     for (size_t i = 0; i < n; ++i)
         if (!Finite(ScreenPoly[i].X, ScreenPoly[i].Y)) return;
+    if (Path == TDrawPath::Plain) {
+        Canvas->MoveTo(RoundExt(ScreenPoly[0].X), RoundExt(ScreenPoly[0].Y));
+        for (size_t i = 1; i < n; ++i)
+            Canvas->LineTo(RoundExt(ScreenPoly[i].X), RoundExt(ScreenPoly[i].Y));
+        return;
+    }
+    // The pixels' room is kept from one polyline to the next (the values are all written anew).
     thread_local std::vector<TCanvasPoint> pixels;
     pixels.resize(n);
     for (size_t i = 0; i < n; ++i)

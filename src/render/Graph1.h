@@ -15,10 +15,15 @@
 //
 // The canvas keeps its pen, brush, font and fill colour between operations: every entity drawing
 // selects its pen first, and text and fills rely on that selection.
+//
+// The renderer draws the whole of its life either the fast way or the plain way (TDrawPath, given
+// when it is made): the same calls and results either way. Tests and fuzz targets draw both and
+// compare them.
 
 #include <cstdint>
 #include <vector>
 
+#include "core/DrawPath.h"
 #include "core/SharedState.h"
 #include "render/Canvas.h"
 
@@ -42,11 +47,18 @@ public:
     // More work polygons than this are refused as a failed resize; a fill uses one.
     static constexpr int32_t MaxWorkPolygons = 1 << 20;
 
-    explicit TGraph1(TCanvas* canvas = nullptr) : Canvas(canvas) {}
+    explicit TGraph1(TCanvas* canvas = nullptr, TDrawPath path = TDrawPath::Fast)
+        : Canvas(canvas), Path(path) {}
 
     // The surface drawn on (not owned); pixels, lines and text go to its pixel side, polygon
     // fills and pictures to its float side, and its fill colour is the fill brush.
     TCanvas* Canvas = nullptr;
+    // Fast: shapes proven inside the view and at most 2 pixels long are drawn as their pixel
+    // without measuring every edge, edges inside the view are not clipped, values are kept
+    // between calls, screen points rounded in float arithmetic and polylines handed to the canvas
+    // whole. Plain: every sample made, every edge clipped and measured, nothing kept, every
+    // polyline drawn line by line.
+    const TDrawPath Path;
     std::vector<TWorkPolygonArea> WorkPolygons;
     int32_t WorkPolygonCount = 0;
 
@@ -91,11 +103,6 @@ public:
     // radians. The shapes sample 73 points into WorldPoly, draw them and empty it. The mapped
     // forms map every sample by the block transform ((b1 x + b2 y + bx) / sc,
     // (b3 x + b4 y + by) / sc).
-
-    // A shape that provably lies inside the view and totals at most 2 pixels is drawn as its
-    // pixel without measuring every edge (the same result). False: every shape is measured edge
-    // by edge, for comparing the two.
-    inline static bool ProveSmallShapes = true;
 
     // Draws WorldPoly clipped to the view, segment by segment: 3 for fewer than 2 points, 1 when
     // all lie beyond one side or every segment is rejected, 2 (one pixel at the last point when

@@ -220,10 +220,10 @@ int32_t DrawChords(TGraph1& g, int32_t layer, int32_t lineType, const std::vecto
 
 // The N + 1 points of an arc at s, s + w / N, ... (accumulated), mapped when m is given.
 std::vector<TDPoint> ChordPoints(double cx, double cy, double r, double f, double t, double s,
-                                 double w, int32_t n, const BlockTransform* m) {
+                                 double w, int32_t n, const BlockTransform* m, TDrawPath path) {
     std::vector<TDPoint> pts;
     pts.reserve(static_cast<size_t>(n) + 1);
-    EllipseSampler(cx, cy, r, f, t).Append(pts, s, Narrow(Ext(w) / n), n + 1);
+    EllipseSampler(cx, cy, r, f, t, path).Append(pts, s, Narrow(Ext(w) / n), n + 1);
     if (m != nullptr)
         for (TDPoint& q : pts)
             MapPoint(q.X, q.Y, *m, q.X, q.Y);
@@ -247,7 +247,7 @@ int32_t TGraph1::DrawStyledArc(int32_t layer, int32_t lineType, double cx, doubl
     if (px <= 2) return PixelIfInside(*this, cx, cy);
     try {
         return DrawChords(*this, layer, lineType,
-                          ChordPoints(cx, cy, r, f, t, s, w, ChordCount(px), nullptr));
+                          ChordPoints(cx, cy, r, f, t, s, w, ChordCount(px), nullptr, Path));
     } catch (const std::bad_alloc&) {
         return 3;
     }
@@ -276,7 +276,7 @@ int32_t TGraph1::DrawStyledArcMapped(int32_t layer, int32_t lineType, double cx,
     if (px <= 1) return PixelIfInside(*this, mcx, mcy);
     try {
         return DrawChords(*this, layer, lineType,
-                          ChordPoints(cx, cy, r, f, t, s, w, ChordCount(px), &m));
+                          ChordPoints(cx, cy, r, f, t, s, w, ChordCount(px), &m, Path));
     } catch (const std::bad_alloc&) {
         return 3;
     }

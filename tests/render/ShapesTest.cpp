@@ -479,37 +479,42 @@ struct TDrawn {
     }
 };
 
+// The fast renderer G against a plain one on a canvas of its own: every shape drawn by both from
+// the same work lists must give the same result, calls and lists.
 class SmallShapeTest : public ShapeTest {
 protected:
-    void TearDown() override {
-        TGraph1::ProveSmallShapes = true;
-        ShapeTest::TearDown();
-    }
-
-    // Draws once measuring every edge and once proving small shapes, from the same work lists.
     template <class Draw>
     void ExpectSame(const std::vector<TDPoint>& before, Draw draw) {
+        ExpectSameOn(G, Plain, before, draw);
+    }
+    template <class Draw>
+    void ExpectSameOn(TGraph1& fast, TGraph1& plain, const std::vector<TDPoint>& before,
+                      Draw draw) {
+        ASSERT_EQ(fast.Path, TDrawPath::Fast);
+        ASSERT_EQ(plain.Path, TDrawPath::Plain);
         TDrawn drawn[2];
-        for (const bool prove : {false, true}) {
-            TGraph1::ProveSmallShapes = prove;
-            Canvas.Clear();
+        for (TGraph1* g : {&plain, &fast}) {
+            auto* canvas = static_cast<TRecordingCanvas*>(g->Canvas);
+            if (canvas != nullptr) canvas->Clear();
             SetWorldPoly(before);
             ScreenPoly.clear();
             ScreenPolyCount = 0;
-            TDrawn& d = drawn[prove];
-            d.result = draw();
-            d.log = Canvas.Log();
+            TDrawn& d = drawn[g == &fast];
+            d.result = draw(*g);
+            d.log = canvas != nullptr ? canvas->Log() : "";
             d.world = WorldPoly;
             d.worldCount = WorldPolyCount;
             d.screen = ScreenPoly.size();
         }
-        EXPECT_TRUE(drawn[0] == drawn[1]) << "measured: " << drawn[0].result << " " << drawn[0].log
-                                          << "\nproven: " << drawn[1].result << " " << drawn[1].log;
+        EXPECT_TRUE(drawn[0] == drawn[1]) << "plain: " << drawn[0].result << " " << drawn[0].log
+                                          << "\nfast: " << drawn[1].result << " " << drawn[1].log;
         ++Compared;
         if (drawn[0].result == 2) ++Pixels;
     }
 
     int Compared = 0, Pixels = 0;
+    TRecordingCanvas PlainCanvas;
+    TGraph1 Plain{&PlainCanvas, TDrawPath::Plain};
 };
 
 struct TArcCase {
@@ -620,9 +625,9 @@ TEST_F(SmallShapeTest, ArcsProvenSmallDrawAsMeasured) {
                 SCOPED_TRACE(::testing::Message()
                              << "zoom " << zoom << " arc " << z.cx << " " << z.cy << " r " << z.r
                              << " f " << z.f << " s " << z.s << " w " << z.w << " whole " << whole);
-                ExpectSame({{1, 2}}, [&] {
+                ExpectSame({{1, 2}}, [&](TGraph1& g) {
                     int32_t result = 0;
-                    DrawArcForms(G, z, whole, result);
+                    DrawArcForms(g, z, whole, result);
                     return result;
                 });
             }
@@ -637,34 +642,29 @@ TEST_F(SmallShapeTest, ArcsProvenSmallDrawAsMeasured) {
     const TArcCase smallMapped{50, 50, 0.1, 1, 0, 0, 6, true, maps[2]};
     for (const TArcCase& c : {small, smallMapped}) {
         for (const bool whole : {false, true}) {
-            TGraph1 none;
-            ExpectSame({}, [&] {
+            const auto drawArc = [&](TGraph1& g) {
                 int32_t result = 0;
-                DrawArcForms(none, c, whole, result);
+                DrawArcForms(g, c, whole, result);
                 return result;
-            });
+            };
+            TGraph1 none, nonePlain(nullptr, TDrawPath::Plain);
+            ExpectSameOn(none, nonePlain, {}, drawArc);
             Canvas.FailOn("moveto");
-            ExpectSame({}, [&] {
-                int32_t result = 0;
-                DrawArcForms(G, c, whole, result);
-                return result;
-            });
+            PlainCanvas.FailOn("moveto");
+            ExpectSame({}, drawArc);
             Canvas = TRecordingCanvas();
+            PlainCanvas = TRecordingCanvas();
             for (const double zoom : {0.0, -1.0}) {
                 ViewZoom = zoom;
-                ExpectSame({}, [&] {
-                    int32_t result = 0;
-                    DrawArcForms(G, c, whole, result);
-                    return result;
-                });
+                ExpectSame({}, drawArc);
             }
             SetView(1);
         }
     }
     ViewLeft = 1e15;
     ViewRight = 1e15 + 100;
-    ExpectSame({}, [&] { return G.DrawEllipseArc(1e15 + 50, 50, 0.1, 1, 0, 0, 6); });
-    ExpectSame({}, [&] { return G.DrawEllipseArc(1e15 + 50, 50, 1e-3, 1, 0, 0, 6); });
+    ExpectSame({}, [](TGraph1& g) { return g.DrawEllipseArc(1e15 + 50, 50, 0.1, 1, 0, 0, 6); });
+    ExpectSame({}, [](TGraph1& g) { return g.DrawEllipseArc(1e15 + 50, 50, 1e-3, 1, 0, 0, 6); });
 }
 
 TEST_F(SmallShapeTest, PolylinesAndPolygonsProvenSmallDrawAsMeasured) {
@@ -699,11 +699,73 @@ TEST_F(SmallShapeTest, PolylinesAndPolygonsProvenSmallDrawAsMeasured) {
             std::vector<TDPoint> scaled = l;
             for (TDPoint& q : scaled)
                 q = {q.X / zoom, q.Y / zoom};
-            ExpectSame(scaled, [&] { return G.DrawWorldPolyline(); });
-            ExpectSame(scaled, [&] { return G.FillWorldPolygon(); });
+            ExpectSame(scaled, [](TGraph1& g) { return g.DrawWorldPolyline(); });
+            ExpectSame(scaled, [](TGraph1& g) { return g.FillWorldPolygon(); });
         }
     }
     EXPECT_GT(Pixels, Compared / 5);
+    EXPECT_LT(Pixels, Compared * 4 / 5);
+}
+
+TEST_F(SmallShapeTest, EveryShapeDrawsTheSameFastAndPlain) {
+    // Line type 2: dashes of 0.5, gaps of 0.25.
+    Att.SetDashCount(1, 2);
+    Att.SetDash(1, 0, 0.5);
+    Att.SetDash(1, 1, -0.25);
+    Att.UpdateDashPeriod(1);
+    std::mt19937_64 random(13);
+    const auto real = [&](double a, double b) {
+        return std::uniform_real_distribution<double>(a, b)(random);
+    };
+    const BlockTransform maps[] = {
+        {0, 0, 1, 0, 0, 1, 1},
+        {50, 50, 0.6, -0.8, 0.8, 0.6, 1},
+        {10, 40, 1.5, 0.3, -0.2, 0.8, 2},
+        {-20, 130, 1, 0, 0, -1, -2},
+    };
+    const int32_t solidCodes[] = {101, 101, 101, 101, 111, 111, 105, 106, 104};
+    const double solidValues[] = {100, 0, 5, 7, 100, 3, 0.5, 0.5, 1};
+    for (const double zoom : {1.0, 6.0}) {
+        SetView(zoom);
+        for (int i = 0; i < 1000; ++i) {
+            // About the 2 pixels that decide, some far below, some far larger than the view.
+            const double size = (i % 10 == 0   ? real(0, 0.5)
+                                 : i % 10 == 1 ? real(20, 400)
+                                               : real(0.5, 3)) /
+                                zoom;
+            const double x = real(-5, 105), y = real(-5, 105);
+            const double f = i % 3 == 0 ? 1 : real(-2, 2), t = real(-7, 7);
+            const double s = real(-7, 7), w = real(-7, 7);
+            const BlockTransform& m = maps[i % std::size(maps)];
+            const size_t k = static_cast<size_t>(i) % std::size(solidCodes);
+            const double v = solidCodes[k] >= 105 ? solidValues[k] * size : solidValues[k];
+            SCOPED_TRACE(::testing::Message() << "zoom " << zoom << " shape " << i << " at " << x
+                                              << " " << y << " size " << size);
+            ExpectSame({}, [&](TGraph1& g) { return g.FillDisk(x, y, size); });
+            ExpectSame({}, [&](TGraph1& g) {
+                return g.DrawSolidArc(solidCodes[k], x, y, size, f, t, s, w, v);
+            });
+            ExpectSame({}, [&](TGraph1& g) {
+                return g.DrawSolidArcMapped(solidCodes[k], x, y, size, f, t, s, w, v, m.bx, m.by,
+                                            m.b1, m.b2, m.b3, m.b4, m.sc);
+            });
+            ExpectSame({}, [&](TGraph1& g) { return g.DrawRect(x, y, x + size, y + size, t); });
+            ExpectSame({}, [&](TGraph1& g) {
+                return g.DrawPointMarker(i % 9 == 0 ? 1 : 0, i % 21 - 9, x, y, t, size / 2.5, 0, 1,
+                                         0, 0);
+            });
+            ExpectSame({}, [&](TGraph1& g) {
+                g.ResetDashPhase();
+                return g.DrawStyledArc(0, 2, x, y, size, f, t, s, w);
+            });
+            ExpectSame({}, [&](TGraph1& g) {
+                g.ResetDashPhase();
+                return g.DrawStyledArcMapped(0, 2, x, y, size, f, t, s, w, m.bx, m.by, m.b1, m.b2,
+                                             m.b3, m.b4, m.sc);
+            });
+        }
+    }
+    EXPECT_GT(Pixels, Compared / 10);
     EXPECT_LT(Pixels, Compared * 4 / 5);
 }
 

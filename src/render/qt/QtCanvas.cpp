@@ -165,7 +165,8 @@ bool FiniteRect(float x, float y, float w, float h) {
 
 } // namespace
 
-TQtCanvas::TQtCanvas(int32_t width, int32_t height, int32_t background) {
+TQtCanvas::TQtCanvas(int32_t width, int32_t height, int32_t background, TDrawPath path)
+    : Path_(path) {
     if (width >= 1 && height >= 1 && width <= MaxSide && height <= MaxSide &&
         int64_t{width} * height <= MaxArea) {
         Image_ = QImage(width, height, QImage::Format_RGB32);
@@ -194,19 +195,22 @@ void TQtCanvas::DoLineTo(int32_t fromX, int32_t fromY, int32_t x, int32_t y) {
     const TCanvasState& s = State();
     if (s.PenStyle == TPenStyle::Clear || (fromX == x && fromY == y)) return;
     const int32_t width = std::clamp(s.PenWidth, 1, MaxPenWidth);
-    if (width == 1 && y == fromY && int64_t{x} - fromX == 1)
-        OnePixel(fromX, fromY);
-    else if (width == 1)
-        ThinLine(ThinPenOf(), fromX, fromY, x, y);
-    else
+    if (width != 1)
         WideLine(fromX, fromY, x, y, width);
+    else if (Path_ == TDrawPath::Plain)
+        PlainThinLine(fromX, fromY, x, y);
+    else if (y == fromY && int64_t{x} - fromX == 1)
+        OnePixel(fromX, fromY);
+    else
+        ThinLine(ThinPenOf(), fromX, fromY, x, y);
 }
 
-// The thin pen's run as its MoveTo and LineTo calls draw it, the pen and image taken once. Wide
-// pens, and an image that is not there, go segment by segment.
+// The thin pen's run as its MoveTo and LineTo calls draw it, the pen and image taken once (fast
+// path). Wide pens, an image that is not there, and the plain path go segment by segment.
 bool TQtCanvas::DoPolyline(std::span<const TCanvasPoint> points) {
     const TCanvasState& s = State();
-    if (Image_.isNull() || std::clamp(s.PenWidth, 1, MaxPenWidth) != 1) return false;
+    if (Path_ == TDrawPath::Plain || Image_.isNull() || std::clamp(s.PenWidth, 1, MaxPenWidth) != 1)
+        return false;
     DashStep_ = 0;
     if (s.PenStyle == TPenStyle::Clear) return true;
     const TThinPen pen = ThinPenOf();
@@ -318,6 +322,33 @@ void TQtCanvas::ThinLine(const TThinPen& pen, int64_t x0, int64_t y0, int64_t x1
     if (pattern.Count != 0) DashStep_ = (DashStep_ + n) % pattern.Period;
 }
 
+// ThinLine's pixels, each computed on its own: step k is k pixels along the longer axis and
+// floor((2 k a + n) / (2 n)) across it, in 128 bits; only the steps within the image along the
+// longer axis are visited, as in ThinLine.
+void TQtCanvas::PlainThinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    const TPattern pattern = PatternOf(State().PenStyle);
+    const QRgb color = Rgb(State().PenColor);
+    const int64_t dx = x1 - x0, dy = y1 - y0;
+    const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+    const bool xMajor = adx >= ady;
+    const int64_t n = std::max(adx, ady), a = std::min(adx, ady);
+    const int64_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+    const int64_t width = Image_.width(), height = Image_.height();
+    const int64_t major0 = xMajor ? x0 : y0;
+    const int64_t majorSign = xMajor ? sx : sy;
+    const int64_t limit = (xMajor ? width : height) - 1;
+    const int64_t kFrom = std::max<int64_t>(0, majorSign > 0 ? -major0 : major0 - limit);
+    const int64_t kTo = std::min<int64_t>(n - 1, majorSign > 0 ? limit - major0 : major0);
+    for (int64_t k = kFrom; k <= kTo; ++k) {
+        const int64_t off = static_cast<int64_t>((static_cast<__int128>(2 * a) * k + n) / (2 * n));
+        const int64_t px = xMajor ? x0 + sx * k : x0 + sx * off;
+        const int64_t py = xMajor ? y0 + sy * off : y0 + sy * k;
+        if (px >= 0 && py >= 0 && px < width && py < height && PatternOn(pattern, DashStep_ + k))
+            Image_.setPixel(static_cast<int>(px), static_cast<int>(py), color);
+    }
+    if (pattern.Count != 0) DashStep_ = (DashStep_ + n) % pattern.Period;
+}
+
 void TQtCanvas::WideLine(double x0, double y0, double x1, double y1, int32_t width) {
     // Pixel (i, j) of the device is centred on the integer position; the painter's pixel
     // centres lie at i + 0.5.
@@ -349,26 +380,34 @@ void TQtCanvas::DoFillPolygon(std::span<const TGPPointF> points) {
     constexpr double guard = 4;
     const double xmin = -guard, ymin = -guard;
     const double xmax = Image_.width() + guard, ymax = Image_.height() + guard;
-    // A polygon within the band is its own clip.
-    const bool within = std::all_of(poly.begin(), poly.end(), [&](const TPt& p) {
-        return p.X >= xmin && p.X <= xmax && p.Y >= ymin && p.Y <= ymax;
-    });
+    // A polygon within the band is its own clip (the fast path does not clip it).
+    const bool within =
+        Path_ == TDrawPath::Fast && std::all_of(poly.begin(), poly.end(), [&](const TPt& p) {
+            return p.X >= xmin && p.X <= xmax && p.Y >= ymin && p.Y <= ymax;
+        });
     if (!within) poly = ClipPolygon(std::move(poly), xmin, ymin, xmax, ymax);
     if (poly.size() < 3) return;
     QPolygonF qpoly;
     qpoly.reserve(static_cast<qsizetype>(poly.size()));
     for (const TPt& p : poly)
         qpoly.append(QPointF(p.X, p.Y));
-    if (FillPainter_.Get() == nullptr) {
+    const auto fillPainter = [this] {
         auto painter = std::make_unique<QPainter>(&Image_);
         if (!painter->isActive()) throw TCanvasError("painter not active");
         painter->setRenderHint(QPainter::Antialiasing, false);
         painter->setPen(Qt::NoPen);
-        FillPainter_.Set(std::move(painter));
+        return painter;
+    };
+    const auto fill = [&](QPainter& painter) {
+        painter.setBrush(QColor::fromRgba(State().FillColor));
+        painter.drawPolygon(qpoly, Qt::OddEvenFill);
+    };
+    if (Path_ == TDrawPath::Plain) {
+        fill(*fillPainter());
+        return;
     }
-    QPainter& painter = *FillPainter_.Get();
-    painter.setBrush(QColor::fromRgba(State().FillColor));
-    painter.drawPolygon(qpoly, Qt::OddEvenFill);
+    if (FillPainter_.Get() == nullptr) FillPainter_.Set(fillPainter());
+    fill(*FillPainter_.Get());
 }
 
 std::unique_ptr<TCanvasImage> TQtCanvas::DoLoadImage(const Text& path) {

@@ -23,6 +23,13 @@
 // Pictures are read by Qt's image readers (BMP, PNG, JPEG, GIF, ICO, and TIFF with the image
 // format plugins; not WMF or EMF) and drawn with smooth scaling, through the world transform,
 // cut to the same guard band.
+//
+// The canvas draws the whole of its life the fast way or the plain way (given when it is made),
+// with the same pixels. Fast: a run of thin lines takes the pen and the image once, its pixels
+// written through one pointer with the cross offset carried from step to step; a one-pixel line
+// is written as its pixel; fills one after another share one painter; a polygon within the guard
+// band is not clipped. Plain: every LineTo draws its line, each pixel's offset computed anew;
+// every fill is clipped and has a painter of its own.
 
 #include <array>
 #include <cstdint>
@@ -35,6 +42,7 @@
 #include <QPainter>
 #include <QString>
 
+#include "core/DrawPath.h"
 #include "render/Canvas.h"
 
 namespace tarnuk {
@@ -50,7 +58,8 @@ class TQtCanvas : public TCanvas {
 public:
     // An image of width x height pixels filled with the background (Windows colour value).
     // A size the image cannot be made in leaves it null, and every drawing call then fails.
-    TQtCanvas(int32_t width, int32_t height, int32_t background = 0xFFFFFF);
+    TQtCanvas(int32_t width, int32_t height, int32_t background = 0xFFFFFF,
+              TDrawPath path = TDrawPath::Fast);
     ~TQtCanvas() override { EndFills(); }
     TQtCanvas(const TQtCanvas&) = default;
     TQtCanvas& operator=(const TQtCanvas&) = default;
@@ -62,6 +71,7 @@ public:
     // Windows colour value of a pixel; -1 outside the image.
     int32_t PixelColor(int32_t x, int32_t y) const;
     bool SavePng(const Text& path) const;
+    TDrawPath Path() const { return Path_; }
 
     // The installed family drawn for a face name: IPAMincho for the mincho faces, IPAPGothic
     // for the proportional gothic ones (a P before the gothic, or a UI face), IPAGothic for the
@@ -108,6 +118,7 @@ private:
     };
     TThinPen ThinPenOf();
     void ThinLine(const TThinPen& pen, int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+    void PlainThinLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
     void OnePixel(int32_t x, int32_t y);
     void WideLine(double x0, double y0, double x1, double y1, int32_t width);
 
@@ -133,6 +144,7 @@ private:
     };
     void EndFills() const { FillPainter_.End(); }
 
+    TDrawPath Path_ = TDrawPath::Fast;
     TFillPainter FillPainter_;
     QImage Image_;
     int64_t DashStep_ = 0; // pixels of the pen's pattern used since the last MoveTo
