@@ -18,9 +18,11 @@ void SetCurve(TEntJwwSunpo& s) {
         SetCurve(*a);
 }
 
+} // namespace
+
 // Every record in use of every kind: the curve attribute is a kind-by-kind pass, not a walk in
 // creation order, so records that no entry names get it too.
-void SetCurve(const TEntityLists& l) {
+void SetCurveAttribute(const TEntityLists& l) {
     l.ForEachKind([](auto records) {
         for (auto& e : records) {
             if constexpr (std::is_same_v<std::remove_cvref_t<decltype(e)>, TEntJwwSunpo>)
@@ -31,14 +33,16 @@ void SetCurve(const TEntityLists& l) {
     });
 }
 
-} // namespace
+void SetCurveAttribute(std::span<TEntJwwBlockDef> defs) {
+    for (TEntJwwBlockDef& b : defs) {
+        SetCurve(b.att);
+        SetCurveAttribute(MemberLists(b));
+    }
+}
 
 void SetCurveAttribute(TJwsData& d) {
-    SetCurve(d.Entities());
-    for (TEntJwwBlockDef& b : d.BlockDefs()) {
-        SetCurve(b.att);
-        SetCurve(MemberLists(b));
-    }
+    SetCurveAttribute(d.Entities());
+    SetCurveAttribute(d.BlockDefs());
 }
 
 } // namespace tarnuk

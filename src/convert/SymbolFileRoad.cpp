@@ -3,22 +3,23 @@
 #include "convert/CurveAttribute.h"
 #include "convert/JwTrans.h"
 #include "core/Files.h"
+#include "docs/ArchiveRecords.h"
 #include "docs/JwkData.h"
 #include "docs/JwsData.h"
 
 namespace tarnuk {
 
 bool ConvertSymbolFile(TJwsData& jws, TJwkData& jwk, TJwTrans& trans, const Text& src,
-                       const Text& dst) {
+                       const Text& dst, TRoadPath path) {
     Text ext;
     try {
         ext = LowerExtOf(src);
     } catch (const EFileError&) {
     }
-    bool read = true;
+    bool written = false;
     if (ext == u".jwk") {
         if (jwk.FileCheck(src)) {
-            read = jwk.FileIn(src);
+            const bool read = jwk.FileIn(src);
             jwk.GetMinMaxZahyo();
             // A source that could not be read whole is not converted from what was read.
             if (read) {
@@ -33,26 +34,28 @@ bool ConvertSymbolFile(TJwsData& jws, TJwkData& jwk, TJwTrans& trans, const Text
                 trans.JWKtoJWSobjAndFree();
                 SetCurveAttribute(jws);
                 jws.SetFileOutOption(0);
-                jws.FileOut(dst, jws.Enthd.jwVer);
+                written = jws.FileOut(dst, jws.Enthd.jwVer);
             }
         }
-    } else if (ext == u".jws") {
-        if (jws.FileCheck(src)) {
-            // No measurement here: the header's extents are written back as they were read,
-            // and nothing on this road reads the box. Nor the block tree: the writer needs only
-            // the definitions' marks and numbers, so its nodes are not laid out. The document
-            // is emptied below, so nothing sees it without its tree.
-            read = jws.FileIn(src, {}, TBlockTreeNodes::MarksOnly);
-            if (read) {
-                SetCurveAttribute(jws);
-                jws.SetFileOutOption(jws.MojiEncode ? 32 : 0);
-                jws.FileOut(dst, jws.Enthd.jwVer);
-            }
+    } else if (ext == u".jws" && jws.FileCheck(src)) {
+        // No measurement here: the header's extents are written back as they were read, and
+        // nothing on this road reads the box. Nor the block tree: the writer needs only the
+        // definitions' marks and numbers, so its nodes are not laid out. The document is
+        // emptied below, so nothing sees it without its tree.
+        if (path == TRoadPath::Streamed) {
+            TRewriteEdit curve;
+            curve.definitions = [](std::span<TEntJwwBlockDef> defs) { SetCurveAttribute(defs); };
+            curve.figure = [](const TEntityLists& records) { SetCurveAttribute(records); };
+            written = jws.FileRewrite(src, dst, curve);
+        } else if (jws.FileIn(src, {}, TBlockTreeNodes::MarksOnly)) {
+            SetCurveAttribute(jws);
+            jws.SetFileOutOption(jws.MojiEncode ? FileOutOptUnicode : 0);
+            written = jws.FileOut(dst, jws.Enthd.jwVer);
         }
     }
     jwk.DataFree();
     jws.DataFree();
-    return read && FileThere(dst);
+    return written && FileThere(dst);
 }
 
 } // namespace tarnuk

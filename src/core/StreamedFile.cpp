@@ -50,6 +50,11 @@ bool TFileBytes::Open(const Text& name, const TFileReading& how) {
     return true;
 }
 
+ByteReader TFileBytes::Again() {
+    if (window_ != nullptr) return ByteReader(*window_, static_cast<size_t>(file_.Size()));
+    return ByteReader(whole_.Data(), whole_.Size());
+}
+
 void TFileBytes::Free() {
     reader_ = ByteReader();
     window_.reset();

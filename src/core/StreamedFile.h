@@ -80,6 +80,10 @@ public:
     // False when the file cannot be opened (or, read whole, cannot be read).
     bool Open(const Text& name, const TFileReading& how);
     ByteReader& Reader() { return reader_; }
+    // A second reader over the same bytes, from the start, for a second pass over the file: of a
+    // file read in pieces, through the same window; of a whole file, over its bytes in memory,
+    // which the first reader must not have given back (no OnRelease).
+    ByteReader Again();
     // False when the file was cut short while it was read in pieces, or a read of it failed: a
     // read of such a file is not whole, whatever the reader made of the bytes it got.
     bool Intact() const { return window_ == nullptr || file_.Intact(); }

@@ -8,6 +8,8 @@
 // entries past the count are spare, zero-filled) and their capacity grows geometrically.
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <vector>
 
 #include "core/ByteIO.h"
@@ -32,6 +34,26 @@ struct TArchiveCounts {
 // EntBlockNum (all a writer needs), for a reader that rewrites a document and reads nothing of its
 // tree: a figure full of block instances holds about as many nodes as entities.
 enum class TBlockTreeNodes { LayOut, MarksOnly };
+
+// A figure read in pieces, by a document that passes its figure on instead of holding it (the
+// batch's rewrite of a symbol file, TJwsData::FileRewrite). After every kObjects objects taken,
+// and after the last, the records read since the piece before stand in the top-level arrays and
+// EntNo, as a whole read of just those objects would leave them, and go to `take`; then the
+// arrays are emptied (their room kept). After the read the document holds no figure; `listEnd` is
+// the stream's position after the entity list.
+struct TFigurePieces {
+    static constexpr int32_t kObjects = 1024;
+    std::function<void(const TEntityLists&)> take;
+    size_t listEnd = 0;
+};
+
+// What a rewrite changes on the way from the file read to the file written: `definitions` is
+// given the block definitions once they are all read, before anything is written; `figure` each
+// piece of the figure's records in turn, in creation order, before it is written.
+struct TRewriteEdit {
+    std::function<void(std::span<TEntJwwBlockDef>)> definitions;
+    std::function<void(const TEntityLists&)> figure;
+};
 
 class TArchiveBody {
 public:
@@ -136,6 +158,10 @@ public:
     // writes every definition the figure reaches. With MarksOnly everything is decided as with
     // LayOut, the result included, but no node is laid out (BlockTreeMarksOnly).
     bool MakeBlockTree(TBlockTreeNodes nodes = TBlockTreeNodes::LayOut);
+    // MakeBlockTree(MarksOnly) for a figure whose top-level insertions, in EntBlock order, carry
+    // the numbers `top`, whatever EntBlock holds: the marks, the output numbers, EntBlockNum and
+    // the result are those that the figure gives.
+    bool MarkBlockTree(std::span<const uint32_t> top);
     // Whether the tree stands whole for the operations that read it (extents, counts, explosion,
     // drawing): neither too large nor left without its nodes.
     bool BlockTreeLaidOut() const { return !BlockTreeTooLarge && !BlockTreeMarksOnly; }
@@ -501,6 +527,11 @@ protected:
         return result;
     }
 
+    // MakeBlockTree on the top-level insertion numbers `top` when numbersGiven, else on EntBlock;
+    // given numbers lay out no nodes.
+    bool BuildBlockTree(std::span<const uint32_t> top, TBlockTreeNodes nodes,
+                        bool numbersGiven = false);
+
     // Whether an image-list name is packed (ends in ".gz", any case), and its plain name (without
     // that extension). Both throw EFileError for a name holding characters invalid in paths.
     static bool IsPackedImageName(const Text& name);
@@ -510,10 +541,28 @@ protected:
     // the record layouts; `tagBudget` < 0 reads everything, otherwise at most that many tags of
     // the entity list and the member lists together. Raises EIoError for a failure that ends the
     // read; what was read stays.
-    void ReadSections(ByteReader& r, TArchiveCounts hd, int64_t tagBudget);
+    // With `pieces` the figure is passed on in pieces (TFigurePieces) and `hd.n1` is left 0.
+    void ReadSections(ByteReader& r, TArchiveCounts hd, int64_t tagBudget,
+                      TFigurePieces* pieces = nullptr);
+    // Reads the entity list of a stream again, from its count on, in pieces, as ReadSections with
+    // `pieces` read it; nothing of the document but the top-level arrays and EntNo changes (they
+    // hold each piece in turn and are empty after it), and nothing after the list is read.
+    // Raises EIoError as ReadSections does.
+    void ReadFigureAgain(ByteReader& r, int32_t ver, TFigurePieces& pieces);
     // Writes the entity list and the referenced block definitions as version `ver`, with the output
     // options. False when the document does not hold what its counts announce.
     bool WriteSections(ByteWriter& w, TArchiveCounts hd, int32_t ver);
+    // The objects that WriteSections writes for the records of `l` (a dimension split below
+    // version 420 counts as seven).
+    static int64_t ObjectsWritten(const TConstEntityLists& l, int32_t ver, int32_t docVer);
+    // WriteSections for a figure that comes in pieces rather than from the document: writes the
+    // object count `objects`, then calls figure(write), which gives each piece of the figure to
+    // write(piece) in creation order and returns false when it cannot give them all; then the
+    // referenced definitions. False when figure gives false, when the pieces' objects are not
+    // `objects`, or when the definitions do not hold what their counts announce.
+    bool WriteSectionsInPieces(
+        ByteWriter& w, TArchiveCounts hd, int32_t ver, int64_t objects,
+        const std::function<bool(const std::function<void(const TConstEntityLists&)>&)>& figure);
     // Grows the library-wide extents by every top-level entity and every block instance of the
     // tree, widens a box that is a single point and copies it into myMinWx .. myMaxWy.
     // A large document is measured in pieces of about ExtentsPieceSize entities on several

@@ -112,10 +112,11 @@ public:
 
     // The object loop: takes `announced` objects into the lists. A failure that ends the read
     // leaves the arrays in whole steps: 1000 entries, 500 for texts and dimensions of a block
-    // definition.
-    void ReadObjects(const TEntityLists& l, int32_t announced, bool inBlockDef) {
+    // definition. With `pieces` the lists are passed on a piece at a time (TFigurePieces).
+    void ReadObjects(const TEntityLists& l, int32_t announced, bool inBlockDef,
+                     const TFigurePieces* pieces = nullptr) {
         try {
-            ReadEachObject(l, announced, inBlockDef);
+            ReadEachObject(l, announced, inBlockDef, pieces);
         } catch (...) {
             const int32_t small = inBlockDef ? 500 : 1000;
             PadToSteps(l.line, 1000);
@@ -129,25 +130,44 @@ public:
         }
     }
 
-    void ReadEachObject(const TEntityLists& l, int32_t announced, bool inBlockDef) {
+    void ReadEachObject(const TEntityLists& l, int32_t announced, bool inBlockDef,
+                        const TFigurePieces* pieces) {
         announced_ = announced;
         int32_t taken = 0;
         int32_t filled = 0;
+        // Objects taken before the piece in the lists; always 0 without pieces.
+        int32_t start = 0;
+        // The piece goes on with one creation-order entry per object taken (those of dropped
+        // objects stay kind 0 at its end); then the lists are emptied, their room kept.
+        const auto passOn = [&] {
+            if (pieces == nullptr || taken == start) return;
+            l.noN = taken - start;
+            pieces->take(l);
+            l.ForEachArray([](auto& array, auto& count) {
+                array.clear();
+                count = 0;
+            });
+            l.no.clear();
+            l.noN = 0;
+            start = taken;
+            filled = 0;
+        };
         while (taken < announced) {
+            if (taken - start >= TFigurePieces::kObjects) passOn();
             // Every few objects the bytes read so far go back: objects are read front to back.
             if (r_.Pos() - released_ >= kReleaseStep) {
                 r_.ReleaseRead();
                 released_ = r_.Pos();
             }
             if (budget_ >= 0) {
-                if (used_ >= budget_) return;
+                if (used_ >= budget_) break;
                 ++used_;
             }
             const int32_t kind = tags_.ReadEntityTag(r_);
             if (kind == 0) continue;
             taken_ = taken;
             // One creation-order entry per object taken, beyond the room made for the count.
-            if (l.no.size() <= static_cast<size_t>(taken)) l.no.emplace_back();
+            if (l.no.size() <= static_cast<size_t>(taken - start)) l.no.emplace_back();
             int32_t index = -1;
             try {
                 switch (kind) {
@@ -192,6 +212,7 @@ public:
             ++taken;
             tags_.CountObject();
         }
+        passOn();
     }
 
     void ReadBlockDefTag() { tags_.ReadBlockDefTag(r_); }
@@ -231,9 +252,18 @@ private:
     TArchiveTagReader tags_;
 };
 
+// The entity list in pieces: the top-level arrays and EntNo hold one piece at a time.
+void ReadFigurePieces(TSectionReader& reader, const TEntityLists& top, int32_t announced,
+                      TFigurePieces& pieces) {
+    top.no.clear();
+    top.no.reserve(static_cast<size_t>(std::clamp(announced, 0, TFigurePieces::kObjects)));
+    reader.ReadObjects(top, announced, false, &pieces);
+}
+
 } // namespace
 
-void TArchiveBody::ReadSections(ByteReader& r, TArchiveCounts hd, int64_t tagBudget) {
+void TArchiveBody::ReadSections(ByteReader& r, TArchiveCounts hd, int64_t tagBudget,
+                                TFigurePieces* pieces) {
     // A list that the file ended inside, or whose count the file could never hold, keeps the
     // entries that were made for it: its count is cut to them.
     const auto capCounts = [&] {
@@ -250,13 +280,20 @@ void TArchiveBody::ReadSections(ByteReader& r, TArchiveCounts hd, int64_t tagBud
         EntBlockDefN = 0;
         hd.n2 = 0;
         hd.n1 = CountValue(entityCount);
-        const size_t room = RoomFor(entityCount, r, hd.jwVer);
-        EntNo.clear();
-        ReserveAdvised(EntNo, room);
-        EntNo.assign(room, TEntJwwNo{});
-        const TEntityLists top = TopLevel(hd.n1);
-        reader.ReadObjects(top, hd.n1, false);
-        CutToCounts(top, false);
+        if (pieces != nullptr) {
+            const int32_t announced = hd.n1;
+            hd.n1 = 0;
+            ReadFigurePieces(reader, TopLevel(hd.n1), announced, *pieces);
+            pieces->listEnd = r.Pos();
+        } else {
+            const size_t room = RoomFor(entityCount, r, hd.jwVer);
+            EntNo.clear();
+            ReserveAdvised(EntNo, room);
+            EntNo.assign(room, TEntJwwNo{});
+            const TEntityLists top = TopLevel(hd.n1);
+            reader.ReadObjects(top, hd.n1, false);
+            CutToCounts(top, false);
+        }
 
         // A budget used up inside the entity list leaves the stream there: what follows is no
         // definition count, and the read ends as one that reached its budget.
@@ -294,6 +331,15 @@ void TArchiveBody::ReadSections(ByteReader& r, TArchiveCounts hd, int64_t tagBud
         throw;
     }
     capCounts();
+}
+
+void TArchiveBody::ReadFigureAgain(ByteReader& r, int32_t ver, TFigurePieces& pieces) {
+    bool mojiEncode = MojiEncode;
+    TSectionReader reader(r, ver, mojiEncode, -1);
+    int32_t n1 = 0;
+    const TEntityLists top = TopLevel(n1);
+    ReadFigurePieces(reader, top, CountValue(ReadCount(r)), pieces);
+    pieces.listEnd = r.Pos();
 }
 
 } // namespace tarnuk

@@ -211,22 +211,38 @@ size_t OutputBound(const TConstEntityLists& l) {
     return n;
 }
 
+// The definitions that WriteSections writes: of the first of EntBlockDefN, hd.n2 and the array,
+// those marked. False when one of them does not hold what its counts announce.
+bool DefinitionsToWrite(const TArchiveBody& body, TArchiveCounts hd, size_t& defCount,
+                        size_t& written) {
+    // Never trust the header's definition count beyond the definitions that exist.
+    defCount =
+        std::min({static_cast<size_t>(std::max(hd.n2, 0)),
+                  static_cast<size_t>(std::max(body.EntBlockDefN, 0)), body.EntBlockDef.size()});
+    written = 0;
+    for (size_t i = 0; i < defCount; ++i) {
+        if (!body.EntBlockDef[i].ref_flag) continue;
+        if (!MemberLists(body.EntBlockDef[i]).Backed()) return false;
+        ++written;
+    }
+    return true;
+}
+
+void WriteDefinitions(TSectionWriter& out, ByteWriter& w, const std::vector<TEntJwwBlockDef>& defs,
+                      size_t defCount, size_t written) {
+    WriteMfcCount(w, static_cast<int32_t>(written));
+    for (size_t i = 0; i < defCount; ++i)
+        if (defs[i].ref_flag) out.WriteBlockDef(defs[i], MemberLists(defs[i]));
+}
+
 } // namespace
 
 bool TArchiveBody::WriteSections(ByteWriter& w, TArchiveCounts hd, int32_t ver) {
     const TConstEntityLists top = std::as_const(*this).TopLevel(hd.n1);
     // A list that announces records it lacks is not written.
     if (!top.Backed()) return false;
-    // Never trust the header's definition count beyond the definitions that exist.
-    const size_t defCount =
-        std::min({static_cast<size_t>(std::max(hd.n2, 0)),
-                  static_cast<size_t>(std::max(EntBlockDefN, 0)), EntBlockDef.size()});
-    size_t written = 0;
-    for (size_t i = 0; i < defCount; ++i) {
-        if (!EntBlockDef[i].ref_flag) continue;
-        if (!MemberLists(std::as_const(EntBlockDef[i])).Backed()) return false;
-        ++written;
-    }
+    size_t defCount = 0, written = 0;
+    if (!DefinitionsToWrite(*this, hd, defCount, written)) return false;
 
     // Room for the whole stream at once: growing the buffer step by step would copy it again and
     // again. Room that is not written is never touched.
@@ -247,11 +263,33 @@ bool TArchiveBody::WriteSections(ByteWriter& w, TArchiveCounts hd, int32_t ver) 
     if (objects > INT32_MAX) return false;
     WriteMfcCount(w, static_cast<int32_t>(objects));
     out.WriteObjects(top);
+    WriteDefinitions(out, w, EntBlockDef, defCount, written);
+    return true;
+}
 
-    WriteMfcCount(w, static_cast<int32_t>(written));
-    for (size_t i = 0; i < defCount; ++i)
-        if (EntBlockDef[i].ref_flag)
-            out.WriteBlockDef(EntBlockDef[i], MemberLists(std::as_const(EntBlockDef[i])));
+int64_t TArchiveBody::ObjectsWritten(const TConstEntityLists& l, int32_t ver, int32_t docVer) {
+    ByteWriter none;
+    const TBlockNumbers numbers({}, 0);
+    return TSectionWriter(none, ver, docVer, 0, numbers).CountObjects(l);
+}
+
+bool TArchiveBody::WriteSectionsInPieces(
+    ByteWriter& w, TArchiveCounts hd, int32_t ver, int64_t objects,
+    const std::function<bool(const std::function<void(const TConstEntityLists&)>&)>& figure) {
+    if (objects < 0 || objects > INT32_MAX) return false;
+    size_t defCount = 0, written = 0;
+    if (!DefinitionsToWrite(*this, hd, defCount, written)) return false;
+    const TBlockNumbers numbers(EntBlockDef, defCount);
+    TSectionWriter out(w, ver, hd.jwVer, FileOutOpt, numbers);
+    WriteMfcCount(w, static_cast<int32_t>(objects));
+    int64_t given = 0;
+    const bool whole = figure([&](const TConstEntityLists& piece) {
+        given += out.CountObjects(piece);
+        out.WriteObjects(piece);
+    });
+    // The count went out first: pieces that do not add up to it would make a damaged stream.
+    if (!whole || given != objects) return false;
+    WriteDefinitions(out, w, EntBlockDef, defCount, written);
     return true;
 }
 

@@ -217,6 +217,15 @@ void InsertionMatrix(const TEntJwwBlock& b, double& m1, double& m2, double& m3, 
 } // namespace
 
 bool TArchiveBody::MakeBlockTree(TBlockTreeNodes nodes) {
+    return BuildBlockTree({}, nodes);
+}
+
+bool TArchiveBody::MarkBlockTree(std::span<const uint32_t> top) {
+    return BuildBlockTree(top, TBlockTreeNodes::MarksOnly, true);
+}
+
+bool TArchiveBody::BuildBlockTree(std::span<const uint32_t> top, TBlockTreeNodes nodes,
+                                  bool numbersGiven) {
     EntBlockTreeN = 0;
     std::vector<TEntJwwBlockTree>().swap(EntBlockTree);
     BlockTreeTooLarge = false;
@@ -227,8 +236,9 @@ bool TArchiveBody::MakeBlockTree(TBlockTreeNodes nodes) {
         EntBlockDef[i].ref_no = -1;
     }
     EntBlockNum = 0;
-    const size_t topCount = BoundedCount(EntBlock, EntBlockN);
+    const size_t topCount = numbersGiven ? top.size() : BoundedCount(EntBlock, EntBlockN);
     if (topCount == 0) return true;
+    const auto numberAt = [&](size_t j) { return numbersGiven ? top[j] : EntBlock[j].nNumber; };
 
     try {
         // The first definition carrying each number.
@@ -252,7 +262,7 @@ bool TArchiveBody::MakeBlockTree(TBlockTreeNodes nodes) {
         }
         std::vector<int32_t> roots(topCount);
         for (size_t j = 0; j < topCount; ++j)
-            roots[j] = defOf(EntBlock[j].nNumber);
+            roots[j] = defOf(numberAt(j));
 
         // Marks: every definition that a chain of insertions from the top level reaches. The
         // path rule never keeps a definition from being reached, so these are the tree's marks.
@@ -293,7 +303,7 @@ bool TArchiveBody::MakeBlockTree(TBlockTreeNodes nodes) {
             BlockTreeTooLarge = true;
             return false;
         }
-        if (nodes == TBlockTreeNodes::MarksOnly) {
+        if (nodes == TBlockTreeNodes::MarksOnly || numbersGiven) {
             BlockTreeMarksOnly = true;
             return true;
         }

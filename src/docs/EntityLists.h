@@ -54,6 +54,12 @@ public:
     Array<TEntJwwBlock>& block;
     Count& blockN;
 
+    // The same lists, read-only.
+    TEntityListsOf<true> ReadOnly() const {
+        return {no,   noN,   line,  lineN,  enko,  enkoN,  ten,   tenN,
+                moji, mojiN, sunpo, sunpoN, solid, solidN, block, blockN};
+    }
+
     // The records in use, kind by kind.
     std::span<Record<TEntJwwNo>> Entries() const { return Used(no, noN); }
     std::span<Record<TEntJwwLine>> Lines() const { return Used(line, lineN); }

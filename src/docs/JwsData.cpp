@@ -5,6 +5,7 @@
 #include "core/SharedState.h"
 #include "core/StreamedFile.h"
 #include "core/TextUtil.h"
+#include "docs/ArchiveRecords.h"
 #include "platform/FileSystem.h"
 
 namespace tarnuk {
@@ -53,6 +54,7 @@ namespace {
 
 constexpr size_t kSignatureSize = 7;
 constexpr size_t kFillerSize = 193;
+constexpr size_t kHeaderSize = 452;
 constexpr int32_t kMinVersion = 230;
 constexpr int32_t kMaxVersion = 700;
 
@@ -128,19 +130,22 @@ bool TJwsData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState,
             return true;
         },
         [&] {
-            if (!setState) return;
-            CurFileName = fileName;
-            DrawTimeText.clear();
-            MemoLine1.clear();
-            MemoLine2.clear();
-            MemoText.clear();
-            DocPrintScale = 1.0;
+            if (setState) SetReadState(fileName);
         },
         [&](ByteReader& r) {
             ReadSections(r, Counts(), tagBudget);
             return true;
         },
         [] { return true; }, nodes);
+}
+
+void TJwsData::SetReadState(const Text& fileName) {
+    CurFileName = fileName;
+    DrawTimeText.clear();
+    MemoLine1.clear();
+    MemoLine2.clear();
+    MemoText.clear();
+    DocPrintScale = 1.0;
 }
 
 bool TJwsData::FileIn(const Text& fileName, const TFileReading& how, TBlockTreeNodes nodes) {
@@ -153,29 +158,99 @@ bool TJwsData::FilePrevIn(const Text& fileName, int32_t zMaxN, const TFileReadin
 
 // ---- writing
 
+namespace {
+
+// 300 was never a file version of its own: it goes out as 351.
+int32_t OutputVersion(int32_t ver) {
+    if (ver <= kMinVersion) return kMinVersion;
+    return ver == 300 ? 351 : ver;
+}
+
+} // namespace
+
+void TJwsData::WriteHeader(ByteWriter& w, int32_t ver) const {
+    w.PutBytes("JwsData", kSignatureSize);
+    w.PutFill('.', kFillerSize);
+    w.Put(ver);
+    w.Put(Enthd.BasePoint_x);
+    w.Put(Enthd.BasePoint_y);
+    for (size_t g = 0; g < 16; ++g)
+        w.Put(EntLgrp[g].adScale);
+    for (int32_t v : {Enthd.dmy01, Enthd.dmy02, Enthd.dmy03, Enthd.dmy04, Enthd.dmy05, Enthd.dmy06})
+        w.Put(v);
+    for (double v : {Enthd.dmy11, Enthd.dmy12, Enthd.dmy13, Enthd.dmy14, Enthd.dmy15, Enthd.dmy16})
+        w.Put(v);
+    for (double v : {Enthd.Mx1, Enthd.My1, Enthd.Mx2, Enthd.My2})
+        w.Put(v);
+}
+
 bool TJwsData::FileOut(const Text& fileName, int32_t ver) {
-    // 300 was never a file version of its own: it goes out as 351.
-    if (ver <= kMinVersion) ver = kMinVersion;
-    if (ver == 300) ver = 351;
+    ver = OutputVersion(ver);
     if (EntLgrp.size() < 16) return false;
     const bool written = RunFileOperation([&] {
         return WriteFileStreamed(fileName, [&](ByteWriter& w) {
-            w.PutBytes("JwsData", kSignatureSize);
-            w.PutFill('.', kFillerSize);
-            w.Put(ver);
-            w.Put(Enthd.BasePoint_x);
-            w.Put(Enthd.BasePoint_y);
-            for (size_t g = 0; g < 16; ++g)
-                w.Put(EntLgrp[g].adScale);
-            for (int32_t v :
-                 {Enthd.dmy01, Enthd.dmy02, Enthd.dmy03, Enthd.dmy04, Enthd.dmy05, Enthd.dmy06})
-                w.Put(v);
-            for (double v :
-                 {Enthd.dmy11, Enthd.dmy12, Enthd.dmy13, Enthd.dmy14, Enthd.dmy15, Enthd.dmy16})
-                w.Put(v);
-            for (double v : {Enthd.Mx1, Enthd.My1, Enthd.Mx2, Enthd.My2})
-                w.Put(v);
+            WriteHeader(w, ver);
             return WriteSections(w, Counts(), ver);
+        });
+    });
+    if (!written) return false;
+    Enthd.jwID = u"JwsData";
+    return true;
+}
+
+bool TJwsData::FileRewrite(const Text& src, const Text& dst, const TRewriteEdit& edit,
+                           const TFileReading& how) {
+    DataInit();
+    TFileBytes file;
+    if (!file.Open(src, how)) return false;
+    ByteReader& r = file.Reader();
+    // The second pass reads the bytes again: a whole file's are kept until then.
+    r.OnRelease({});
+    if (!RunFileOperation([&] {
+            ReadHeader(r);
+            return true;
+        }))
+        return false;
+    SetReadState(src);
+
+    // First pass: everything but the figure's records, of which the writer needs only their
+    // number and the tree only the insertions' definition numbers.
+    std::vector<uint32_t> insertions;
+    int64_t objects = 0;
+    TFigurePieces first;
+    first.take = [&](const TEntityLists& piece) {
+        for (const TEntJwwBlock& b : piece.Blocks())
+            insertions.push_back(b.nNumber);
+        objects += ObjectsWritten(piece.ReadOnly(), OutputVersion(Enthd.jwVer), Enthd.jwVer);
+    };
+    const bool read = RunFileOperation([&] {
+        ReadSections(r, Counts(), -1, &first);
+        return true;
+    });
+    if (!read || !file.Intact() || !MarkBlockTree(insertions)) return false;
+    std::vector<uint32_t>().swap(insertions);
+
+    if (edit.definitions) edit.definitions(BlockDefs());
+    SetFileOutOption(MojiEncode ? FileOutOptUnicode : 0);
+    const int32_t ver = OutputVersion(Enthd.jwVer);
+    if (EntLgrp.size() < 16) return false;
+
+    // Second pass: the entity list again, each piece edited and written as it comes. A file
+    // that reads otherwise now has changed since the first pass: nothing of it is written.
+    ByteReader again = file.Again();
+    again.Skip(kHeaderSize);
+    const bool written = RunFileOperation([&] {
+        return WriteFileStreamed(dst, [&](ByteWriter& w) {
+            WriteHeader(w, ver);
+            return WriteSectionsInPieces(w, Counts(), ver, objects, [&](const auto& write) {
+                TFigurePieces second;
+                second.take = [&](const TEntityLists& piece) {
+                    if (edit.figure) edit.figure(piece);
+                    write(piece.ReadOnly());
+                };
+                ReadFigureAgain(again, Enthd.jwVer, second);
+                return second.listEnd == first.listEnd && !again.RanShort() && file.Intact();
+            });
         });
     });
     if (!written) return false;

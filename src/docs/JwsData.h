@@ -51,6 +51,22 @@ public:
     // file was written; a failure leaves no file and keeps an earlier file of that name.
     bool FileOut(const Text& fileName, int32_t ver);
 
+    // Reads the file src and writes it as dst, in the version it has, with its strings in UTF-16
+    // when src held any and in the code page otherwise, passing its records through `edit` on the
+    // way: what FileIn(src), the same edit of the whole document, SetFileOutOption and FileOut
+    // (dst, Enthd.jwVer) give, bytes and library-wide state alike, without holding the figure.
+    // The file is read twice, in pieces: first whole but for the figure's records, which are
+    // taken a piece at a time and let go (only the numbers of the top-level insertions are kept,
+    // for the definitions' marks and the tree's limits); then, once it is known to read whole,
+    // its entity list again, each piece edited and written as it comes. True when src was read
+    // whole both times and dst was written. Nothing is written for a file that does not read
+    // whole, whose block tree is past the limits, or that reads otherwise the second time (it
+    // changed); a failure leaves no file. Afterwards the document holds the header and the block
+    // definitions (edited), no figure and no tree (BlockTreeMarksOnly when there are
+    // insertions).
+    bool FileRewrite(const Text& src, const Text& dst, const TRewriteEdit& edit,
+                     const TFileReading& how = {});
+
     // The extents of the figure from its base point, into the library-wide ExtMinX .. ExtMaxY and
     // myMinWx .. myMaxWy.
     // False, with nothing changed, when the block tree is not laid out whole
@@ -70,6 +86,10 @@ public:
 private:
     // Reads and checks the 452-byte header; raises EIoError.
     void ReadHeader(ByteReader& r);
+    // Writes the 452-byte header for version ver.
+    void WriteHeader(ByteWriter& w, int32_t ver) const;
+    // Sets the library-wide state of the file read last, as FileIn does.
+    static void SetReadState(const Text& fileName);
     bool ReadFile(const Text& fileName, int64_t tagBudget, bool setState, const TFileReading& how,
                   TBlockTreeNodes nodes);
 };
