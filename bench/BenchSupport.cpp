@@ -483,8 +483,8 @@ TRoad::TRoad() {
 
 TRoad::~TRoad() = default;
 
-bool RunProc1(TRoad& road, const Text& src, const Text& dst) {
-    return ConvertSymbolFile(*road.JWS, *road.JWK, *road.JWT, src, dst);
+bool RunProc1(TRoad& road, const Text& src, const Text& dst, TRoadPath path) {
+    return ConvertSymbolFile(*road.JWS, *road.JWK, *road.JWT, src, dst, path);
 }
 
 bool BatchOneFile(TRoad& road, const Text& src, const Text& destFolder) {

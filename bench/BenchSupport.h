@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/SymbolFileRoad.h"
 #include "platform/Text.h"
 
 namespace tarnuk {
@@ -84,8 +85,8 @@ struct TRoad {
 bool BatchOneFile(TRoad& road, const Text& src, const Text& destFolder);
 
 // The road of one source to a given output name, as TForm1::RunProc1 takes it
-// (ConvertSymbolFile).
-bool RunProc1(TRoad& road, const Text& src, const Text& dst);
+// (ConvertSymbolFile), streamed as the window takes it or the plain way.
+bool RunProc1(TRoad& road, const Text& src, const Text& dst, TRoadPath path = TRoadPath::Streamed);
 
 // Peak memory: VmHWM and VmRSS of this process in bytes, and a reset of VmHWM to VmRSS.
 uint64_t PeakRss();

@@ -502,7 +502,8 @@ TChildRun RunChild(const std::string& mode, const std::string& from, const std::
 // the outputs are removed and the written data flushed (sync), so that neither run pays for the
 // write-back of the other's output. Counters: the medians' ratio x_copy, the road's peak
 // resident size and that over the file's size.
-void WholeRunBench(benchmark::State& state, const TFile& f, bool copyOutput) {
+void WholeRunBench(benchmark::State& state, const TFile& f, bool copyOutput,
+                   const char* mode = "road") {
     const std::string out = (Scratch() / "run-out.jws").string();
     const std::string copy = (Scratch() / "run-copy.out").string();
     std::string copySource = f.path.string();
@@ -526,7 +527,7 @@ void WholeRunBench(benchmark::State& state, const TFile& f, bool copyOutput) {
         clean();
         const TChildRun plain = RunChild("copy", copySource, copy);
         clean();
-        const TChildRun road = RunChild("road", f.path.string(), out);
+        const TChildRun road = RunChild(mode, f.path.string(), out);
         if (!road.ok || !plain.ok) {
             state.SkipWithError("a program run failed");
             return;
@@ -630,15 +631,21 @@ void Register() {
         ->Iterations(10)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    for (bool utf16 : {false, true})
-        RegisterAtTwoSizes(utf16 ? "run/jws/utf16" : "run/jws/cp932", "entities", kJwsSmall,
-                           kJwsLarge, [utf16](benchmark::State& state) {
-                               WholeRunBench(state, JwsFile(state.range(0), utf16), false);
+    // The .jws road as the window runs it (streamed), and the plain way beside it ("-plain").
+    for (const char* mode : {"road", "road-plain"}) {
+        const std::string tail = std::strcmp(mode, "road") == 0 ? "" : "-plain";
+        for (bool utf16 : {false, true})
+            RegisterAtTwoSizes((utf16 ? "run/jws/utf16" : "run/jws/cp932") + tail, "entities",
+                               kJwsSmall, kJwsLarge, [utf16, mode](benchmark::State& state) {
+                                   WholeRunBench(state, JwsFile(state.range(0), utf16), false,
+                                                 mode);
+                               });
+        RegisterAtTwoSizes("run/jws/blocks" + tail, "entities", kJwsSmall, kJwsLarge,
+                           [mode](benchmark::State& state) {
+                               WholeRunBench(state, JwsFile(state.range(0), true, true), false,
+                                             mode);
                            });
-    RegisterAtTwoSizes("run/jws/blocks", "entities", kJwsSmall, kJwsLarge,
-                       [](benchmark::State& state) {
-                           WholeRunBench(state, JwsFile(state.range(0), true, true), false);
-                       });
+    }
     RegisterAtTwoSizes("run/measure/blocks", "entities", kJwsSmall, kJwsLarge,
                        [](benchmark::State& state) {
                            MeasureRunBench(state, JwsFile(state.range(0), true, true));

@@ -2,8 +2,11 @@
 // starts, does one thing and ends, so that its elapsed time and peak memory are what a user
 // meets.
 //
-//   tarnuk_road_run road SOURCE OUTPUT PEAK   the batch's per-file road (read, measure, curve
-//                                             attribute, write), as the window runs it
+//   tarnuk_road_run road SOURCE OUTPUT PEAK   the batch's per-file road (read, curve attribute,
+//                                             write; a .jwk also measured and converted), as
+//                                             the window runs it (a .jws streamed)
+//   tarnuk_road_run road-plain ...            the same road the plain way: the whole document
+//                                             read, then written
 //   tarnuk_road_run copy SOURCE OUTPUT PEAK   the yardstick: the same bytes read and written in
 //                                             pieces of 1 MiB with plain system calls
 //   tarnuk_road_run read SOURCE - PEAK        the yardstick of drawing: a .jws read as the
@@ -109,9 +112,11 @@ int main(int argc, char** argv) {
     bool ok = false;
     if (std::strcmp(argv[1], "copy") == 0) {
         ok = CopyInPieces(argv[2], argv[3]);
-    } else if (std::strcmp(argv[1], "road") == 0) {
+    } else if (std::strcmp(argv[1], "road") == 0 || std::strcmp(argv[1], "road-plain") == 0) {
         bench::TRoad road;
-        ok = bench::RunProc1(road, FromPath(argv[2]), FromPath(argv[3]));
+        ok = bench::RunProc1(road, FromPath(argv[2]), FromPath(argv[3]),
+                             std::strcmp(argv[1], "road") == 0 ? TRoadPath::Streamed
+                                                               : TRoadPath::Plain);
     } else if (std::strcmp(argv[1], "read") == 0) {
         ok = Measure(argv[2], argv[3], false, true);
     } else if (std::strcmp(argv[1], "measure") == 0 || std::strcmp(argv[1], "measure-full") == 0) {

@@ -1,17 +1,26 @@
 // The batch's road for one .jws source: check, read, curve attribute, write. Between reading and
 // the curve attribute the document is measured twice, from the same leftover extents: the box
 // computed from the samples that estimates leave must be bit for bit the box of every sample. The
-// source is also read without laying out its block tree, as the batch reads it, the plain way
-// (the whole file in memory first) and in small pieces, and must give the same result and write
-// the same bytes.
+// source is also read without laying out its block tree, the plain way (the whole file in memory
+// first) and in small pieces, and must give the same result and write the same bytes. Then the
+// batch's road itself, plain (the whole document) and streamed (the file read twice in pieces,
+// written as it is read the second time), and the streamed rewrite read whole and in small
+// pieces: the same result, and for a source read whole the same bytes; nothing is written for
+// one that is not.
 
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <span>
+#include <vector>
 
 #include "FuzzRoad.h"
 #include "FuzzSupport.h"
+#include "convert/CurveAttribute.h"
+#include "convert/JwTrans.h"
+#include "convert/SymbolFileRoad.h"
 #include "core/SharedState.h"
 #include "docs/JwkData.h"
 #include "docs/JwsData.h"
@@ -71,6 +80,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             fuzz::CurveAndWrite(bare, bare.MojiEncode ? 32 : 0, fuzz::FileName("bare.jws"));
             if (fuzz::FileBytes(fuzz::PathOf("bare.jws")) !=
                 fuzz::FileBytes(fuzz::PathOf("result.jws")))
+                __builtin_trap();
+            bare.DataFree();
+        }
+
+        static TJwTrans trans;
+        const auto wroteAsRead = [&](const char* name, bool result) {
+            const std::vector<uint8_t> bytes = fuzz::FileBytes(fuzz::PathOf(name));
+            if (result != read) return false;
+            return read ? bytes == fuzz::FileBytes(fuzz::PathOf("result.jws"))
+                        : !std::filesystem::exists(fuzz::PathOf(name));
+        };
+        for (const TRoadPath path : {TRoadPath::Plain, TRoadPath::Streamed}) {
+            fuzz::RemoveFile("road.jws");
+            if (!wroteAsRead("road.jws", ConvertSymbolFile(bare, jwk, trans, src,
+                                                           fuzz::FileName("road.jws"), path)))
+                __builtin_trap();
+        }
+        TRewriteEdit curve;
+        curve.definitions = [](std::span<TEntJwwBlockDef> defs) { SetCurveAttribute(defs); };
+        curve.figure = [](const TEntityLists& records) { SetCurveAttribute(records); };
+        for (const TFileReading& how : {fuzz::WholeReading(), fuzz::SmallPieces(data, size)}) {
+            fuzz::RemoveFile("rewrite.jws");
+            if (!wroteAsRead("rewrite.jws",
+                             bare.FileRewrite(src, fuzz::FileName("rewrite.jws"), curve, how)))
                 __builtin_trap();
             bare.DataFree();
         }
