@@ -87,6 +87,9 @@ public:
     // False when the file was cut short while it was read in pieces, or a read of it failed: a
     // read of such a file is not whole, whatever the reader made of the bytes it got.
     bool Intact() const { return window_ == nullptr || file_.Intact(); }
+    // Intact, and for a file read in pieces also not written since it was opened (its size and
+    // modification time as they were): a second pass then reads what the first read.
+    bool Unchanged() const { return window_ == nullptr || file_.Unchanged(); }
     // Frees the bytes held and closes the file.
     void Free();
 

@@ -249,7 +249,7 @@ bool TJwsData::FileRewrite(const Text& src, const Text& dst, const TRewriteEdit&
                     write(piece.ReadOnly());
                 };
                 ReadFigureAgain(again, Enthd.jwVer, second);
-                return second.listEnd == first.listEnd && !again.RanShort() && file.Intact();
+                return second.listEnd == first.listEnd && !again.RanShort() && file.Unchanged();
             });
         });
     });

@@ -171,6 +171,8 @@ bool TFileReader::Open(const Text& name) {
     fd_ = OpenRegularForReading(name, st);
     if (fd_ < 0) return false;
     size_ = static_cast<uint64_t>(st.st_size);
+    modifiedSec_ = st.st_mtim.tv_sec;
+    modifiedNsec_ = st.st_mtim.tv_nsec;
     return true;
 }
 
@@ -201,6 +203,13 @@ bool TFileReader::Intact() const {
     struct stat st {};
     return fd_ >= 0 && !failed_ && ::fstat(fd_, &st) == 0 &&
            static_cast<uint64_t>(st.st_size) >= size_;
+}
+
+bool TFileReader::Unchanged() const {
+    struct stat st {};
+    return fd_ >= 0 && !failed_ && ::fstat(fd_, &st) == 0 &&
+           static_cast<uint64_t>(st.st_size) == size_ && st.st_mtim.tv_sec == modifiedSec_ &&
+           st.st_mtim.tv_nsec == modifiedNsec_;
 }
 
 bool ReadFileHead(const Text& name, size_t maxBytes, Bytes& out) {

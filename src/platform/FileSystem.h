@@ -75,10 +75,14 @@ public:
     bool Failed() const { return failed_; }
     // True when the file is no shorter now than when it was opened and no read failed.
     bool Intact() const;
+    // True when, besides, its size and modification time are those it had when it was opened:
+    // nothing wrote it since (for a reader that reads it more than once).
+    bool Unchanged() const;
 
 private:
     int fd_ = -1;
     uint64_t size_ = 0;
+    int64_t modifiedSec_ = 0, modifiedNsec_ = 0;
     bool failed_ = false;
 };
 
