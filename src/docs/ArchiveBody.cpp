@@ -2,10 +2,21 @@
 
 #include <algorithm>
 
+#include "core/SharedState.h"
+
 namespace tarnuk {
 
 void TArchiveBody::SetFileOutOption(int32_t n) {
     FileOutOpt = (n >= 0 && n <= 63) ? n : 0;
+}
+
+void TArchiveBody::SetReadState(const Text& fileName) {
+    CurFileName = fileName;
+    DrawTimeText.clear();
+    MemoLine1.clear();
+    MemoLine2.clear();
+    MemoText.clear();
+    DocPrintScale = 1.0;
 }
 
 void TArchiveBody::BindImageInit() {

@@ -532,6 +532,10 @@ protected:
     bool BuildBlockTree(std::span<const uint32_t> top, TBlockTreeNodes nodes,
                         bool numbersGiven = false);
 
+    // The library-wide state of a symbol or .jcf file read last: its name, and no memo texts,
+    // edit time or print scale of its own (those files hold none).
+    static void SetReadState(const Text& fileName);
+
     // Whether an image-list name is packed (ends in ".gz", any case), and its plain name (without
     // that extension). Both throw EFileError for a name holding characters invalid in paths.
     static bool IsPackedImageName(const Text& name);

@@ -141,13 +141,7 @@ bool TJcfData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState,
     return ReadArchiveFile(
         fileName, how, [&](ByteReader& r) { return ReadHeader(r); },
         [&] {
-            if (!setState) return;
-            CurFileName = fileName;
-            DrawTimeText.clear();
-            MemoLine1.clear();
-            MemoLine2.clear();
-            MemoText.clear();
-            DocPrintScale = 1.0;
+            if (setState) SetReadState(fileName);
         },
         [&](ByteReader& r) {
             // A head whose scales are not all greater than 0 gives no entity count; nothing

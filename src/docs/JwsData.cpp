@@ -139,15 +139,6 @@ bool TJwsData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState,
         [] { return true; }, nodes);
 }
 
-void TJwsData::SetReadState(const Text& fileName) {
-    CurFileName = fileName;
-    DrawTimeText.clear();
-    MemoLine1.clear();
-    MemoLine2.clear();
-    MemoText.clear();
-    DocPrintScale = 1.0;
-}
-
 bool TJwsData::FileIn(const Text& fileName, const TFileReading& how, TBlockTreeNodes nodes) {
     return ReadFile(fileName, -1, true, how, nodes);
 }

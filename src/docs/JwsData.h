@@ -89,8 +89,6 @@ private:
     void ReadHeader(ByteReader& r);
     // Writes the 452-byte header for version ver.
     void WriteHeader(ByteWriter& w, int32_t ver) const;
-    // Sets the library-wide state of the file read last, as FileIn does.
-    static void SetReadState(const Text& fileName);
     bool ReadFile(const Text& fileName, int64_t tagBudget, bool setState, const TFileReading& how,
                   TBlockTreeNodes nodes);
 };
