@@ -91,9 +91,8 @@ bool Measure(const char* source, const char* boxFile, bool measure, bool pruned)
     const Text name = FromPath(source);
     if (!doc->FileCheck(name) || !doc->FileIn(name)) return false;
     if (!measure) return true;
-    TArchiveBody::ExtentsPruned = pruned;
     const double before = ProcessCpuSeconds();
-    doc->GetMinMaxZahyo();
+    doc->GetMinMaxZahyo({pruned, TExtentsWay::kPiece});
     const double cpu = ProcessCpuSeconds() - before;
     if (std::strcmp(boxFile, "-") == 0) return true;
     std::ofstream out(boxFile);

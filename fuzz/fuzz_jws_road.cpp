@@ -35,9 +35,7 @@ std::array<uint64_t, 9> Measure(TJwsData& doc, const std::array<double, 4>& star
     ExtMaxX = start[2];
     ExtMaxY = start[3];
     DrawScale = 0;
-    TArchiveBody::ExtentsPruned = pruned;
-    doc.GetMinMaxZahyo();
-    TArchiveBody::ExtentsPruned = true;
+    doc.GetMinMaxZahyo(pruned ? TExtentsWay{} : TExtentsWay::Plain());
     std::array<uint64_t, 9> bits{};
     const double v[9] = {ExtMinX,     ExtMinY,     ExtMaxX,     ExtMaxY,  doc.myMinWx,
                          doc.myMinWy, doc.myMaxWx, doc.myMaxWy, DrawScale};

@@ -35,6 +35,19 @@ struct TArchiveCounts {
 // tree: a figure full of block instances holds about as many nodes as entities.
 enum class TBlockTreeNodes { LayOut, MarksOnly };
 
+// How a measurement (GetMinMaxZahyo) computes its box, an argument of each measurement. By
+// default it computes exactly only the samples and instance points that may be extremes, by
+// estimates with a proven bound, and measures a document of more than `piece` entities in pieces
+// of about that many on several threads. Plain() is the reference the estimates are tested
+// against: every sample computed exactly, in one walk (the same box, bit for bit, far slower).
+struct TExtentsWay {
+    static constexpr size_t kPiece = 16384;
+    bool pruned = true;
+    size_t piece = kPiece;
+
+    static TExtentsWay Plain() { return {false, SIZE_MAX}; }
+};
+
 // A figure read in pieces, by a document that passes its figure on instead of holding it (the
 // batch's rewrite of a symbol file, TJwsData::FileRewrite). After every kObjects objects taken,
 // and after the last, the records read since the piece before stand in the top-level arrays and
@@ -142,13 +155,6 @@ public:
     // as forty definitions each inserting the next twice, goes past them.
     static constexpr int64_t BlockTreeNodeLimit = int64_t{1} << 23;
     static constexpr int64_t BlockTreeEntityLimit = int64_t{1} << 24;
-    // Entities per piece of a measurement on several threads (GrowExtents); a document of no
-    // more is measured in one walk on the caller's thread.
-    inline static size_t ExtentsPieceSize = 16384;
-    // The measurement computes exactly only the samples and instance points that may be
-    // extremes, by estimates with a proven bound; false computes every one of them (the same
-    // box, bit for bit, far slower: the reference the estimates are tested against).
-    inline static bool ExtentsPruned = true;
 
     // Rebuilds the block-insertion tree, the referenced marks and output numbers of the
     // definitions, and EntBlockNum. A node whose definition already stands on its path to the
@@ -569,9 +575,9 @@ protected:
         const std::function<bool(const std::function<void(const TConstEntityLists&)>&)>& figure);
     // Grows the library-wide extents by every top-level entity and every block instance of the
     // tree, widens a box that is a single point and copies it into myMinWx .. myMaxWy.
-    // A large document is measured in pieces of about ExtentsPieceSize entities on several
-    // threads, whose boxes are then taken in in order: the same box as one walk gives.
-    void GrowExtents();
+    // A large document is measured in pieces of about way.piece entities on several threads,
+    // whose boxes are then taken in in order: the same box as one walk gives.
+    void GrowExtents(const TExtentsWay& way = {});
 
     // Empties everything but the header, the bound-image folder, the two image switches and the
     // computed extents.

@@ -35,9 +35,11 @@ TBox LibraryBox() {
     return {&ExtMinX, &ExtMinY, &ExtMaxX, &ExtMaxY};
 }
 
-// Adds points as they stand at top level, or through a block instance's transform.
+// Adds points as they stand at top level, or through a block instance's transform. `pruned`:
+// an arc's samples that cannot be extremes are left out (TExtentsWay).
 struct TTopLevelPoints {
     TBox box;
+    bool pruned;
     void operator()(double x, double y) const {
         ExtentsGrow(*box.minX, *box.minY, *box.maxX, *box.maxY, x, y, 1.0);
     }
@@ -131,11 +133,6 @@ bool EstimateEllipseRun(double cx, double cy, double r, double f, const TRotatio
     return true;
 }
 
-// Set false to take every sample exactly: the reference the estimates are tested against.
-bool PruneSamples() {
-    return TArchiveBody::ExtentsPruned;
-}
-
 // 73 samples from `start`, each angle the previous one plus `step`. The extended sines and
 // cosines are most of the extents' cost; the tilt's are taken once per ellipse, and at top level
 // only the samples that may be extremes are computed exactly.
@@ -152,7 +149,7 @@ void AddEllipseSamples(const Add& add, double cx, double cy, double r, double f,
     if constexpr (std::is_same_v<Add, TTopLevelPoints>) {
         std::array<double, kSamples> ex, ey;
         double err;
-        if (PruneSamples() &&
+        if (add.pruned &&
             EstimateEllipseRun(cx, cy, r, f, turn, start, step, ex.data(), ey.data(), err)) {
             TakeExtremes(
                 kSamples,
@@ -332,11 +329,12 @@ class TExtentsWalk {
 public:
     // `lists`: the point lists made beforehand, by definition index (an entry not made, or none
     // at all, is made for the node that needs it).
-    TExtentsWalk(const TArchiveBody& body, const std::vector<TDefinitionPoints>& lists)
-        : body_(body), top_(body.FigureKinds()), tree_(body.EntBlockTree.data()), lists_(lists) {}
+    TExtentsWalk(const TArchiveBody& body, const std::vector<TDefinitionPoints>& lists, bool pruned)
+        : body_(body), top_(body.FigureKinds()), tree_(body.EntBlockTree.data()), lists_(lists),
+          pruned_(pruned) {}
 
     void Add(TBox box, const TPiece& p) const {
-        const TTopLevelPoints top{box};
+        const TTopLevelPoints top{box, pruned_};
         switch (p.part) {
         case TPart::Lines:
             EachOf(top_.Lines(), p, [&](const auto& e) { AddLine(top, e); });
@@ -362,7 +360,7 @@ public:
             for (size_t k = p.begin; k < p.end; ++k) {
                 const TEntJwwBlockDef* d = body_.DefinitionOf(tree_[k]);
                 if (d == nullptr) continue;
-                if (!PruneSamples()) {
+                if (!pruned_) {
                     AddEntities(TMappedPoints{box, tree_[k]}, MemberLists(*d));
                     continue;
                 }
@@ -446,6 +444,7 @@ private:
     TConstEntityLists top_;
     const TEntJwwBlockTree* tree_;
     const std::vector<TDefinitionPoints>& lists_;
+    bool pruned_;
 };
 
 // Points held at most in the lists made beforehand: 64 MiB.
@@ -454,9 +453,10 @@ constexpr size_t kListBudget = size_t{1} << 22;
 // The point lists of the definitions that more than one node inserts, made once for all their
 // instances, in definition order while their bound fits the budget; the others are made by the
 // node that needs them.
-std::vector<TDefinitionPoints> MakeSharedLists(const TArchiveBody& body, size_t nodes) {
+std::vector<TDefinitionPoints> MakeSharedLists(const TArchiveBody& body, size_t nodes,
+                                               bool pruned) {
     std::vector<TDefinitionPoints> lists;
-    if (!PruneSamples()) return lists;
+    if (!pruned) return lists;
     std::vector<uint8_t> uses(body.BlockDefCount(), 0);
     for (size_t k = 0; k < nodes; ++k) {
         if (const TEntJwwBlockDef* d = body.DefinitionOf(body.EntBlockTree[k])) {
@@ -523,11 +523,11 @@ void GatherPieces(const TExtentsWalk& walk, const std::vector<TPiece>& pieces,
 
 } // namespace
 
-void TArchiveBody::GrowExtents() {
+void TArchiveBody::GrowExtents(const TExtentsWay& way) {
     const size_t nodes = BoundedCount(EntBlockTree, EntBlockTreeN);
-    const std::vector<TDefinitionPoints> lists = MakeSharedLists(*this, nodes);
-    const TExtentsWalk walk(*this, lists);
-    const std::vector<TPiece> pieces = walk.Pieces(nodes, std::max<size_t>(ExtentsPieceSize, 1));
+    const std::vector<TDefinitionPoints> lists = MakeSharedLists(*this, nodes, way.pruned);
+    const TExtentsWalk walk(*this, lists, way.pruned);
+    const std::vector<TPiece> pieces = walk.Pieces(nodes, std::max<size_t>(way.piece, 1));
     if (pieces.empty()) {
         for (const TPart part : {TPart::Lines, TPart::Arcs, TPart::Points, TPart::Texts,
                                  TPart::Dimensions, TPart::Solids})

@@ -188,10 +188,10 @@ bool TJcfData::FileOut(const Text& fileName, int32_t ver) {
 
 // ---- extents and the building bracket
 
-bool TJcfData::GetMinMaxZahyo() {
+bool TJcfData::GetMinMaxZahyo(const TExtentsWay& way) {
     if (!BlockTreeLaidOut()) return false;
     ExtentsStart(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, Enthd.BasePoint_x, Enthd.BasePoint_y, 1.0);
-    GrowExtents();
+    GrowExtents(way);
     return true;
 }
 

@@ -59,7 +59,7 @@ public:
     // myMinWx .. myMaxWy.
     // False, with nothing changed, when the block tree is not laid out whole
     // (BlockTreeLaidOut): extents are never taken from part of the instances.
-    bool GetMinMaxZahyo();
+    bool GetMinMaxZahyo(const TExtentsWay& way = {});
 
     // Closes a building bracket: trims every array to its count, rebuilds the block-insertion
     // tree and then, when the document holds an entity or a definition, computes the extents

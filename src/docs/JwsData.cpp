@@ -249,10 +249,10 @@ bool TJwsData::FileRewrite(const Text& src, const Text& dst, const TRewriteEdit&
     return true;
 }
 
-bool TJwsData::GetMinMaxZahyo() {
+bool TJwsData::GetMinMaxZahyo(const TExtentsWay& way) {
     if (!BlockTreeLaidOut()) return false;
     ExtentsStart(ExtMinX, ExtMinY, ExtMaxX, ExtMaxY, Enthd.BasePoint_x, Enthd.BasePoint_y, 1.0);
-    GrowExtents();
+    GrowExtents(way);
     return true;
 }
 

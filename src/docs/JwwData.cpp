@@ -241,7 +241,7 @@ void TJwwData::GetPaperSize(double& px, double& py) const {
     tarnuk::GetPaperSize(Enthd.nZumen, px, py);
 }
 
-bool TJwwData::GetMinMaxZahyo() {
+bool TJwwData::GetMinMaxZahyo(const TExtentsWay& way) {
     if (!BlockTreeLaidOut()) return false;
     // The box starts at the first entity (index 0 of its array) of the first kind that has any.
     // A kind with entities ends the choice, also when its first text starts nothing; then, and
@@ -270,7 +270,7 @@ bool TJwwData::GetMinMaxZahyo() {
     } else if (has(EntBlock, EntBlockN)) {
         start(EntBlock[0].DPKijunTen_x, EntBlock[0].DPKijunTen_y);
     }
-    GrowExtents();
+    GrowExtents(way);
     return true;
 }
 

@@ -157,7 +157,7 @@ public:
     // texts, dimensions, solids, insertions); without one it grows from the values it held.
     // False, with nothing changed, when the block tree is not laid out whole
     // (BlockTreeLaidOut): extents are never taken from part of the instances.
-    bool GetMinMaxZahyo();
+    bool GetMinMaxZahyo(const TExtentsWay& way = {});
     // Width and height in millimetres of the paper of Enthd.nZumen.
     void GetPaperSize(double& px, double& py) const;
 

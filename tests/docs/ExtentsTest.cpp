@@ -243,17 +243,12 @@ protected:
 
     std::array<uint64_t, 9> MeasureWith(size_t pieceSize, const std::array<double, 4>& start,
                                         bool pruned = true) {
-        const size_t kept = TArchiveBody::ExtentsPieceSize;
-        TArchiveBody::ExtentsPieceSize = pieceSize;
-        TArchiveBody::ExtentsPruned = pruned;
         ExtMinX = start[0];
         ExtMinY = start[1];
         ExtMaxX = start[2];
         ExtMaxY = start[3];
         DrawScale = -5;
-        doc.GetMinMaxZahyo();
-        TArchiveBody::ExtentsPieceSize = kept;
-        TArchiveBody::ExtentsPruned = true;
+        doc.GetMinMaxZahyo({pruned, pieceSize});
         std::array<uint64_t, 9> bits{};
         const double v[9] = {ExtMinX,     ExtMinY,     ExtMaxX,     ExtMaxY,  doc.myMinWx,
                              doc.myMinWy, doc.myMaxWx, doc.myMaxWy, DrawScale};
