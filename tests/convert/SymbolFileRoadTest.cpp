@@ -24,8 +24,11 @@
 namespace tarnuk {
 namespace {
 
+using testing::Att;
+using testing::ExpectSameBytes;
 using testing::InsertAt;
 using testing::LineAt;
+using testing::PointAt;
 
 TEntJwwBlockDef Definition(uint32_t number, std::vector<uint32_t> inserts) {
     TEntJwwBlockDef d;
@@ -143,40 +146,7 @@ TEST(SymbolFileRoad, AnOldSymbolFileWithAScaleBeyondSinglePrecisionConvertsWhole
 // ---- the streamed road beside the plain one
 
 using testing::StreamBuilder;
-
-TEntJwwAttr Att(uint32_t group, uint8_t style = 1, uint16_t color = 2) {
-    return TEntJwwAttr{group, style, color, 3, 1, 2, 0x10};
-}
-
-TEntJwwTen PointAt(double x, bool marker) {
-    TEntJwwTen t;
-    t.att = Att(4, marker ? 100 : 1, 3);
-    t.start_x = x;
-    t.start_y = -x;
-    t.dBairitsu = 1;
-    if (marker) {
-        t.nCode = 4;
-        t.radKaitenKaku = 0.5;
-        t.dBairitsu = 2;
-    }
-    return t;
-}
-
-TEntJwwMoji TextAt(double x, const Text& s) {
-    TEntJwwMoji m;
-    m.att = Att(5, 2, 4);
-    m.start_x = x;
-    m.start_y = 1;
-    m.end_x = x + 8;
-    m.end_y = 2;
-    m.nMojiShu = 3;
-    m.dSizeX = m.dSizeY = 2.5;
-    m.dKankaku = 0.25;
-    m.degKakudo = 30;
-    m.strFontName = u"ＭＳ ゴシック";
-    m.str = s;
-    return m;
-}
+using testing::TextAt;
 
 TEntJwwSolid SolidAt(double x, bool filled) {
     return TEntJwwSolid{Att(8, 1, filled ? 10 : 3), x, 2, x + 3, 4, x + 5, 6, x + 7, 8,
@@ -187,14 +157,14 @@ TEntJwwSunpo DimensionAt(double x) {
     TEntJwwSunpo d;
     d.att = Att(7);
     d.Sen = TEntJwwLine{Att(7), x, -10, x + 100, -10};
-    d.Moji = TextAt(x + 45, u"100");
+    d.Moji = TextAt(5, x + 45, u"100");
     d.bSxfMode = 2;
     d.Ho1 = TEntJwwLine{Att(7), x, 0, x, -12};
     d.Ho2 = TEntJwwLine{Att(7), x + 100, 0, x + 100, -12};
-    d.Te1 = PointAt(x + 1, true);
-    d.Te2 = PointAt(x + 2, true);
-    d.Kt1 = PointAt(x + 3, false);
-    d.Kt2 = PointAt(x + 4, true);
+    d.Te1 = PointAt(4, x + 1, true);
+    d.Te2 = PointAt(4, x + 2, true);
+    d.Kt1 = PointAt(4, x + 3, false);
+    d.Kt2 = PointAt(4, x + 4, true);
     return d;
 }
 
@@ -218,11 +188,11 @@ void FillEveryKind(TJwsData& d) {
     arc.dHenpeiRitsu = 0.75;
     d.EntEnko.push_back(arc);
     add(EntTypeEnko, d.EntEnkoN);
-    d.EntTen.push_back(PointAt(8, false));
+    d.EntTen.push_back(PointAt(4, 8, false));
     add(EntTypeTen, d.EntTenN);
-    d.EntTen.push_back(PointAt(9, true));
+    d.EntTen.push_back(PointAt(4, 9, true));
     add(EntTypeTen, d.EntTenN);
-    d.EntMoji.push_back(TextAt(11, u"曲線^m属性の見本"));
+    d.EntMoji.push_back(TextAt(5, 11, u"曲線^m属性の見本"));
     add(EntTypeMoji, d.EntMojiN);
     d.EntSunpo.push_back(DimensionAt(0));
     add(EntTypeSunpo, d.EntSunpoN);
@@ -239,9 +209,9 @@ void FillEveryKind(TJwsData& d) {
 
     TEntJwwBlockDef outer = Definition(1, {2});
     outer.att = Att(13);
-    outer.mMoji = {TextAt(3, u"部品の文字")};
+    outer.mMoji = {TextAt(5, 3, u"部品の文字")};
     outer.mMojiN = 1;
-    outer.mTen = {PointAt(5, true), PointAt(6, false)};
+    outer.mTen = {PointAt(4, 5, true), PointAt(4, 6, false)};
     outer.mTenN = 2;
     outer.mSunpo = {DimensionAt(50)};
     outer.mSunpoN = 1;
@@ -285,7 +255,7 @@ Bytes SmallEveryKindFile() {
     arc.dHankei = 7;
     d.EntEnko.push_back(arc);
     add(EntTypeEnko, d.EntEnkoN);
-    d.EntTen.push_back(PointAt(9, true));
+    d.EntTen.push_back(PointAt(4, 9, true));
     add(EntTypeTen, d.EntTenN);
     d.EntSolid.push_back(SolidAt(1, true));
     add(EntTypeSolid, d.EntSolidN);
@@ -293,7 +263,7 @@ Bytes SmallEveryKindFile() {
     add(EntTypeBlock, d.EntBlockN);
     TEntJwwSunpo dim = DimensionAt(0);
     dim.Moji.strFontName = u"ゴ";
-    dim.Te2 = dim.Kt1 = dim.Kt2 = PointAt(2, false);
+    dim.Te2 = dim.Kt1 = dim.Kt2 = PointAt(4, 2, false);
     d.EntSunpo.push_back(dim);
     add(EntTypeSunpo, d.EntSunpoN);
     d.EntBlockDef = {Definition(1, {2}), Definition(2, {})};
@@ -308,12 +278,12 @@ Bytes SmallEveryKindFile() {
 Bytes UnicodeOnlyInADefinition() {
     StreamBuilder s(600);
     s.Count(3);
-    s.Text_(TextAt(0, u"図形の文字"));
+    s.Text_(TextAt(5, 0, u"図形の文字"));
     s.Block(InsertAt(5, 1, 1));
-    s.Text_(TextAt(2, u"二つ目"));
+    s.Text_(TextAt(5, 2, u"二つ目"));
     s.Count(1);
     s.BlockDef(5, u"部品", 1);
-    s.Text_(TextAt(3, u"定義の文字"), FileOutOptUnicode);
+    s.Text_(TextAt(5, 3, u"定義の文字"), FileOutOptUnicode);
     return s.File();
 }
 
@@ -348,10 +318,10 @@ Bytes SeveralPieces() {
             break;
         }
         case 2:
-            s.Point(PointAt(x, i % 16 == 2));
+            s.Point(PointAt(4, x, i % 16 == 2));
             break;
         case 3:
-            s.Text_(TextAt(x, u"片" + Text(1, static_cast<char16_t>(u'a' + i % 26))));
+            s.Text_(TextAt(5, x, u"片" + Text(1, static_cast<char16_t>(u'a' + i % 26))));
             break;
         case 4:
             s.Solid(SolidAt(x, i % 16 == 4));
@@ -368,7 +338,7 @@ Bytes SeveralPieces() {
     s.BlockDef(1, u"一", 1);
     s.Line(LineAt(0, 0, 1, 1));
     s.BlockDef(2, u"二", 2);
-    s.Text_(TextAt(0, u"二の文字"));
+    s.Text_(TextAt(5, 0, u"二の文字"));
     s.Block(InsertAt(1, 0, 0));
     return s.File();
 }
@@ -382,8 +352,8 @@ const Bytes& LongCount() {
         s.Count(kLines + 3);
         for (int32_t i = 0; i < kLines; ++i)
             s.Line(LineAt(i, 0, i, 1));
-        s.Text_(TextAt(1, u"長い"));
-        s.Text_(TextAt(2, u"一覧"));
+        s.Text_(TextAt(5, 1, u"長い"));
+        s.Text_(TextAt(5, 2, u"一覧"));
         s.Block(InsertAt(1, 0, 0));
         s.Count(1);
         s.BlockDef(1, u"部品", 1);
@@ -455,14 +425,8 @@ Bytes DefinitionsOnly() {
     s.Line(LineAt(0, 0, 1, 1));
     s.Block(InsertAt(2, 0, 0));
     s.BlockDef(2, u"二", 1);
-    s.Text_(TextAt(0, u"文字"), FileOutOptUnicode);
+    s.Text_(TextAt(5, 0, u"文字"), FileOutOptUnicode);
     return s.File();
-}
-
-void ExpectSameBytes(const Bytes& got, const Bytes& want) {
-    ASSERT_EQ(got.size(), want.size());
-    const auto [g, w] = std::mismatch(got.begin(), got.end(), want.begin());
-    EXPECT_TRUE(g == got.end()) << "first difference at byte " << (g - got.begin());
 }
 
 struct TRoadRun {

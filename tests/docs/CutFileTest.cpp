@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "JwsFixture.h"
 #include "TestFolder.h"
 #include "core/JwcTypes.h"
 #include "core/JwwTypes.h"
@@ -32,13 +33,11 @@ testing::TTestFolder& Dir() {
     return dir;
 }
 
+using testing::Att;
 using testing::FileBytes;
+using testing::TextAt;
 
 // ---- archive documents (.jws, .jww, .jcf)
-
-TEntJwwAttr Att(uint32_t group, uint8_t style = 1, uint16_t color = 2) {
-    return TEntJwwAttr{group, style, color, 3, 1, 2, 0x10};
-}
 
 TEntJwwTen Marker(uint32_t group, double x) {
     TEntJwwTen t;
@@ -50,22 +49,6 @@ TEntJwwTen Marker(uint32_t group, double x) {
     t.radKaitenKaku = 0.5;
     t.dBairitsu = 2;
     return t;
-}
-
-TEntJwwMoji TextAt(uint32_t group, double x, const Text& s) {
-    TEntJwwMoji m;
-    m.att = Att(group, 2, 4);
-    m.start_x = x;
-    m.start_y = 1;
-    m.end_x = x + 8;
-    m.end_y = 2;
-    m.nMojiShu = 3;
-    m.dSizeX = m.dSizeY = 2.5;
-    m.dKankaku = 0.25;
-    m.degKakudo = 30;
-    m.strFontName = u"ＭＳ ゴシック";
-    m.str = s;
-    return m;
 }
 
 // Every kind of record with every field set, in the entity list and in two definitions, the

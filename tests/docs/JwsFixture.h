@@ -3,6 +3,9 @@
 // Builds .jws files byte by byte for the reader's tests: the 452-byte header, then an archive
 // stream laid out with the record layer's primitives.
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -127,6 +130,51 @@ inline TEntJwwBlock InsertAt(uint32_t number, double x, double y, double sx = 1,
     b.radKaitenKaku = rot;
     b.nNumber = number;
     return b;
+}
+
+// An attribute block with every field set but the pen style and colour.
+inline TEntJwwAttr Att(uint32_t group, uint8_t style = 1, uint16_t color = 2) {
+    return TEntJwwAttr{group, style, color, 3, 1, 2, 0x10};
+}
+
+// A point at (x, -x); a marked one (pen style 100) carries its code, rotation and scale.
+inline TEntJwwTen PointAt(uint32_t group, double x, bool marker) {
+    TEntJwwTen t;
+    t.att = Att(group, marker ? 100 : 1, 3);
+    t.start_x = x;
+    t.start_y = -x;
+    t.dBairitsu = 1;
+    if (marker) {
+        t.bKariten = 1;
+        t.nCode = 4;
+        t.radKaitenKaku = 0.5;
+        t.dBairitsu = 2;
+    }
+    return t;
+}
+
+// A text with every field set, starting at (x, 1).
+inline TEntJwwMoji TextAt(uint32_t group, double x, const Text& s) {
+    TEntJwwMoji m;
+    m.att = Att(group, 2, 4);
+    m.start_x = x;
+    m.start_y = 1;
+    m.end_x = x + 8;
+    m.end_y = 2;
+    m.nMojiShu = 3;
+    m.dSizeX = m.dSizeY = 2.5;
+    m.dKankaku = 0.25;
+    m.degKakudo = 30;
+    m.strFontName = u"ＭＳ ゴシック";
+    m.str = s;
+    return m;
+}
+
+// Two files' bytes alike, or where they first differ.
+inline void ExpectSameBytes(const Bytes& got, const Bytes& want) {
+    ASSERT_EQ(got.size(), want.size());
+    const auto [g, w] = std::mismatch(got.begin(), got.end(), want.begin());
+    EXPECT_TRUE(g == got.end()) << "first difference at byte " << (g - got.begin());
 }
 
 // A temporary folder removed with its contents at the end of a test.

@@ -21,11 +21,15 @@
 namespace tarnuk {
 namespace {
 
+using testing::Att;
+using testing::ExpectSameBytes;
 using testing::FileBytes;
 using testing::InsertAt;
 using testing::LineAt;
+using testing::PointAt;
 using testing::StreamBuilder;
 using testing::TempDir;
+using testing::TextAt;
 
 constexpr int32_t kPiece = TFigurePieces::kObjects;
 
@@ -82,33 +86,6 @@ TRewriteEdit MoveEdit() {
 
 // ---- files
 
-TEntJwwAttr Att(uint32_t group, uint8_t style = 1, uint16_t color = 2) {
-    return TEntJwwAttr{group, style, color, 3, 1, 2, 0x10};
-}
-
-TEntJwwTen PointAt(double x, bool marker) {
-    TEntJwwTen t;
-    t.att = Att(3, marker ? 100 : 1, 3);
-    t.start_x = x;
-    t.dBairitsu = 1;
-    if (marker) {
-        t.nCode = 4;
-        t.dBairitsu = 2;
-    }
-    return t;
-}
-
-TEntJwwMoji TextAt(double x, const Text& s) {
-    TEntJwwMoji m;
-    m.att = Att(4, 2, 4);
-    m.start_x = x;
-    m.end_x = x + 8;
-    m.dSizeX = m.dSizeY = 2.5;
-    m.strFontName = u"ＭＳ ゴシック";
-    m.str = s;
-    return m;
-}
-
 // A figure of `objects` records of every kind in turn, each at its own x (its place in the
 // creation order), and two definitions, the first inserting the second; written by our writer.
 Text WriteFigure(const TempDir& dir, const std::string& name, int32_t objects, int32_t ver,
@@ -138,21 +115,21 @@ Text WriteFigure(const TempDir& dir, const std::string& name, int32_t objects, i
         }
         case 2:
         case 3:
-            d.EntTen.push_back(PointAt(x, i % 8 == 3));
+            d.EntTen.push_back(PointAt(3, x, i % 8 == 3));
             add(EntTypeTen, d.EntTenN);
             break;
         case 4:
-            d.EntMoji.push_back(TextAt(x, u"文字" + Text(1, char16_t(u'a' + i % 26))));
+            d.EntMoji.push_back(TextAt(4, x, u"文字" + Text(1, char16_t(u'a' + i % 26))));
             add(EntTypeMoji, d.EntMojiN);
             break;
         case 5: {
             TEntJwwSunpo s;
             s.att = Att(5);
             s.Sen = LineAt(x, 0, x + 10, 0);
-            s.Moji = TextAt(x + 4, u"10");
+            s.Moji = TextAt(4, x + 4, u"10");
             s.bSxfMode = 1;
             s.Ho1 = LineAt(x, 0, x, -2);
-            s.Te1 = PointAt(x, true);
+            s.Te1 = PointAt(3, x, true);
             d.EntSunpo.push_back(s);
             add(EntTypeSunpo, d.EntSunpoN);
             break;
@@ -174,7 +151,7 @@ Text WriteFigure(const TempDir& dir, const std::string& name, int32_t objects, i
     outer.strName = u"外側";
     outer.mLine = {LineAt(0, 0, 1, 0)};
     outer.mLineN = 1;
-    outer.mMoji = {TextAt(1, u"部品の文字")};
+    outer.mMoji = {TextAt(4, 1, u"部品の文字")};
     outer.mMojiN = 1;
     outer.mBlock = {InsertAt(2, 1, 1)};
     outer.mBlockN = 1;
@@ -184,7 +161,7 @@ Text WriteFigure(const TempDir& dir, const std::string& name, int32_t objects, i
     inner.att = Att(10);
     inner.nNumber = 2;
     inner.strName = u"内側";
-    inner.mTen = {PointAt(2, true)};
+    inner.mTen = {PointAt(3, 2, true)};
     inner.mTenN = 1;
     inner.mNo = {{EntTypeTen, 0}};
     inner.N = 1;
@@ -210,7 +187,7 @@ TLaidOut LayOut(int32_t objects, int32_t swapAt = -1, double shift = 0) {
     s.Count(objects);
     for (int32_t i = 0; i < objects; ++i) {
         if ((i % 5 == 2) != (i == swapAt)) {
-            s.Text_(TextAt(i, u"字"));
+            s.Text_(TextAt(4, i, u"字"));
         } else if (i % 5 == 4) {
             s.Block(InsertAt(1, i, 0));
         } else {
@@ -227,12 +204,6 @@ TLaidOut LayOut(int32_t objects, int32_t swapAt = -1, double shift = 0) {
 }
 
 // ---- outcomes
-
-void ExpectSameBytes(const Bytes& got, const Bytes& want) {
-    ASSERT_EQ(got.size(), want.size());
-    const auto [g, w] = std::mismatch(got.begin(), got.end(), want.begin());
-    EXPECT_TRUE(g == got.end()) << "first difference at byte " << (g - got.begin());
-}
 
 // What an operation gave: its result, the file it left (none: not written) and the name of the
 // file read last.
