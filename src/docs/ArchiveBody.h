@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -533,10 +534,9 @@ protected:
         return result;
     }
 
-    // MakeBlockTree on the top-level insertion numbers `top` when numbersGiven, else on EntBlock;
-    // given numbers lay out no nodes.
-    bool BuildBlockTree(std::span<const uint32_t> top, TBlockTreeNodes nodes,
-                        bool numbersGiven = false);
+    // MakeBlockTree on the top-level insertion numbers `top` when given, else on EntBlock's.
+    // Nodes are laid out from EntBlock's insertions only: with numbers given, MarksOnly.
+    bool BuildBlockTree(std::optional<std::span<const uint32_t>> top, TBlockTreeNodes nodes);
 
     // The library-wide state of a symbol or .jcf file read last: its name, and no memo texts,
     // edit time or print scale of its own (those files hold none).

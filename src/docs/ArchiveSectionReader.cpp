@@ -153,7 +153,7 @@ public:
             filled = 0;
         };
         while (taken < announced) {
-            if (taken - start >= TFigurePieces::kObjects) passOn();
+            if (pieces != nullptr && taken - start >= TFigurePieces::kObjects) passOn();
             // Every few objects the bytes read so far go back: objects are read front to back.
             if (r_.Pos() - released_ >= kReleaseStep) {
                 r_.ReleaseRead();

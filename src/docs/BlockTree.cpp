@@ -217,15 +217,15 @@ void InsertionMatrix(const TEntJwwBlock& b, double& m1, double& m2, double& m3, 
 } // namespace
 
 bool TArchiveBody::MakeBlockTree(TBlockTreeNodes nodes) {
-    return BuildBlockTree({}, nodes);
+    return BuildBlockTree(std::nullopt, nodes);
 }
 
 bool TArchiveBody::MarkBlockTree(std::span<const uint32_t> top) {
-    return BuildBlockTree(top, TBlockTreeNodes::MarksOnly, true);
+    return BuildBlockTree(top, TBlockTreeNodes::MarksOnly);
 }
 
-bool TArchiveBody::BuildBlockTree(std::span<const uint32_t> top, TBlockTreeNodes nodes,
-                                  bool numbersGiven) {
+bool TArchiveBody::BuildBlockTree(std::optional<std::span<const uint32_t>> top,
+                                  TBlockTreeNodes nodes) {
     EntBlockTreeN = 0;
     std::vector<TEntJwwBlockTree>().swap(EntBlockTree);
     BlockTreeTooLarge = false;
@@ -236,9 +236,9 @@ bool TArchiveBody::BuildBlockTree(std::span<const uint32_t> top, TBlockTreeNodes
         EntBlockDef[i].ref_no = -1;
     }
     EntBlockNum = 0;
-    const size_t topCount = numbersGiven ? top.size() : BoundedCount(EntBlock, EntBlockN);
+    const size_t topCount = top ? top->size() : BoundedCount(EntBlock, EntBlockN);
     if (topCount == 0) return true;
-    const auto numberAt = [&](size_t j) { return numbersGiven ? top[j] : EntBlock[j].nNumber; };
+    const auto numberAt = [&](size_t j) { return top ? (*top)[j] : EntBlock[j].nNumber; };
 
     try {
         // The first definition carrying each number.
@@ -303,7 +303,7 @@ bool TArchiveBody::BuildBlockTree(std::span<const uint32_t> top, TBlockTreeNodes
             BlockTreeTooLarge = true;
             return false;
         }
-        if (nodes == TBlockTreeNodes::MarksOnly || numbersGiven) {
+        if (nodes == TBlockTreeNodes::MarksOnly) {
             BlockTreeMarksOnly = true;
             return true;
         }

@@ -224,7 +224,6 @@ bool TJwsData::FileRewrite(const Text& src, const Text& dst, const TRewriteEdit&
     if (edit.definitions) edit.definitions(BlockDefs());
     SetFileOutOption(MojiEncode ? FileOutOptUnicode : 0);
     const int32_t ver = OutputVersion(Enthd.jwVer);
-    if (EntLgrp.size() < 16) return false;
 
     // Second pass: the entity list again, each piece edited and written as it comes. A file
     // that reads otherwise now has changed since the first pass: nothing of it is written.
@@ -240,7 +239,7 @@ bool TJwsData::FileRewrite(const Text& src, const Text& dst, const TRewriteEdit&
                     write(piece.ReadOnly());
                 };
                 ReadFigureAgain(again, Enthd.jwVer, second);
-                return second.listEnd == first.listEnd && !again.RanShort() && file.Unchanged();
+                return second.listEnd == first.listEnd && file.Unchanged();
             });
         });
     });
