@@ -1,11 +1,12 @@
 #pragma once
 
-// What the targets of the archive documents (.jww, .jcf) check: a written document reads back
-// whole and writes the same bytes again; a bounded read with room for every object is the whole
-// read.
+// What the targets of the archive documents check: a written document reads back whole, with
+// the same block tree when it was read whole, and writes the same bytes again; a bounded read
+// with room for every object is the whole read.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -18,17 +19,50 @@ namespace tarnuk::fuzz {
 inline constexpr int32_t kBudgets[] = {-1, 0,  1,  2,  3,  5,
                                        8,  13, 21, 34, 55, std::numeric_limits<int32_t>::max()};
 
+// The same block tree: node for node the same level, parent and transform (bit for bit), bound to
+// a definition of the same name or to none; and as many definitions referenced.
+inline bool SameTree(const TArchiveBody& a, const TArchiveBody& b) {
+    if (a.EntBlockTreeN != b.EntBlockTreeN || a.EntBlockNum != b.EntBlockNum ||
+        a.BlockTreeLaidOut() != b.BlockTreeLaidOut())
+        return false;
+    const auto same = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    for (size_t i = 0; i < static_cast<size_t>(a.EntBlockTreeN); ++i) {
+        const TEntJwwBlockTree& x = a.EntBlockTree[i];
+        const TEntJwwBlockTree& y = b.EntBlockTree[i];
+        if (x.level != y.level || x.parent != y.parent || (x.defno >= 0) != (y.defno >= 0) ||
+            !same(x.x, y.x) || !same(x.y, y.y) || !same(x.r1, y.r1) || !same(x.r2, y.r2) ||
+            !same(x.r3, y.r3) || !same(x.r4, y.r4))
+            return false;
+        if (x.defno >= 0 && a.EntBlockDef[static_cast<size_t>(x.defno)].strName !=
+                                b.EntBlockDef[static_cast<size_t>(y.defno)].strName)
+            return false;
+    }
+    return true;
+}
+
+// The file `written`, written from `doc` read whole, reads back whole with the same tree: a
+// writer that bound an insertion to a definition it did not name would change it.
+template <class Doc>
+void CheckTreeReadsBack(const Doc& doc, const Text& written) {
+    static Doc back;
+    if (!back.FileIn(written)) Fail("a file written from a document read whole does not read back");
+    if (!SameTree(doc, back)) Fail("a written file reads back with another block tree");
+    back.DataFree();
+}
+
 // Writes `doc`, read from a file with its header (whole or in part after it), as `first` in
 // `ver`: the writer has no reason to refuse it, it must read back whole into `back`, and `back`
 // written as `second` must give the same bytes.
 template <class Doc>
-void RoundTrip(Doc& doc, Doc& back, int32_t ver, const char* first, const char* second) {
+void RoundTrip(Doc& doc, Doc& back, int32_t ver, const char* first, const char* second,
+               bool readWhole) {
     RemoveFile(first);
     RemoveFile(second);
     const int32_t opt = doc.MojiEncode ? 32 : 0;
     doc.SetFileOutOption(opt);
     if (!doc.FileOut(FileName(first), ver)) Fail("FileOut refused a document read from a file");
     if (!back.FileIn(FileName(first))) Fail("the written file does not read back whole");
+    if (readWhole && !SameTree(doc, back)) Fail("the written file reads back with another tree");
     back.SetFileOutOption(opt);
     if (!back.FileOut(FileName(second), ver)) Fail("a document read back whole is not written");
     if (FileBytes(PathOf(first)) != FileBytes(PathOf(second)))
@@ -83,6 +117,7 @@ void CheckReadingWays(const Text& src, Doc& doc, bool ok, const TFileReading& pi
     const bool written = doc.FileOut(FileName("way.out"), writeVersion(doc));
     doc.SetFileOutOption(kept);
     const std::vector<uint8_t> bytes = FileBytes(PathOf("way.out"));
+    if (ok && written) CheckTreeReadsBack(doc, FileName("way.out"));
     for (const TFileReading& how : {WholeReading(), pieces}) {
         if (other.FileIn(src, how) != ok || other.MojiEncode != doc.MojiEncode ||
             !SameShape(doc, doc.Enthd.n1, doc.Enthd.n2, other, other.Enthd.n1, other.Enthd.n2))

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static TJcfData doc, back;
     const Text src = fuzz::WriteInput("source.jcf", data, size);
-    doc.FileIn(src);
+    const bool readWhole = doc.FileIn(src);
     // A head read whole gives the 16 layer groups. The writer needs them, and refuses a scale that
     // is not greater than 0: the head read would take no entity after it.
     if (doc.EntLgrp.size() >= 16) {
@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t g = 0; g < 16; ++g)
             readable = readable && doc.EntLgrp[g].adScale > 0;
         if (readable) {
-            fuzz::RoundTrip(doc, back, doc.Enthd.jwVer, "first.jcf", "second.jcf");
+            fuzz::RoundTrip(doc, back, doc.Enthd.jwVer, "first.jcf", "second.jcf", readWhole);
         } else {
             fuzz::RemoveFile("first.jcf");
             if (doc.FileOut(fuzz::FileName("first.jcf"), doc.Enthd.jwVer))

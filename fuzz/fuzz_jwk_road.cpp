@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         jwt.P_JWK = &jwk;
         jwt.P_JWS = &jws;
         jwt.JWKtoJWSobj();
-        fuzz::CurveAndWrite(jws, 0, dst);
+        fuzz::CurveAndWrite(jws, 0, dst, true);
     }
     jwk.DataFree();
     jws.DataFree();

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const bool read = jws.FileIn(src);
         const std::array<double, 4> start = {ExtMinX, ExtMinY, ExtMaxX, ExtMaxY};
         if (Measure(jws, start, true) != Measure(jws, start, false)) __builtin_trap();
-        fuzz::CurveAndWrite(jws, jws.MojiEncode ? 32 : 0, dst);
+        fuzz::CurveAndWrite(jws, jws.MojiEncode ? 32 : 0, dst, read);
         // Read without laying out the block tree's nodes, as the batch reads: the same result
         // and the same bytes written. The tree is then not laid out exactly where the whole
         // reading has nodes.
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 bare.BlockTreeTooLarge != jws.BlockTreeTooLarge ||
                 bare.BlockTreeMarksOnly != (jws.EntBlockTreeN > 0))
                 __builtin_trap();
-            fuzz::CurveAndWrite(bare, bare.MojiEncode ? 32 : 0, fuzz::FileName("bare.jws"));
+            fuzz::CurveAndWrite(bare, bare.MojiEncode ? 32 : 0, fuzz::FileName("bare.jws"), false);
             if (fuzz::FileBytes(fuzz::PathOf("bare.jws")) !=
                 fuzz::FileBytes(fuzz::PathOf("result.jws")))
                 __builtin_trap();

@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Text src = fuzz::WriteInput("source.jww", data, size);
     // Only a drawing whose header was read is one of a version that can be written and read.
     const bool headerOk = back.FileHeaderIn(src);
-    doc.FileIn(src);
-    if (headerOk) fuzz::RoundTrip(doc, back, doc.Enthd.jwVer, "first.jww", "second.jww");
+    const bool readWhole = doc.FileIn(src);
+    if (headerOk) fuzz::RoundTrip(doc, back, doc.Enthd.jwVer, "first.jww", "second.jww", readWhole);
     doc.DataFree();
     back.DataFree();
     return 0;

@@ -173,7 +173,9 @@ public:
     // drawing): neither too large nor left without its nodes.
     bool BlockTreeLaidOut() const { return !BlockTreeTooLarge && !BlockTreeMarksOnly; }
     // The output number of definition number n: the first definition carrying n gives its ref_no
-    // when it is referenced and n itself when not; 0 when no definition carries n.
+    // when it is referenced and n itself when not; 0 when no definition carries n. The writers
+    // write such a number as the count of definitions they write, which no written definition
+    // carries, so that the insertion names nothing in the file either.
     uint32_t ChangeBlockNo(uint32_t n) const;
 
     // ---- building (entities, dimensions, block definitions)

@@ -63,10 +63,15 @@ Text DimTextForOutput(const Text& str, int32_t opt) {
     return t;
 }
 
-// Output number of each stored definition number, as ChangeBlockNo gives it, built once per write.
+// Output number of each stored definition number, built once per write: a definition that the
+// figure reaches gives its ref_no, one it does not reach its own number. A number that no
+// definition carries gives `dangling`, the number of definitions written: no written definition
+// carries it, so the insertion still names nothing when the file is read again (0 would bind it
+// to the first definition written).
 class TBlockNumbers {
 public:
-    explicit TBlockNumbers(const std::vector<TEntJwwBlockDef>& defs, size_t count) {
+    TBlockNumbers(const std::vector<TEntJwwBlockDef>& defs, size_t count, uint32_t dangling)
+        : dangling_(dangling) {
         map_.reserve(count);
         for (size_t i = 0; i < count; ++i) {
             const TEntJwwBlockDef& d = defs[i];
@@ -75,11 +80,12 @@ public:
     }
     uint32_t Of(uint32_t n) const {
         const auto it = map_.find(n);
-        return it == map_.end() ? 0 : it->second;
+        return it == map_.end() ? dangling_ : it->second;
     }
 
 private:
     std::unordered_map<uint32_t, uint32_t> map_;
+    uint32_t dangling_;
 };
 
 class TSectionWriter {
@@ -257,7 +263,7 @@ bool TArchiveBody::WriteSections(ByteWriter& w, TArchiveCounts hd, int32_t ver) 
         // Without the room the buffer grows as it goes.
     }
 
-    const TBlockNumbers numbers(EntBlockDef, defCount);
+    const TBlockNumbers numbers(EntBlockDef, defCount, static_cast<uint32_t>(written));
     TSectionWriter out(w, ver, hd.jwVer, FileOutOpt, numbers);
     const int64_t objects = out.CountObjects(top);
     if (objects > INT32_MAX) return false;
@@ -269,7 +275,7 @@ bool TArchiveBody::WriteSections(ByteWriter& w, TArchiveCounts hd, int32_t ver) 
 
 int64_t TArchiveBody::ObjectsWritten(const TConstEntityLists& l, int32_t ver, int32_t docVer) {
     ByteWriter none;
-    const TBlockNumbers numbers({}, 0);
+    const TBlockNumbers numbers({}, 0, 0);
     return TSectionWriter(none, ver, docVer, 0, numbers).CountObjects(l);
 }
 
@@ -279,7 +285,7 @@ bool TArchiveBody::WriteSectionsInPieces(
     if (objects < 0 || objects > INT32_MAX) return false;
     size_t defCount = 0, written = 0;
     if (!DefinitionsToWrite(*this, hd, defCount, written)) return false;
-    const TBlockNumbers numbers(EntBlockDef, defCount);
+    const TBlockNumbers numbers(EntBlockDef, defCount, static_cast<uint32_t>(written));
     TSectionWriter out(w, ver, hd.jwVer, FileOutOpt, numbers);
     WriteMfcCount(w, static_cast<int32_t>(objects));
     int64_t given = 0;
