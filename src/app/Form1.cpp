@@ -1,5 +1,6 @@
 #include "app/Form1.h"
 
+#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -22,6 +23,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
@@ -233,7 +235,13 @@ void TForm1::BuildControls() {
     sheet2Layout->setContentsMargins(0, 0, 0, 0);
     ListBox1 = new QListWidget(TabSheet2);
     ListBox1->setFont(GothicFont(12));
-    ListBox1->setUniformItemSizes(true);
+    // A long line (a result's path in a deep folder) is shown whole, never cut: the list scrolls
+    // sideways, pixel by pixel, as far as its widest line. One size for every line would be the
+    // size of one of them, so each line keeps its own (see Log).
+    ListBox1->setTextElideMode(Qt::ElideNone);
+    ListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    ListBox1->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    ListBox1->setUniformItemSizes(false);
     ListBox1->setAcceptDrops(false);
     sheet2Layout->addWidget(ListBox1);
     PageControl1->addTab(TabSheet1, Q(u"設定(&S)"));
@@ -541,6 +549,17 @@ void TForm1::Label3Click() {
 
 void TForm1::Log(const Text& line) {
     ListBox1->addItem(ToQString(line));
+    // The line's size is measured once and kept on it: the list lays itself out again at each
+    // poll of a batch, and measuring every line of a long log each time (as it does for lines
+    // that keep no size) takes about a hundred times as long.
+    QStyleOptionViewItem option;
+    option.initFrom(ListBox1);
+    option.font = ListBox1->font();
+    option.fontMetrics = ListBox1->fontMetrics();
+    option.widget = ListBox1;
+    const int row = ListBox1->count() - 1;
+    ListBox1->item(row)->setSizeHint(
+        ListBox1->itemDelegate()->sizeHint(option, ListBox1->model()->index(row, 0)));
 }
 
 std::vector<Text> TForm1::LogLines() const {

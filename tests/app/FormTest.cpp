@@ -15,7 +15,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTranslator>
@@ -671,6 +673,41 @@ TEST_F(Form, BatchLogAndFreeNames) {
     EXPECT_EQ(f.PageControl1->currentIndex(), 1);
     // The settings were saved at the start of the batch.
     EXPECT_EQ(SettingsLines().size(), 14u);
+}
+
+// A line wider than the log (a source deep in folders) is shown whole, between shorter ones
+// before and after it: the list scrolls sideways as far as that line.
+TEST_F(Form, TheLogScrollsSidewaysAsFarAsItsLongestLine) {
+    fs::path deep = root / "src";
+    for (char c = 'a'; c < 'i'; ++c)
+        deep /= std::string(40, c);
+    fs::create_directories(deep);
+    MakeJws(root / "src" / "a.jws");
+    MakeJws(deep / "b.jws");
+    MakeJws(root / "src" / "c.jws");
+    TForm1& f = Open();
+    f.DropFiles({T(root / "src" / "a.jws"), T(deep / "b.jws"), T(root / "src" / "c.jws")});
+    ASSERT_EQ(f.LogLines().size(), 9u);
+    ASSERT_EQ(f.PageControl1->currentIndex(), 1);
+    QCoreApplication::processEvents(); // the list is laid out again as events are handled
+
+    QListWidget* list = f.ListBox1;
+    const QString line = ToQString(T(deep / "b.jws"));
+    const QList<QListWidgetItem*> found = list->findItems(line, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    const int width = list->fontMetrics().horizontalAdvance(line);
+    const int viewport = list->viewport()->width();
+    ASSERT_GT(width, viewport);
+    EXPECT_EQ(list->textElideMode(), Qt::ElideNone);
+    // The line's row holds the whole line beside the margins the style draws its text within.
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    EXPECT_GE(list->visualItemRect(found[0]).width(), width + 2 * margin);
+    const QScrollBar* bar = list->horizontalScrollBar();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_GE(bar->maximum() + viewport, width + 2 * margin);
+    // Scrolled to the end, the line's last character is in view.
+    list->horizontalScrollBar()->setValue(bar->maximum());
+    EXPECT_LE(list->visualItemRect(found[0]).left() + margin + width, viewport);
 }
 
 TEST_F(Form, EscapeStopsBeforeTheNextFile) {
