@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/StopRemoval.h"
 #include "platform/Text.h"
 
 class QButtonGroup;
@@ -129,6 +130,8 @@ private:
     // Handlers (and batches) running, nested; a close asked for meanwhile waits for them.
     int busy_ = 0;
     bool closeRequested_ = false;
+    // The work folder, listed for a stop (a second stop signal removes it) while it is there.
+    TStopListing workFolder_{true};
 };
 
 // The style names the window offers: "Windows" first, then the others Qt provides.

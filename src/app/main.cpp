@@ -17,9 +17,19 @@ int main(int argc, char** argv) {
     const QStringList args = QApplication::arguments();
     for (qsizetype i = 1; i < args.size(); ++i)
         files.push_back(tarnuk::FromQString(args[i]));
+    // The stop signals are caught before the window makes the work folder and reads the settings
+    // file (which can take long): a signal meanwhile closes the window once it is made.
+    tarnuk::TForm1* window = nullptr;
+    const tarnuk::TCloseSignals closeSignals([&window] {
+        if (window) window->CloseOnRequest();
+    });
     tarnuk::TForm1 form(shell, tarnuk::FromQString(QApplication::applicationFilePath()),
                         std::move(files));
-    const tarnuk::TCloseSignals closeSignals([&form] { form.CloseOnRequest(); });
+    window = &form;
+    if (closeSignals.Stopped()) {
+        form.CloseOnRequest();
+        return 0;
+    }
     form.show();
     return QApplication::exec();
 }

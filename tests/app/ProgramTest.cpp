@@ -13,12 +13,15 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <signal.h>
 #include <unistd.h>
 
+#include "core/JwcTypes.h"
+#include "core/JwwTypes.h"
 #include "docs/JwsData.h"
 #include "platform/FileSystem.h"
 
@@ -88,6 +91,64 @@ private:
 
 fs::path Example(const char* name) {
     return fs::path(TARNUK_SOURCE_DIR) / "examples" / name;
+}
+
+// A .jws file of `lines` lines, large enough that the program takes a while to write it.
+void WriteLargeJws(const fs::path& path, int32_t lines) {
+    InitJwwDefaults();
+    InitJwcDefaults();
+    auto doc = std::make_unique<TJwsData>();
+    doc->DataDefaultSet();
+    doc->EntLine.resize(static_cast<size_t>(lines));
+    doc->EntNo.reserve(static_cast<size_t>(lines));
+    for (int32_t i = 0; i < lines; ++i) {
+        TEntJwwLine& e = doc->EntLine[static_cast<size_t>(i)];
+        e.att.nPenColor = 1 + i % 6;
+        e.start_x = i;
+        e.end_y = 2.0 * i;
+        doc->EntNo.push_back({EntTypeLine, doc->EntLineN++});
+    }
+    doc->Enthd.n1 = static_cast<int32_t>(doc->EntNo.size());
+    doc->MakeBlockTree();
+    doc->SetFileOutOption(0);
+    ASSERT_TRUE(doc->FileOut(FromPath(path), 600));
+}
+
+bool HasHiddenFile(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().starts_with(".tarnuk-")) return true;
+    return false;
+}
+
+// True while the signal is pending for the whole process: sent, not yet taken by a handler.
+bool SignalPending(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("ShdPnd:"))
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) != 0;
+    return false;
+}
+
+// Waits until a handler has taken the signal, for at most a minute.
+bool TakenSoon(pid_t pid, int signal) {
+    for (int i = 0; i < 60000; ++i) {
+        if (!SignalPending(pid, signal)) return true;
+        QThread::usleep(1000);
+    }
+    return false;
+}
+
+// Sends the first signal and, once a handler has taken it, the second.
+void SendTwo(pid_t pid, int first, int second) {
+    ASSERT_EQ(::kill(pid, first), 0);
+    ASSERT_TRUE(TakenSoon(pid, first));
+    ASSERT_EQ(::kill(pid, second), 0);
+}
+
+std::string SettingsOf(const ProgramRun& run) {
+    std::ifstream dat(run.Prog() / "tarnuk.dat", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(dat), {});
 }
 
 TEST(Program, ConvertsTheFilesNamedOnTheCommandLine) {
@@ -160,6 +221,67 @@ TEST(Program, UnderNohupAHangUpWhileItClosesChangesNothing) {
     std::ifstream dat(run.Prog() / "tarnuk.dat", std::ios::binary);
     const std::string settings(std::istreambuf_iterator<char>(dat), {});
     EXPECT_EQ(std::count(settings.begin(), settings.end(), '\n'), 14);
+}
+
+TEST(Program, ASecondStopSignalWhileAFileIsWrittenLeavesNoTemporaryFileNorWorkFolder) {
+    testing::TTestFolder sources;
+    const fs::path big = sources.Path() / "big.jws";
+    WriteLargeJws(big, 1'500'000);
+    const struct {
+        int first, second;
+    } cases[] = {{SIGTERM, SIGTERM}, {SIGTERM, SIGHUP}, {SIGINT, SIGINT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        ProgramRun run;
+        ASSERT_TRUE(run.Start({big}));
+        const auto pid = static_cast<pid_t>(run.program.processId());
+        ASSERT_TRUE(ProgramRun::WaitFor([&] { return HasHiddenFile(run.Desktop()); }));
+        // Held while the signals are sent, the write is certainly under way when they come.
+        ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+        ASSERT_TRUE(HasHiddenFile(run.Desktop())) << "the write ended before it could be held";
+        ASSERT_TRUE(fs::is_directory(run.Prog() / "TEMP"));
+        ASSERT_EQ(::kill(pid, c.first), 0);
+        ASSERT_EQ(::kill(pid, SIGCONT), 0);
+        ASSERT_TRUE(TakenSoon(pid, c.first));
+        ASSERT_EQ(::kill(pid, c.second), 0);
+        ASSERT_TRUE(run.program.waitForFinished(60000));
+        EXPECT_EQ(run.program.exitStatus(), QProcess::CrashExit);
+        EXPECT_FALSE(HasHiddenFile(run.Desktop()));
+        EXPECT_FALSE(fs::exists(run.Desktop() / "big.jws"));
+        EXPECT_FALSE(fs::exists(run.Prog() / "TEMP"));
+        EXPECT_FALSE(HasHiddenFile(run.Prog()));
+    }
+}
+
+TEST(Program, AStopSignalWhileTheSettingsFileIsReadLeavesNoWorkFolder) {
+    for (const bool twice : {false, true}) {
+        SCOPED_TRACE(twice ? "two signals" : "one signal");
+        ProgramRun run;
+        // A first line of many digits: long to read.
+        {
+            std::ofstream dat(run.Prog() / "tarnuk.dat", std::ios::binary);
+            dat << std::string(16 << 20, '7') << "\r\n";
+        }
+        ASSERT_TRUE(run.Start({}));
+        const auto pid = static_cast<pid_t>(run.program.processId());
+        // The work folder is made just before the settings file is read.
+        ASSERT_TRUE(ProgramRun::WaitFor([&] { return fs::is_directory(run.Prog() / "TEMP"); }));
+        if (twice)
+            SendTwo(pid, SIGTERM, SIGHUP);
+        else
+            ASSERT_EQ(::kill(pid, SIGTERM), 0);
+        ASSERT_TRUE(run.program.waitForFinished(60000));
+        EXPECT_FALSE(fs::exists(run.Prog() / "TEMP"));
+        EXPECT_FALSE(HasHiddenFile(run.Prog()));
+        if (!twice) {
+            EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(run.program.exitCode(), 0);
+            const std::string settings = SettingsOf(run);
+            EXPECT_EQ(std::count(settings.begin(), settings.end(), '\n'), 14);
+            // Written again: the long line is gone.
+            EXPECT_LT(settings.size(), 1000u);
+        }
+    }
 }
 
 } // namespace
