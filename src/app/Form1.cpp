@@ -145,6 +145,11 @@ void TForm1::CloseOnRequest() {
         modal->close();
 }
 
+void TForm1::CloseWithoutDisplay() {
+    ChangeListedFolder(workFolder_, TempFolder, [] { RemoveFolder(TempFolder); });
+    SaveDatFile(ReplaceExt(programFile_, u".dat"));
+}
+
 // ---- the controls
 
 void TForm1::BuildControls() {

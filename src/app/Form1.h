@@ -60,6 +60,10 @@ public:
     // Closes the window as its close button does. While a handler runs (a batch, a dialog) the
     // close waits for it: an open dialog is cancelled, a batch stops before its next file.
     void CloseOnRequest();
+    // What the close does that needs no display, for a program about to end without one (its
+    // display connection broke): the work folder goes and the settings are saved. The window and
+    // a batch that runs are left as they are.
+    void CloseWithoutDisplay();
 
     // The handlers of the controls, callable as a click would.
     void Label3Click();

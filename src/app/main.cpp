@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CloseSignals.h"
+#include "app/DisplayLoss.h"
 #include "app/Form1.h"
 #include "app/ShellServices.h"
 #include "platform/RuntimeFolder.h"
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
         form.CloseOnRequest();
         return 0;
     }
+    // On X11 a broken display connection ends the program (exit code 1): before it does, the
+    // work folder goes and the settings are saved, as a close would.
+    const tarnuk::TDisplayLoss displayLoss([&form] { form.CloseWithoutDisplay(); });
     form.show();
     return QApplication::exec();
 }

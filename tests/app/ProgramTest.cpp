@@ -51,10 +51,17 @@ public:
     fs::path Desktop() const { return Root() / "home" / "Desktop"; }
     fs::path Prog() const { return Root() / "prog"; }
 
-    // `hangUpIgnored`: started as under nohup, with SIGHUP ignored.
-    bool Start(const std::vector<fs::path>& files, bool hangUpIgnored = false) {
+    // `hangUpIgnored`: started as under nohup, with SIGHUP ignored. `display`: an X11 display to
+    // open the window on, in place of the offscreen platform.
+    bool Start(const std::vector<fs::path>& files, bool hangUpIgnored = false,
+               const QString& display = QString()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (display.isEmpty()) {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        } else {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("DISPLAY"), display);
+        }
         env.insert(QStringLiteral("HOME"), QString::fromStdString((Root() / "home").string()));
         env.remove(QStringLiteral("XDG_DESKTOP_DIR"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"),
@@ -282,6 +289,37 @@ TEST(Program, AStopSignalWhileTheSettingsFileIsReadLeavesNoWorkFolder) {
             EXPECT_LT(settings.size(), 1000u);
         }
     }
+}
+
+TEST(Program, WhenTheDisplayEndsTheWorkFolderGoesAndTheSettingsAreSaved) {
+    // A display server of the test's own, which tells its number once it takes connections.
+    QProcess server;
+    server.start(QStringLiteral("Xvfb"),
+                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                  QStringLiteral("tcp")});
+    if (!server.waitForStarted(20000)) GTEST_SKIP() << "no Xvfb";
+    QByteArray number;
+    while (!number.endsWith('\n') && server.waitForReadyRead(20000))
+        number += server.readAllStandardOutput();
+    ASSERT_TRUE(number.endsWith('\n'));
+    const QString display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+
+    ProgramRun run;
+    ASSERT_TRUE(run.Start({Example("sample.jws")}, false, display));
+    ASSERT_TRUE(ProgramRun::WaitFor([&] { return fs::exists(run.Desktop() / "sample.jws"); }));
+    ASSERT_TRUE(ProgramRun::WaitFor([&] { return fs::exists(run.Prog() / "tarnuk.dat"); }));
+    fs::remove(run.Prog() / "tarnuk.dat");
+    ASSERT_TRUE(fs::is_directory(run.Prog() / "TEMP"));
+
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(20000));
+    ASSERT_TRUE(run.program.waitForFinished(60000));
+    // Qt ends the program when its display connection breaks.
+    EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.program.exitCode(), 1);
+    EXPECT_FALSE(fs::exists(run.Prog() / "TEMP"));
+    const std::string settings = SettingsOf(run);
+    EXPECT_EQ(std::count(settings.begin(), settings.end(), '\n'), 14);
 }
 
 } // namespace
