@@ -312,7 +312,13 @@ bool TReplacingFile::Open(const Text& name) {
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
     // A stop that has begun removing makes this process end: nothing more is made.
     if (!listing_.Begin()) return Fail(EINTR);
-    fd_ = CreateTemporaryIn(folder, temp_);
+    try {
+        fd_ = CreateTemporaryIn(folder, temp_);
+    } catch (...) {
+        // Out of memory for a name: nothing was made.
+        listing_.End(nullptr);
+        throw;
+    }
     const int error = errno;
     listing_.End(fd_ >= 0 ? temp_.c_str() : nullptr);
     if (fd_ < 0) return Fail(error);

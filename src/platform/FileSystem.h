@@ -114,7 +114,8 @@ public:
     bool Commit();
     // Why the last Open, Write or Commit failed, as a system error number: the call's own errno,
     // EISDIR for a target that is a folder, EACCES for a read-only one, EPERM for one that is not
-    // a regular file. 0 when nothing failed.
+    // a regular file, EINTR once a stop is removing the listed files (the process is ending; the
+    // stop removes the temporary file). 0 when nothing failed.
     int Error() const { return error_; }
 
 private:

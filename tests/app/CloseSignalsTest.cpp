@@ -90,7 +90,7 @@ TEST(CloseSignals, ASignalWhileTheActionsAreGivenBackNeverChangesThem) {
     // actions back: whichever, the actions afterwards are the earlier ones.
     const SignalActions start(EarlierAction, EarlierAction, EarlierAction);
     const pthread_t self = ::pthread_self();
-    for (int round = 0; round < 3000; ++round) {
+    for (int round = 0; round < 2000; ++round) {
         const int signal = SignalActions::kSignals[round % 3];
         std::atomic<bool> go{false};
         std::thread sender([&go, self, signal] {

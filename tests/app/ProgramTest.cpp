@@ -137,13 +137,19 @@ bool SignalPending(pid_t pid, int signal) {
     return false;
 }
 
-// Waits until a handler has taken the signal, for at most a minute.
-bool TakenSoon(pid_t pid, int signal) {
+// Polls every millisecond until the condition holds, for at most a minute: for a moment that
+// may be short.
+bool WaitSoon(const std::function<bool()>& condition) {
     for (int i = 0; i < 60000; ++i) {
-        if (!SignalPending(pid, signal)) return true;
+        if (condition()) return true;
         QThread::usleep(1000);
     }
-    return false;
+    return condition();
+}
+
+// Waits until a handler has taken the signal.
+bool TakenSoon(pid_t pid, int signal) {
+    return WaitSoon([&] { return !SignalPending(pid, signal); });
 }
 
 // Sends the first signal and, once a handler has taken it, the second.
@@ -242,7 +248,7 @@ TEST(Program, ASecondStopSignalWhileAFileIsWrittenLeavesNoTemporaryFileNorWorkFo
         ProgramRun run;
         ASSERT_TRUE(run.Start({big}));
         const auto pid = static_cast<pid_t>(run.program.processId());
-        ASSERT_TRUE(ProgramRun::WaitFor([&] { return HasHiddenFile(run.Desktop()); }));
+        ASSERT_TRUE(WaitSoon([&] { return HasHiddenFile(run.Desktop()); }));
         // Held while the signals are sent, the write is certainly under way when they come.
         ASSERT_EQ(::kill(pid, SIGSTOP), 0);
         ASSERT_TRUE(HasHiddenFile(run.Desktop())) << "the write ended before it could be held";
@@ -272,7 +278,7 @@ TEST(Program, AStopSignalWhileTheSettingsFileIsReadLeavesNoWorkFolder) {
         ASSERT_TRUE(run.Start({}));
         const auto pid = static_cast<pid_t>(run.program.processId());
         // The work folder is made just before the settings file is read.
-        ASSERT_TRUE(ProgramRun::WaitFor([&] { return fs::is_directory(run.Prog() / "TEMP"); }));
+        ASSERT_TRUE(WaitSoon([&] { return fs::is_directory(run.Prog() / "TEMP"); }));
         if (twice)
             SendTwo(pid, SIGTERM, SIGHUP);
         else
@@ -294,9 +300,8 @@ TEST(Program, AStopSignalWhileTheSettingsFileIsReadLeavesNoWorkFolder) {
 TEST(Program, WhenTheDisplayEndsTheWorkFolderGoesAndTheSettingsAreSaved) {
     // A display server of the test's own, which tells its number once it takes connections.
     QProcess server;
-    server.start(QStringLiteral("Xvfb"),
-                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                  QStringLiteral("tcp")});
+    server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     if (!server.waitForStarted(20000)) GTEST_SKIP() << "no Xvfb";
     QByteArray number;
     while (!number.endsWith('\n') && server.waitForReadyRead(20000))
