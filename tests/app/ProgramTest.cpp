@@ -15,9 +15,12 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include "core/JwcTypes.h"
@@ -127,6 +130,42 @@ bool HasHiddenFile(const fs::path& folder) {
         if (it->path().filename().string().starts_with(".tarnuk-")) return true;
     return false;
 }
+
+// Watches a folder for a hidden temporary file being made in it.
+class THiddenFileWatch {
+public:
+    explicit THiddenFileWatch(const fs::path& folder) : fd_(::inotify_init1(IN_CLOEXEC)) {
+        if (fd_ >= 0 && ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE) < 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~THiddenFileWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    THiddenFileWatch(const THiddenFileWatch&) = delete;
+    THiddenFileWatch& operator=(const THiddenFileWatch&) = delete;
+
+    // Holds the process (SIGSTOP) the moment such a file is made, within a minute; false when
+    // none was.
+    bool HoldWhenMade(pid_t pid) {
+        alignas(inotify_event) char buffer[4096];
+        pollfd ready{fd_, POLLIN, 0};
+        while (fd_ >= 0 && ::poll(&ready, 1, 60000) > 0) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (e->len > 0 && std::string_view(e->name).starts_with(".tarnuk-"))
+                    return ::kill(pid, SIGSTOP) == 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+        return false;
+    }
+
+private:
+    int fd_;
+};
 
 // True while the signal is pending for the whole process: sent, not yet taken by a handler.
 bool SignalPending(pid_t pid, int signal) {
@@ -246,11 +285,13 @@ TEST(Program, ASecondStopSignalWhileAFileIsWrittenLeavesNoTemporaryFileNorWorkFo
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
         ProgramRun run;
+        fs::create_directories(run.Desktop());
+        THiddenFileWatch watch(run.Desktop());
         ASSERT_TRUE(run.Start({big}));
         const auto pid = static_cast<pid_t>(run.program.processId());
-        ASSERT_TRUE(WaitSoon([&] { return HasHiddenFile(run.Desktop()); }));
-        // Held while the signals are sent, the write is certainly under way when they come.
-        ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+        // Held as soon as its temporary file is made, while the signals are sent, the write is
+        // under way when they come.
+        ASSERT_TRUE(watch.HoldWhenMade(pid));
         ASSERT_TRUE(HasHiddenFile(run.Desktop())) << "the write ended before it could be held";
         ASSERT_TRUE(fs::is_directory(run.Prog() / "TEMP"));
         ASSERT_EQ(::kill(pid, c.first), 0);
