@@ -6,6 +6,8 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdio>
+
 namespace tarnuk {
 
 namespace {
