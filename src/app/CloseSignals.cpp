@@ -2,10 +2,14 @@
 
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
+
+#include "platform/StopRemoval.h"
 
 namespace tarnuk {
 
@@ -14,42 +18,73 @@ namespace {
 constexpr int kSignals[3] = {SIGINT, SIGTERM, SIGHUP};
 
 // The wake-up pipe lives as long as the process: a handler running on another thread while the
-// signals are released may still write to it, and must never reach a closed or reused descriptor.
-int wakePipe[2] = {-1, -1};
+// signals are given back may still write to it, and must never reach a closed or reused
+// descriptor. The handler reads only the writing end, which is set once before any handler is
+// installed.
+int wakeRead = -1;
+std::atomic<int> wakeWrite{-1};
 
-// The signals this object caught, one bit each (bit i for kSignals[i]); the handler gives only
-// these their default action back, so a signal ignored at start (nohup) stays ignored.
-volatile sig_atomic_t caughtMask = 0;
+// What the handler reads, in one word so that it reads it at once: bits 0 to 2 are the signals
+// the object caught (bit i for kSignals[i]), the bits above count the stop signals received.
+constexpr unsigned kOneStop = 1u << std::size(kSignals);
+std::atomic<unsigned> handling{0};
+static_assert(std::atomic<unsigned>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
 void OnCloseSignal(int signal) {
     const int savedErrno = errno;
-    struct sigaction fallback = {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    const sig_atomic_t caught = caughtMask;
+    unsigned bit = 0;
     for (size_t i = 0; i < std::size(kSignals); ++i)
-        if (caught & (1 << i)) sigaction(kSignals[i], &fallback, nullptr);
-    const unsigned char byte = static_cast<unsigned char>(signal);
-    // A full pipe already holds a wake-up.
-    const ssize_t written = write(wakePipe[1], &byte, 1);
-    static_cast<void>(written);
+        if (kSignals[i] == signal) bit = 1u << i;
+    unsigned state = handling.load();
+    do {
+        if ((state & bit) == 0) {
+            // The object is giving its actions back: the signal is raised again for the action
+            // given back, which takes it once this handler returns (it is blocked until then).
+            raise(signal);
+            errno = savedErrno;
+            return;
+        }
+    } while (!handling.compare_exchange_weak(state, state + kOneStop));
+    if (state < kOneStop) {
+        const unsigned char byte = static_cast<unsigned char>(signal);
+        // A full pipe already holds a wake-up.
+        const ssize_t written = write(wakeWrite.load(), &byte, 1);
+        static_cast<void>(written);
+    } else {
+        // A second stop signal ends the program at once, by the signal's default action, once
+        // the temporary files of the writes under way and the work folder are gone.
+        RemoveListedOnStop();
+        struct sigaction fallback = {};
+        fallback.sa_handler = SIG_DFL;
+        sigemptyset(&fallback.sa_mask);
+        sigaction(signal, &fallback, nullptr);
+        raise(signal);
+    }
     errno = savedErrno;
 }
 
 // Opens the process's wake-up pipe once; false when it cannot be made.
 bool OpenWakePipe() {
-    if (wakePipe[0] >= 0) return true;
+    if (wakeRead >= 0) return true;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-    wakePipe[0] = fds[0];
-    wakePipe[1] = fds[1];
+    wakeRead = fds[0];
+    wakeWrite.store(fds[1]);
     return true;
 }
 
 void DrainWakePipe() {
     unsigned char buffer[16];
-    while (read(wakePipe[0], buffer, sizeof buffer) > 0) {
+    while (read(wakeRead, buffer, sizeof buffer) > 0) {
     }
+}
+
+sigset_t StopSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int s : kSignals)
+        sigaddset(&set, s);
+    return set;
 }
 
 } // namespace
@@ -59,39 +94,47 @@ TCloseSignals::TCloseSignals(std::function<void()> onSignal, QObject* parent)
     if (!OpenWakePipe()) return;
     // A wake-up left by an earlier object's signals is not this object's.
     DrainWakePipe();
-    notifier_ = new QSocketNotifier(wakePipe[0], QSocketNotifier::Read, this);
+    handling.store(0);
+    notifier_ = new QSocketNotifier(wakeRead, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] { Received(); });
 
     struct sigaction action = {};
     action.sa_handler = OnCloseSignal;
     action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    for (int s : kSignals)
-        sigaddset(&action.sa_mask, s);
-    sig_atomic_t mask = 0;
+    action.sa_mask = StopSignals();
     for (size_t i = 0; i < std::size(kSignals); ++i) {
         struct sigaction current = {};
         if (sigaction(kSignals[i], nullptr, &current) != 0 || current.sa_handler == SIG_IGN)
             continue;
-        // The mask is set before the handler can run for this signal.
-        caughtMask = mask | (1 << i);
+        // The bit is set before the handler can run for this signal.
+        handling.fetch_or(1u << i);
         caught_[i] = sigaction(kSignals[i], &action, &previous_[i]) == 0;
-        if (caught_[i]) mask |= 1 << i;
-        caughtMask = mask;
+        if (!caught_[i]) handling.fetch_and(~(1u << i));
     }
 }
 
 TCloseSignals::~TCloseSignals() {
+    // The handler stops taking the signals before their actions are given back; one that comes
+    // in between is passed on to the action given back. Blocked meanwhile in this thread, they
+    // reach it only once the actions are back.
+    const sigset_t stop = StopSignals();
+    sigset_t saved;
+    pthread_sigmask(SIG_BLOCK, &stop, &saved);
+    handling.store(0);
     for (size_t i = 0; i < std::size(kSignals); ++i)
         if (caught_[i]) sigaction(kSignals[i], &previous_[i], nullptr);
-    caughtMask = 0;
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
     delete notifier_;
     notifier_ = nullptr;
 }
 
+bool TCloseSignals::Stopped() const {
+    return handling.load() >= kOneStop;
+}
+
 void TCloseSignals::Received() {
     DrainWakePipe();
-    // The handler has given the caught signals their default action back: nothing more comes.
+    // One wake-up is all: a second signal ends the program in the handler.
     notifier_->setEnabled(false);
     if (onSignal_) onSignal_();
 }

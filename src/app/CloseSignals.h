@@ -1,9 +1,11 @@
 #pragma once
 
 // Ends the program on SIGINT, SIGTERM and SIGHUP the way the close button does, so that the
-// window's close handler runs (the work folder goes, the settings are saved). The signal handler
-// only writes a byte to a pipe; the event loop reads it and calls back. From the first signal on,
-// the signals it caught have their default action again: a second one ends the program at once.
+// window's close handler runs (the work folder goes, the settings are saved). On the first signal
+// the handler only writes a byte to a pipe; the event loop reads it and calls back. A second one
+// (of any of the three it caught) ends the program at once by that signal's default action, after
+// removing what is listed for a stop (RemoveListedOnStop: the temporary file of a write under way,
+// the work folder).
 
 #include <QObject>
 
@@ -19,7 +21,10 @@ public:
     // One at a time in a process. A signal that was ignored when the program started (nohup) stays
     // ignored.
     explicit TCloseSignals(std::function<void()> onSignal, QObject* parent = nullptr);
+    // Gives back the actions there were.
     ~TCloseSignals() override;
+    // True once a stop signal came (before the event loop may have called back).
+    bool Stopped() const;
     TCloseSignals(const TCloseSignals&) = delete;
     TCloseSignals& operator=(const TCloseSignals&) = delete;
 

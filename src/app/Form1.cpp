@@ -80,6 +80,21 @@ QString Q(const char16_t* text) {
     return ToQString(Text(text));
 }
 
+// Makes or removes the folder as a change of its listing: listed afterwards when it is there.
+// Nothing is done once a stop has taken the listing (the stop removes the folder).
+template <class F>
+void ChangeListedFolder(TStopListing& listing, const Text& folder, F change) {
+    const std::string path = ToPath(folder).string();
+    if (!listing.Begin()) return;
+    try {
+        change();
+    } catch (...) {
+        listing.End(nullptr);
+        throw;
+    }
+    listing.End(IsFolder(folder) ? path.c_str() : nullptr);
+}
+
 } // namespace
 
 std::vector<Text> StyleNames() {
@@ -130,6 +145,11 @@ void TForm1::CloseOnRequest() {
         dialog->reject();
     else if (modal)
         modal->close();
+}
+
+void TForm1::CloseWithoutDisplay() {
+    ChangeListedFolder(workFolder_, TempFolder, [] { RemoveFolder(TempFolder); });
+    SaveDatFile(ReplaceExt(programFile_, u".dat"));
 }
 
 // ---- the controls
@@ -285,7 +305,7 @@ void TForm1::ComboBoxSc1Select(int index) {
 void TForm1::FormCreate() {
     AppFolder = FolderOf(programFile_);
     TempFolder = AppFolder + u"TEMP/";
-    MakeFolder(TempFolder);
+    ChangeListedFolder(workFolder_, TempFolder, [] { MakeFolder(TempFolder); });
     DatFileName = ReplaceExt(programFile_, u".dat");
     OpenDatFile(DatFileName);
 
@@ -373,7 +393,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::FormClose() {
     if (JWS) FreeDocuments();
-    RemoveFolder(TempFolder);
+    ChangeListedFolder(workFolder_, TempFolder, [] { RemoveFolder(TempFolder); });
     FList.clear();
     FListN = 0;
     SaveDatFile(ReplaceExt(programFile_, u".dat"));

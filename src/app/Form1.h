@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/StopRemoval.h"
 #include "platform/Text.h"
 
 class QButtonGroup;
@@ -59,6 +60,10 @@ public:
     // Closes the window as its close button does. While a handler runs (a batch, a dialog) the
     // close waits for it: an open dialog is cancelled, a batch stops before its next file.
     void CloseOnRequest();
+    // What the close does that needs no display, for a program about to end without one (its
+    // display connection broke): the work folder goes and the settings are saved. The window and
+    // a batch that runs are left as they are.
+    void CloseWithoutDisplay();
 
     // The handlers of the controls, callable as a click would.
     void Label3Click();
@@ -129,6 +134,8 @@ private:
     // Handlers (and batches) running, nested; a close asked for meanwhile waits for them.
     int busy_ = 0;
     bool closeRequested_ = false;
+    // The work folder, listed for a stop (a second stop signal removes it) while it is there.
+    TStopListing workFolder_{true};
 };
 
 // The style names the window offers: "Windows" first, then the others Qt provides.

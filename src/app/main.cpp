@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CloseSignals.h"
+#include "app/DisplayLoss.h"
 #include "app/Form1.h"
 #include "app/ShellServices.h"
 #include "platform/RuntimeFolder.h"
@@ -17,9 +18,22 @@ int main(int argc, char** argv) {
     const QStringList args = QApplication::arguments();
     for (qsizetype i = 1; i < args.size(); ++i)
         files.push_back(tarnuk::FromQString(args[i]));
+    // The stop signals are caught before the window makes the work folder and reads the settings
+    // file (which can take long): a signal meanwhile closes the window once it is made.
+    tarnuk::TForm1* window = nullptr;
+    const tarnuk::TCloseSignals closeSignals([&window] {
+        if (window) window->CloseOnRequest();
+    });
     tarnuk::TForm1 form(shell, tarnuk::FromQString(QApplication::applicationFilePath()),
                         std::move(files));
-    const tarnuk::TCloseSignals closeSignals([&form] { form.CloseOnRequest(); });
+    window = &form;
+    if (closeSignals.Stopped()) {
+        form.CloseOnRequest();
+        return 0;
+    }
+    // On X11 a broken display connection ends the program (exit code 1): before it does, the
+    // work folder goes and the settings are saved, as a close would.
+    const tarnuk::TDisplayLoss displayLoss([&form] { form.CloseWithoutDisplay(); });
     form.show();
     return QApplication::exec();
 }

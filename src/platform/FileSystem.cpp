@@ -310,8 +310,18 @@ bool TReplacingFile::Open(const Text& name) {
     mode_ = st.st_mode & 0777;
     const std::filesystem::path folder =
         target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    fd_ = CreateTemporaryIn(folder, temp_);
-    if (fd_ < 0) return Fail(errno);
+    // A stop that has begun removing makes this process end: nothing more is made.
+    if (!listing_.Begin()) return Fail(EINTR);
+    try {
+        fd_ = CreateTemporaryIn(folder, temp_);
+    } catch (...) {
+        // Out of memory for a name: nothing was made.
+        listing_.End(nullptr);
+        throw;
+    }
+    const int error = errno;
+    listing_.End(fd_ >= 0 ? temp_.c_str() : nullptr);
+    if (fd_ < 0) return Fail(error);
     target_ = target.string();
     return true;
 }
@@ -331,8 +341,14 @@ bool TReplacingFile::Commit() {
     if (ok && keepMode_ && ::fchmod(fd_, mode_) != 0) ok = Fail(errno);
     if (::close(fd_) != 0 && ok) ok = Fail(errno);
     fd_ = -1;
+    // Taken by a stop, the temporary file is the stop's to remove, and the target stays as it is.
+    if (!listing_.Begin()) {
+        temp_.clear();
+        return Fail(EINTR);
+    }
     if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = Fail(errno);
     if (!ok) ::unlink(temp_.c_str());
+    listing_.End(nullptr);
     temp_.clear();
     return ok;
 }
@@ -341,7 +357,10 @@ void TReplacingFile::Abandon() {
     if (fd_ < 0) return;
     ::close(fd_);
     fd_ = -1;
-    ::unlink(temp_.c_str());
+    if (listing_.Begin()) {
+        ::unlink(temp_.c_str());
+        listing_.End(nullptr);
+    }
     temp_.clear();
 }
 

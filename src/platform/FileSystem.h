@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/StopRemoval.h"
 #include "platform/Text.h"
 
 namespace tarnuk {
@@ -100,6 +101,7 @@ bool WriteFileReplacing(const Text& name, const Bytes& data);
 // WriteFileReplacing in pieces: Open makes the temporary file (false, with nothing made, for a
 // target that may not be replaced or a folder that takes no file), Write appends to it, Commit
 // replaces the target with it. A file that is not committed is removed when the object goes.
+// While it exists the temporary file is listed for removal by a stop (RemoveListedOnStop).
 class TReplacingFile {
 public:
     TReplacingFile() = default;
@@ -112,7 +114,8 @@ public:
     bool Commit();
     // Why the last Open, Write or Commit failed, as a system error number: the call's own errno,
     // EISDIR for a target that is a folder, EACCES for a read-only one, EPERM for one that is not
-    // a regular file. 0 when nothing failed.
+    // a regular file, EINTR once a stop is removing the listed files (the process is ending; the
+    // stop removes the temporary file). 0 when nothing failed.
     int Error() const { return error_; }
 
 private:
@@ -125,6 +128,7 @@ private:
     bool keepMode_ = false;
     unsigned mode_ = 0;
     std::string temp_, target_;
+    TStopListing listing_;
 };
 
 // True when the name holds U+0000 (which would cut the name short) or a lone surrogate (which

@@ -6,7 +6,12 @@
 
 #include <QCoreApplication>
 
+#include <atomic>
 #include <csignal>
+#include <thread>
+
+#include <signal.h>
+#include <unistd.h>
 
 namespace tarnuk {
 namespace {
@@ -39,26 +44,77 @@ private:
     struct sigaction saved_[3] = {};
 };
 
-TEST(CloseSignals, AFirstSignalGivesBackOnlyTheActionsItCaught) {
+TEST(CloseSignals, AFirstSignalChangesNoActionAndAnIgnoredOneStaysIgnored) {
     // As under nohup: SIGHUP ignored at start.
     const SignalActions start(SIG_DFL, SIG_DFL, SIG_IGN);
     int calls = 0;
+    void (*caught)(int) = nullptr;
     {
         const TCloseSignals closing([&calls] { ++calls; });
-        EXPECT_NE(HandlerOf(SIGINT), SIG_DFL);
-        EXPECT_NE(HandlerOf(SIGTERM), SIG_DFL);
+        caught = HandlerOf(SIGINT);
+        EXPECT_NE(caught, SIG_DFL);
+        EXPECT_EQ(HandlerOf(SIGTERM), caught);
         EXPECT_EQ(HandlerOf(SIGHUP), SIG_IGN);
+        EXPECT_FALSE(closing.Stopped());
 
         ASSERT_EQ(std::raise(SIGTERM), 0);
-        EXPECT_EQ(HandlerOf(SIGINT), SIG_DFL);
-        EXPECT_EQ(HandlerOf(SIGTERM), SIG_DFL);
+        EXPECT_TRUE(closing.Stopped());
+        // A second signal would end the process (the program tests show it): the actions stay.
+        EXPECT_EQ(HandlerOf(SIGINT), caught);
+        EXPECT_EQ(HandlerOf(SIGTERM), caught);
         EXPECT_EQ(HandlerOf(SIGHUP), SIG_IGN);
-        // An ignored SIGHUP now changes nothing.
+        // An ignored SIGHUP changes nothing.
         ASSERT_EQ(std::raise(SIGHUP), 0);
         QCoreApplication::processEvents();
         EXPECT_EQ(calls, 1);
     }
+    EXPECT_EQ(HandlerOf(SIGINT), SIG_DFL);
+    EXPECT_EQ(HandlerOf(SIGTERM), SIG_DFL);
     EXPECT_EQ(HandlerOf(SIGHUP), SIG_IGN);
+}
+
+std::atomic<int> earlierCalls{0};
+void EarlierAction(int) {
+    ++earlierCalls;
+}
+
+bool PendingHere(int signal) {
+    sigset_t pending;
+    sigpending(&pending);
+    return sigismember(&pending, signal) == 1;
+}
+
+TEST(CloseSignals, ASignalWhileTheActionsAreGivenBackNeverChangesThem) {
+    // The earlier actions are handlers of the test's own. One signal per object, sent to this
+    // thread from another one as the object goes, lands before, while or after it gives the
+    // actions back: whichever, the actions afterwards are the earlier ones.
+    const SignalActions start(EarlierAction, EarlierAction, EarlierAction);
+    const pthread_t self = ::pthread_self();
+    for (int round = 0; round < 2000; ++round) {
+        const int signal = SignalActions::kSignals[round % 3];
+        std::atomic<bool> go{false};
+        std::thread sender([&go, self, signal] {
+            while (!go.load()) {
+            }
+            ::pthread_kill(self, signal);
+        });
+        {
+            const TCloseSignals closing([] {});
+            go.store(true);
+            // A delay that moves the landing across the object's going from round to round.
+            std::atomic<int> spin{0};
+            while (spin.fetch_add(1) < round % 40 * 25) {
+            }
+        }
+        sender.join();
+        // Taken here before the next object comes (a second one for it would end the process).
+        while (PendingHere(signal)) {
+        }
+        for (const int s : SignalActions::kSignals)
+            ASSERT_EQ(HandlerOf(s), EarlierAction) << "round " << round << ", signal " << s;
+    }
+    // Those that landed after the object gave its actions back, or while it did, reached them.
+    EXPECT_GT(earlierCalls.load(), 0);
 }
 
 TEST(CloseSignals, ALaterObjectIsWokenOnlyByItsOwnSignals) {

@@ -13,12 +13,18 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
+#include "core/JwcTypes.h"
+#include "core/JwwTypes.h"
 #include "docs/JwsData.h"
 #include "platform/FileSystem.h"
 
@@ -48,10 +54,17 @@ public:
     fs::path Desktop() const { return Root() / "home" / "Desktop"; }
     fs::path Prog() const { return Root() / "prog"; }
 
-    // `hangUpIgnored`: started as under nohup, with SIGHUP ignored.
-    bool Start(const std::vector<fs::path>& files, bool hangUpIgnored = false) {
+    // `hangUpIgnored`: started as under nohup, with SIGHUP ignored. `display`: an X11 display to
+    // open the window on, in place of the offscreen platform.
+    bool Start(const std::vector<fs::path>& files, bool hangUpIgnored = false,
+               const QString& display = QString()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (display.isEmpty()) {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        } else {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+            env.insert(QStringLiteral("DISPLAY"), display);
+        }
         env.insert(QStringLiteral("HOME"), QString::fromStdString((Root() / "home").string()));
         env.remove(QStringLiteral("XDG_DESKTOP_DIR"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"),
@@ -88,6 +101,106 @@ private:
 
 fs::path Example(const char* name) {
     return fs::path(TARNUK_SOURCE_DIR) / "examples" / name;
+}
+
+// A .jws file of `lines` lines, large enough that the program takes a while to write it.
+void WriteLargeJws(const fs::path& path, int32_t lines) {
+    InitJwwDefaults();
+    InitJwcDefaults();
+    auto doc = std::make_unique<TJwsData>();
+    doc->DataDefaultSet();
+    doc->EntLine.resize(static_cast<size_t>(lines));
+    doc->EntNo.reserve(static_cast<size_t>(lines));
+    for (int32_t i = 0; i < lines; ++i) {
+        TEntJwwLine& e = doc->EntLine[static_cast<size_t>(i)];
+        e.att.nPenColor = 1 + i % 6;
+        e.start_x = i;
+        e.end_y = 2.0 * i;
+        doc->EntNo.push_back({EntTypeLine, doc->EntLineN++});
+    }
+    doc->Enthd.n1 = static_cast<int32_t>(doc->EntNo.size());
+    doc->MakeBlockTree();
+    doc->SetFileOutOption(0);
+    ASSERT_TRUE(doc->FileOut(FromPath(path), 600));
+}
+
+bool HasHiddenFile(const fs::path& folder) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().starts_with(".tarnuk-")) return true;
+    return false;
+}
+
+// Watches a folder for a hidden temporary file being made in it.
+class THiddenFileWatch {
+public:
+    explicit THiddenFileWatch(const fs::path& folder) : fd_(::inotify_init1(IN_CLOEXEC)) {
+        if (fd_ >= 0 && ::inotify_add_watch(fd_, folder.c_str(), IN_CREATE) < 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~THiddenFileWatch() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    THiddenFileWatch(const THiddenFileWatch&) = delete;
+    THiddenFileWatch& operator=(const THiddenFileWatch&) = delete;
+
+    // Holds the process (SIGSTOP) the moment such a file is made, within a minute; false when
+    // none was.
+    bool HoldWhenMade(pid_t pid) {
+        alignas(inotify_event) char buffer[4096];
+        pollfd ready{fd_, POLLIN, 0};
+        while (fd_ >= 0 && ::poll(&ready, 1, 60000) > 0) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (e->len > 0 && std::string_view(e->name).starts_with(".tarnuk-"))
+                    return ::kill(pid, SIGSTOP) == 0;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+        return false;
+    }
+
+private:
+    int fd_;
+};
+
+// True while the signal is pending for the whole process: sent, not yet taken by a handler.
+bool SignalPending(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("ShdPnd:"))
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) != 0;
+    return false;
+}
+
+// Polls every millisecond until the condition holds, for at most a minute: for a moment that
+// may be short.
+bool WaitSoon(const std::function<bool()>& condition) {
+    for (int i = 0; i < 60000; ++i) {
+        if (condition()) return true;
+        QThread::usleep(1000);
+    }
+    return condition();
+}
+
+// Waits until a handler has taken the signal.
+bool TakenSoon(pid_t pid, int signal) {
+    return WaitSoon([&] { return !SignalPending(pid, signal); });
+}
+
+// Sends the first signal and, once a handler has taken it, the second.
+void SendTwo(pid_t pid, int first, int second) {
+    ASSERT_EQ(::kill(pid, first), 0);
+    ASSERT_TRUE(TakenSoon(pid, first));
+    ASSERT_EQ(::kill(pid, second), 0);
+}
+
+std::string SettingsOf(const ProgramRun& run) {
+    std::ifstream dat(run.Prog() / "tarnuk.dat", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(dat), {});
 }
 
 TEST(Program, ConvertsTheFilesNamedOnTheCommandLine) {
@@ -159,6 +272,99 @@ TEST(Program, UnderNohupAHangUpWhileItClosesChangesNothing) {
     EXPECT_FALSE(fs::exists(run.Prog() / "TEMP"));
     std::ifstream dat(run.Prog() / "tarnuk.dat", std::ios::binary);
     const std::string settings(std::istreambuf_iterator<char>(dat), {});
+    EXPECT_EQ(std::count(settings.begin(), settings.end(), '\n'), 14);
+}
+
+TEST(Program, ASecondStopSignalWhileAFileIsWrittenLeavesNoTemporaryFileNorWorkFolder) {
+    testing::TTestFolder sources;
+    const fs::path big = sources.Path() / "big.jws";
+    WriteLargeJws(big, 1'500'000);
+    const struct {
+        int first, second;
+    } cases[] = {{SIGTERM, SIGTERM}, {SIGTERM, SIGHUP}, {SIGINT, SIGINT}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+        ProgramRun run;
+        fs::create_directories(run.Desktop());
+        THiddenFileWatch watch(run.Desktop());
+        ASSERT_TRUE(run.Start({big}));
+        const auto pid = static_cast<pid_t>(run.program.processId());
+        // Held as soon as its temporary file is made, while the signals are sent, the write is
+        // under way when they come.
+        ASSERT_TRUE(watch.HoldWhenMade(pid));
+        ASSERT_TRUE(HasHiddenFile(run.Desktop())) << "the write ended before it could be held";
+        ASSERT_TRUE(fs::is_directory(run.Prog() / "TEMP"));
+        ASSERT_EQ(::kill(pid, c.first), 0);
+        ASSERT_EQ(::kill(pid, SIGCONT), 0);
+        ASSERT_TRUE(TakenSoon(pid, c.first));
+        ASSERT_EQ(::kill(pid, c.second), 0);
+        ASSERT_TRUE(run.program.waitForFinished(60000));
+        EXPECT_EQ(run.program.exitStatus(), QProcess::CrashExit);
+        EXPECT_FALSE(HasHiddenFile(run.Desktop()));
+        EXPECT_FALSE(fs::exists(run.Desktop() / "big.jws"));
+        EXPECT_FALSE(fs::exists(run.Prog() / "TEMP"));
+        EXPECT_FALSE(HasHiddenFile(run.Prog()));
+    }
+}
+
+TEST(Program, AStopSignalWhileTheSettingsFileIsReadLeavesNoWorkFolder) {
+    for (const bool twice : {false, true}) {
+        SCOPED_TRACE(twice ? "two signals" : "one signal");
+        ProgramRun run;
+        // A first line of many digits: long to read.
+        {
+            std::ofstream dat(run.Prog() / "tarnuk.dat", std::ios::binary);
+            dat << std::string(16 << 20, '7') << "\r\n";
+        }
+        ASSERT_TRUE(run.Start({}));
+        const auto pid = static_cast<pid_t>(run.program.processId());
+        // The work folder is made just before the settings file is read.
+        ASSERT_TRUE(WaitSoon([&] { return fs::is_directory(run.Prog() / "TEMP"); }));
+        if (twice)
+            SendTwo(pid, SIGTERM, SIGHUP);
+        else
+            ASSERT_EQ(::kill(pid, SIGTERM), 0);
+        ASSERT_TRUE(run.program.waitForFinished(60000));
+        EXPECT_FALSE(fs::exists(run.Prog() / "TEMP"));
+        EXPECT_FALSE(HasHiddenFile(run.Prog()));
+        if (!twice) {
+            EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit);
+            EXPECT_EQ(run.program.exitCode(), 0);
+            const std::string settings = SettingsOf(run);
+            EXPECT_EQ(std::count(settings.begin(), settings.end(), '\n'), 14);
+            // Written again: the long line is gone.
+            EXPECT_LT(settings.size(), 1000u);
+        }
+    }
+}
+
+TEST(Program, WhenTheDisplayEndsTheWorkFolderGoesAndTheSettingsAreSaved) {
+    // A display server of the test's own, which tells its number once it takes connections.
+    QProcess server;
+    server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
+                                          QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    if (!server.waitForStarted(20000)) GTEST_SKIP() << "no Xvfb";
+    QByteArray number;
+    while (!number.endsWith('\n') && server.waitForReadyRead(20000))
+        number += server.readAllStandardOutput();
+    ASSERT_TRUE(number.endsWith('\n'));
+    const QString display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+
+    ProgramRun run;
+    ASSERT_TRUE(run.Start({Example("sample.jws")}, false, display));
+    ASSERT_TRUE(ProgramRun::WaitFor([&] { return fs::exists(run.Desktop() / "sample.jws"); }));
+    ASSERT_TRUE(ProgramRun::WaitFor([&] { return fs::exists(run.Prog() / "tarnuk.dat"); }));
+    fs::remove(run.Prog() / "tarnuk.dat");
+    ASSERT_TRUE(fs::is_directory(run.Prog() / "TEMP"));
+
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(20000));
+    ASSERT_TRUE(run.program.waitForFinished(60000));
+    // Qt ends the program when its display connection breaks.
+    EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.program.exitCode(), 1);
+    EXPECT_FALSE(fs::exists(run.Prog() / "TEMP"));
+    const std::string settings = SettingsOf(run);
     EXPECT_EQ(std::count(settings.begin(), settings.end(), '\n'), 14);
 }
 
