@@ -82,7 +82,7 @@ inline void RewriteInPlace(const std::filesystem::path& path, const Bytes& bytes
                (t.tv_sec == before.st_ctim.tv_sec && t.tv_nsec > before.st_ctim.tv_nsec);
     };
     for (int waits = 0; waits < 2000; ++waits) {
-        timespec now {};
+        timespec now{};
         ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
         if (after(now)) break;
         ::usleep(1000);
@@ -91,8 +91,8 @@ inline void RewriteInPlace(const std::filesystem::path& path, const Bytes& bytes
     ASSERT_GE(fd, 0) << path;
     size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done,
-                                   static_cast<off_t>(done));
+        const ssize_t n =
+            ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (n <= 0) break;
         done += static_cast<size_t>(n);
     }

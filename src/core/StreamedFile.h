@@ -69,8 +69,8 @@ public:
           end_(file.Size()) {}
     std::span<const uint8_t> Window(size_t from, size_t need) override;
 
-    // A digest (TByteDigest) of the bytes from `from` on as the window reads them, for a reader that
-    // goes on forward from a position at or behind the window's start and that compares one
+    // A digest (TByteDigest) of the bytes from `from` on as the window reads them, for a reader
+    // that goes on forward from a position at or behind the window's start and that compares one
     // pass over the file with another. EndDigest gives that of the bytes up to `to` (at most
     // what the window holds) and ends it; none when a reader went past bytes the window never
     // read (a skip beyond it), or `to` lies behind what was taken.

@@ -354,7 +354,8 @@ TEST(ByteReader, ADigestIsThatOfTheBytesAPassRead) {
             if (whole && piece != 1) continue;
             SCOPED_TRACE(whole ? "read whole" : "pieces of " + std::to_string(piece));
             TFileBytes file;
-            ASSERT_TRUE(file.Open(name, whole ? TFileReading::Whole() : TFileReading::Pieces(piece)));
+            ASSERT_TRUE(
+                file.Open(name, whole ? TFileReading::Whole() : TFileReading::Pieces(piece)));
             ByteReader& r = file.Reader();
             r.Skip(from);
             file.StartDigest(from);
