@@ -3,9 +3,12 @@
 // A folder of its own under the system's temporary folder for one test, removed with the object,
 // with the few file operations the tests lay out their fixtures with.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include <atomic>
 #include <filesystem>
@@ -65,6 +68,46 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Writes `bytes` over the file at `path` in place, as an editor that saves in place or `cp` over
+// it does: the same file, its bytes rewritten from the start, its length made theirs. With
+// `keepTimes` its access and modification times are put back after, as `cp -p` does. First waits
+// until the clock that stamps files (it advances in ticks of a few milliseconds) has moved past
+// the file's last change, so that the write gives it a change time of its own.
+inline void RewriteInPlace(const std::filesystem::path& path, const Bytes& bytes, bool keepTimes) {
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0) << path;
+    const auto after = [&](const timespec& t) {
+        return t.tv_sec > before.st_ctim.tv_sec ||
+               (t.tv_sec == before.st_ctim.tv_sec && t.tv_nsec > before.st_ctim.tv_nsec);
+    };
+    for (int waits = 0; waits < 2000; ++waits) {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (after(now)) break;
+        ::usleep(1000);
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << path;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n =
+            ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    EXPECT_EQ(done, bytes.size());
+    EXPECT_EQ(::ftruncate(fd, static_cast<off_t>(bytes.size())), 0);
+    ::close(fd);
+    if (keepTimes) {
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        EXPECT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        struct stat now {};
+        ASSERT_EQ(::stat(path.c_str(), &now), 0);
+        EXPECT_EQ(now.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(now.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    }
+}
 
 // The bytes of a file the test made.
 inline Bytes FileBytes(const Text& name) {

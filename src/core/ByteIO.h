@@ -50,15 +50,6 @@ public:
     // before `size` bytes, the reader ends there.
     ByteReader(TByteSource& source, size_t size) : data_(kNoBytes), size_(size), source_(&source) {}
 
-    // A reader over the same bytes in memory (a reader without a source), starting at `pos` (at
-    // most the end), with a clear read state.
-    ByteReader From(size_t pos) const {
-        ByteReader r = *this;
-        r.pos_ = pos < size_ ? pos : size_;
-        r.short_ = r.dry_ = false;
-        return r;
-    }
-
     // What gives back the bytes before a position once a forward-only reader is past them
     // (their memory; they must not be read again). Without one, ReleaseRead does nothing; a
     // reader with a source reuses its window and needs none.
@@ -73,7 +64,7 @@ public:
     bool AtEnd() const { return Pos() >= size_; }
 
     // The read state: set by every read (Get, GetOr0, GetBytes, AppendBytes, Skip) and never
-    // cleared (From gives a new reader). RanShort: some read delivered fewer bytes than it asked
+    // cleared. RanShort: some read delivered fewer bytes than it asked
     // for. RanDry: some read that asked for bytes got none; a read of 0 bytes sets neither. A short
     // read leaves the reader at the end, so every later read that asks for bytes gets none:
     // checked after a group of reads, the state tells about the group's last read that asks for
@@ -181,14 +172,12 @@ private:
     }
 
     // Makes the window start here and hold at least `need` bytes (fewer where the bytes end);
-    // false when it holds none. A source that ends before the reader's size ends the reader.
+    // false when it holds none. A source that ends before the reader's size ends the reader, and
+    // never again gives it bytes past that end; a window longer than the bytes left is taken
+    // only as far as they go.
     bool Fill(size_t need) {
         const size_t at = Pos();
-        const std::span<const uint8_t> w = source_->Window(at, need);
-        data_ = w.empty() ? kNoBytes : w.data();
-        avail_ = w.size();
-        base_ = at;
-        pos_ = 0;
+        View(at, source_->Window(at, need));
         if (avail_ < need) size_ = at + avail_;
         return avail_ > 0;
     }
@@ -196,9 +185,13 @@ private:
     // Puts the reader at `at` (at most the size) without reading.
     void MoveTo(size_t at) {
         if (at > size_) at = size_;
-        const std::span<const uint8_t> w = source_->Window(at, 0);
+        View(at, source_->Window(at, 0));
+    }
+
+    // Takes the source's window at `at`, within the reader's size.
+    void View(size_t at, std::span<const uint8_t> w) {
         data_ = w.empty() ? kNoBytes : w.data();
-        avail_ = w.size();
+        avail_ = std::min(w.size(), at < size_ ? size_ - at : 0);
         base_ = at;
         pos_ = 0;
     }

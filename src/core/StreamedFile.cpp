@@ -11,6 +11,8 @@ std::span<const uint8_t> TFileWindow::Window(size_t from, size_t need) {
         if (!inside) return {};
         return {buffer_.get() + (from - base_), held_ - (from - base_)};
     }
+    // The bytes before `from` leave the buffer now.
+    if (digesting_) DigestTo(from);
     // What the buffer holds from `from` on stays; the rest of the buffer is read anew.
     const size_t keep = inside ? held_ - (from - base_) : 0;
     const size_t want = std::max(need, piece_);
@@ -24,22 +26,53 @@ std::span<const uint8_t> TFileWindow::Window(size_t from, size_t need) {
     }
     base_ = from;
     held_ = keep;
-    // Never past the size the file had when it was opened: bytes added since are not read.
-    const uint64_t end = std::min<uint64_t>(file_.Size(), uint64_t{from} + capacity_);
+    // Never past the size the file had when it was opened, nor past a cut: a file cut and grown
+    // again meanwhile is read no further than the cut.
+    const uint64_t end = std::min<uint64_t>(end_, uint64_t{from} + capacity_);
     while (base_ + held_ < end) {
         const uint64_t at = base_ + held_;
         if (beforePiece_) beforePiece_(at);
-        const size_t n = file_.ReadAt(at, buffer_.get() + held_, static_cast<size_t>(end - at));
-        if (n == 0) break;
+        const size_t want = static_cast<size_t>(end - at);
+        const size_t n = file_.ReadAt(at, buffer_.get() + held_, want);
         held_ += n;
+        if (n < want) {
+            end_ = at + n;
+            break;
+        }
     }
     return {buffer_.get(), held_};
+}
+
+void TFileWindow::StartDigest(size_t from) {
+    digesting_ = true;
+    broken_ = false;
+    digested_ = from;
+    digest_ = TByteDigest();
+}
+
+std::optional<uint64_t> TFileWindow::EndDigest(size_t to) {
+    if (!digesting_) return std::nullopt;
+    DigestTo(to);
+    digesting_ = false;
+    if (broken_ || digested_ != to) return std::nullopt;
+    return digest_.Value();
+}
+
+void TFileWindow::DigestTo(size_t upTo) {
+    if (broken_ || upTo <= digested_) return;
+    // Bytes that the reader went past without the window reading them cannot be taken.
+    if (digested_ < base_ || upTo > base_ + held_) {
+        broken_ = true;
+        return;
+    }
+    digest_.Add(buffer_.get() + (digested_ - base_), upTo - digested_);
+    digested_ = upTo;
 }
 
 bool TFileBytes::Open(const Text& name, const TFileReading& how) {
     Free();
     if (how.whole) {
-        if (!whole_.Read(name)) return false;
+        if (!whole_.Read(name, how.beforePiece)) return false;
         reader_ = ByteReader(whole_.Data(), whole_.Size());
         reader_.OnRelease([this](size_t upTo) { whole_.Release(upTo); });
         return true;
@@ -53,6 +86,19 @@ bool TFileBytes::Open(const Text& name, const TFileReading& how) {
 ByteReader TFileBytes::Again() {
     if (window_ != nullptr) return ByteReader(*window_, static_cast<size_t>(file_.Size()));
     return ByteReader(whole_.Data(), whole_.Size());
+}
+
+void TFileBytes::StartDigest(size_t from) {
+    if (window_ != nullptr) return window_->StartDigest(from);
+    digestFrom_ = from;
+}
+
+std::optional<uint64_t> TFileBytes::EndDigest(size_t to) {
+    if (window_ != nullptr) return window_->EndDigest(to);
+    if (digestFrom_ > to || to > whole_.Size()) return std::nullopt;
+    TByteDigest digest;
+    digest.Add(whole_.Data() + digestFrom_, to - digestFrom_);
+    return digest.Value();
 }
 
 void TFileBytes::Free() {

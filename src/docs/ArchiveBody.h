@@ -54,10 +54,12 @@ struct TExtentsWay {
 // and after the last, the records read since the piece before stand in the top-level arrays and
 // EntNo, as a whole read of just those objects would leave them, and go to `take`; then the
 // arrays are emptied (their room kept). After the read the document holds no figure; `listEnd` is
-// the stream's position after the entity list.
+// the stream's position after the entity list. `atListEnd`, when set, is called there, before
+// anything after the list is read.
 struct TFigurePieces {
     static constexpr int32_t kObjects = 1024;
     std::function<void(const TEntityLists&)> take;
+    std::function<void()> atListEnd;
     size_t listEnd = 0;
 };
 

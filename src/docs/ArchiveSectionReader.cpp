@@ -285,6 +285,7 @@ void TArchiveBody::ReadSections(ByteReader& r, TArchiveCounts hd, int64_t tagBud
             hd.n1 = 0;
             ReadFigurePieces(reader, TopLevel(hd.n1), announced, *pieces);
             pieces->listEnd = r.Pos();
+            if (pieces->atListEnd) pieces->atListEnd();
         } else {
             const size_t room = RoomFor(entityCount, r, hd.jwVer);
             EntNo.clear();
@@ -340,6 +341,7 @@ void TArchiveBody::ReadFigureAgain(ByteReader& r, int32_t ver, TFigurePieces& pi
     const TEntityLists top = TopLevel(n1);
     ReadFigurePieces(reader, top, CountValue(ReadCount(r)), pieces);
     pieces.listEnd = r.Pos();
+    if (pieces.atListEnd) pieces.atListEnd();
 }
 
 } // namespace tarnuk

@@ -1,5 +1,7 @@
 #include "docs/JwsData.h"
 
+#include <optional>
+
 #include "core/Geometry.h"
 #include "core/IoError.h"
 #include "core/SharedState.h"
@@ -205,20 +207,24 @@ bool TJwsData::FileRewrite(const Text& src, const Text& dst, const TRewriteEdit&
     SetReadState(src);
 
     // First pass: everything but the figure's records, of which the writer needs only their
-    // number and the tree only the insertions' definition numbers.
+    // number and the tree only the insertions' definition numbers. Both passes take a digest of
+    // the entity list's bytes, which the second reads again.
     std::vector<uint32_t> insertions;
     int64_t objects = 0;
+    std::optional<uint64_t> firstDigest;
     TFigurePieces first;
     first.take = [&](const TEntityLists& piece) {
         for (const TEntJwwBlock& b : piece.Blocks())
             insertions.push_back(b.nNumber);
         objects += ObjectsWritten(piece.ReadOnly(), OutputVersion(Enthd.jwVer), Enthd.jwVer);
     };
+    first.atListEnd = [&] { firstDigest = file.EndDigest(first.listEnd); };
+    file.StartDigest(kHeaderSize);
     const bool read = RunFileOperation([&] {
         ReadSections(r, Counts(), -1, &first);
         return true;
     });
-    if (!read || !file.Intact() || !MarkBlockTree(insertions)) return false;
+    if (!read || !firstDigest || !file.Intact() || !MarkBlockTree(insertions)) return false;
     std::vector<uint32_t>().swap(insertions);
 
     if (edit.definitions) edit.definitions(BlockDefs());
@@ -226,9 +232,11 @@ bool TJwsData::FileRewrite(const Text& src, const Text& dst, const TRewriteEdit&
     const int32_t ver = OutputVersion(Enthd.jwVer);
 
     // Second pass: the entity list again, each piece edited and written as it comes. A file
-    // that reads otherwise now has changed since the first pass: nothing of it is written.
+    // whose list ends elsewhere or reads other bytes now, or that was written since it was
+    // opened, has changed since the first pass: nothing of it is written.
     ByteReader again = file.Again();
     again.Skip(kHeaderSize);
+    file.StartDigest(kHeaderSize);
     const bool written = RunFileOperation([&] {
         return WriteFileStreamed(dst, [&](ByteWriter& w) {
             WriteHeader(w, ver);
@@ -239,7 +247,8 @@ bool TJwsData::FileRewrite(const Text& src, const Text& dst, const TRewriteEdit&
                     write(piece.ReadOnly());
                 };
                 ReadFigureAgain(again, Enthd.jwVer, second);
-                return second.listEnd == first.listEnd && file.Unchanged();
+                return second.listEnd == first.listEnd &&
+                       file.EndDigest(second.listEnd) == firstDigest && file.Intact();
             });
         });
     });

@@ -60,9 +60,10 @@ public:
     // for the definitions' marks and the tree's limits); then, once it is known to read whole,
     // its entity list again, each piece edited and written as it comes. True when src was read
     // whole both times and dst was written. Nothing is written for a file that does not read
-    // whole, whose block tree is past the limits, or that changed while it was read (read in
-    // pieces: another size or modification time at the end than at the start, or a second
-    // reading that ends elsewhere); a failure leaves no file. Afterwards the document holds the
+    // whole, whose block tree is past the limits, or that changed while it was read (another
+    // identity at the end of the second reading than at the open, a second reading that ends
+    // elsewhere, or one whose digest of the entity list's bytes is not the first's); a failure
+    // leaves no file. Afterwards the document holds the
     // header and the block definitions (edited), no figure and no tree (BlockTreeMarksOnly when
     // there are insertions).
     bool FileRewrite(const Text& src, const Text& dst, const TRewriteEdit& edit,

@@ -66,6 +66,24 @@ int OpenRegularForReading(const Text& name, struct stat& st) {
     return fd;
 }
 
+TFileIdentity IdentityOf(const struct stat& st) {
+    TFileIdentity id;
+    id.device = static_cast<uint64_t>(st.st_dev);
+    id.inode = static_cast<uint64_t>(st.st_ino);
+    id.size = static_cast<uint64_t>(st.st_size);
+    id.modifiedSec = st.st_mtim.tv_sec;
+    id.modifiedNsec = st.st_mtim.tv_nsec;
+    id.changedSec = st.st_ctim.tv_sec;
+    id.changedNsec = st.st_ctim.tv_nsec;
+    return id;
+}
+
+// True when the open file still has the identity of `opened`, the status taken at its open.
+bool SameVersion(int fd, const struct stat& opened) {
+    struct stat now {};
+    return ::fstat(fd, &now) == 0 && IdentityOf(now) == IdentityOf(opened);
+}
+
 } // namespace
 
 bool ReadFileBytes(const Text& name, Bytes& out) {
@@ -96,6 +114,7 @@ bool ReadFileBytes(const Text& name, Bytes& out) {
     } catch (...) {
         ok = false;
     }
+    if (ok && !SameVersion(fd, st)) ok = false;
     ::close(fd);
     if (!ok) out.clear();
     return ok;
@@ -115,7 +134,7 @@ size_t RoundUpToPages(size_t n) {
 
 } // namespace
 
-bool TFileBuffer::Read(const Text& name) {
+bool TFileBuffer::Read(const Text& name, const std::function<void(uint64_t)>& beforeRead) {
     Free();
     struct stat st {};
     const int fd = OpenRegularForReading(name, st);
@@ -140,12 +159,16 @@ bool TFileBuffer::Read(const Text& name) {
             data_ = static_cast<uint8_t*>(q);
             capacity_ *= 2;
         }
+        if (beforeRead) beforeRead(size_);
         const ssize_t n = ::read(fd, data_ + size_, capacity_ - size_);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) ok = false;
         if (n <= 0) break;
         size_ += static_cast<size_t>(n);
     }
+    // The reads took several calls: what they gave is one version of the file only when
+    // nothing wrote it meanwhile.
+    if (ok && !SameVersion(fd, st)) ok = false;
     ::close(fd);
     if (!ok) Free();
     return ok;
@@ -171,8 +194,7 @@ bool TFileReader::Open(const Text& name) {
     fd_ = OpenRegularForReading(name, st);
     if (fd_ < 0) return false;
     size_ = static_cast<uint64_t>(st.st_size);
-    modifiedSec_ = st.st_mtim.tv_sec;
-    modifiedNsec_ = st.st_mtim.tv_nsec;
+    opened_ = IdentityOf(st);
     return true;
 }
 
@@ -180,7 +202,8 @@ void TFileReader::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     size_ = 0;
-    failed_ = false;
+    opened_ = TFileIdentity{};
+    failed_ = cut_ = false;
 }
 
 size_t TFileReader::ReadAt(uint64_t offset, uint8_t* buffer, size_t n) {
@@ -196,20 +219,13 @@ size_t TFileReader::ReadAt(uint64_t offset, uint8_t* buffer, size_t n) {
         if (k <= 0) break;
         done += static_cast<size_t>(k);
     }
+    if (done < n && offset + done < size_) cut_ = true;
     return done;
 }
 
 bool TFileReader::Intact() const {
     struct stat st {};
-    return fd_ >= 0 && !failed_ && ::fstat(fd_, &st) == 0 &&
-           static_cast<uint64_t>(st.st_size) >= size_;
-}
-
-bool TFileReader::Unchanged() const {
-    struct stat st {};
-    return fd_ >= 0 && !failed_ && ::fstat(fd_, &st) == 0 &&
-           static_cast<uint64_t>(st.st_size) == size_ && st.st_mtim.tv_sec == modifiedSec_ &&
-           st.st_mtim.tv_nsec == modifiedNsec_;
+    return fd_ >= 0 && !failed_ && !cut_ && ::fstat(fd_, &st) == 0 && IdentityOf(st) == opened_;
 }
 
 bool ReadFileHead(const Text& name, size_t maxBytes, Bytes& out) {

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/StopRemoval.h"
@@ -31,7 +32,20 @@ namespace tarnuk {
 std::filesystem::path ToPath(const Text& name);
 Text FromPath(const std::filesystem::path& path);
 
-// Reads a whole regular file into memory. False when it cannot be opened or read.
+// What tells one version of a file from another: its device and inode, its size, and its
+// modification and change times to the nanosecond. The system sets the change time on every
+// write and every change of the times, and no program can set it back, so a file written in
+// place has another identity afterwards, whatever is done with its times, unless the system's
+// clock has not moved on since the file's change before (it advances in ticks of a few
+// milliseconds) or the file system keeps no change time.
+struct TFileIdentity {
+    uint64_t device = 0, inode = 0, size = 0;
+    int64_t modifiedSec = 0, modifiedNsec = 0, changedSec = 0, changedNsec = 0;
+    friend bool operator==(const TFileIdentity&, const TFileIdentity&) = default;
+};
+
+// Reads a whole regular file into memory. False when it cannot be opened or read, or was
+// written while it was read (its identity changed between the open and the last read).
 bool ReadFileBytes(const Text& name, Bytes& out);
 
 // A whole regular file read into memory of its own, whose pages can be given back once they have
@@ -44,8 +58,10 @@ public:
     TFileBuffer& operator=(const TFileBuffer&) = delete;
     ~TFileBuffer() { Free(); }
 
-    // Reads the file as ReadFileBytes does; false when it cannot be opened or read.
-    bool Read(const Text& name);
+    // Reads the file as ReadFileBytes does; false when it cannot be opened or read, or was
+    // written while it was read. `beforeRead`, when set, is called before each read from the
+    // file with its offset (a test changes the file there).
+    bool Read(const Text& name, const std::function<void(uint64_t)>& beforeRead = {});
     const uint8_t* Data() const { return data_; }
     size_t Size() const { return size_; }
     // Gives back the whole pages before byte `upTo`.
@@ -71,20 +87,22 @@ public:
     // The file's size when it was opened.
     uint64_t Size() const { return size_; }
     // Reads up to n bytes from `offset` on; fewer only where the file ends, or on a read error
-    // (then Failed is set).
+    // (then Failed is set). A file that ends below the size it had when it was opened was cut:
+    // then Cut is set.
     size_t ReadAt(uint64_t offset, uint8_t* buffer, size_t n);
     bool Failed() const { return failed_; }
-    // True when the file is no shorter now than when it was opened and no read failed.
+    bool Cut() const { return cut_; }
+    // True when no read failed or ended below the size taken at open and the file's identity
+    // is the one it had when it was opened: what was read of it since is one version of it.
+    // Asked after the last read, for every read since the open.
     bool Intact() const;
-    // True when, besides, its size and modification time are those it had when it was opened:
-    // nothing wrote it since (for a reader that reads it more than once).
-    bool Unchanged() const;
 
 private:
     int fd_ = -1;
     uint64_t size_ = 0;
-    int64_t modifiedSec_ = 0, modifiedNsec_ = 0;
+    TFileIdentity opened_;
     bool failed_ = false;
+    bool cut_ = false;
 };
 
 // Reads the first maxBytes bytes of a regular file (all of a shorter one), opened as

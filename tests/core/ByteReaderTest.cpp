@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "TestFolder.h"
+#include "core/ByteDigest.h"
 #include "core/StreamedFile.h"
 
 namespace tarnuk {
@@ -199,6 +202,183 @@ TEST(ByteReader, AFileCutWhileReadInPiecesIsNotIntact) {
     EXPECT_FALSE(file.Intact());
 }
 
+// A file cut and grown again while it is read in pieces: the reader ends at the cut, never
+// past its size (the window reads no further than the cut, though the bytes are back), and the
+// read is not whole.
+TEST(ByteReader, AFileCutAndGrownAgainWhileReadEndsAtTheCut) {
+    testing::TTestFolder dir;
+    Bytes bytes(1000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 13 + 1);
+    const Text name = dir.Write("bytes", bytes);
+    const std::filesystem::path path = dir.Path("bytes");
+    int pieces = 0;
+    uint64_t last = 0;
+    TFileReading how = TFileReading::Pieces(64);
+    how.beforePiece = [&](uint64_t at) {
+        // The second piece (at 64) finds the file cut to 100 bytes.
+        if (++pieces == 2) std::filesystem::resize_file(path, 100);
+        last = at;
+    };
+    TFileBytes file;
+    ASSERT_TRUE(file.Open(name, how));
+    ByteReader& r = file.Reader();
+    const auto within = [&] {
+        EXPECT_LE(r.Pos(), r.Size());
+        EXPECT_LE(r.Remaining(), r.Size());
+    };
+    Bytes got;
+    r.AppendBytes(got, 50);
+    r.AppendBytes(got, 30); // the window holds what the file had up to the cut
+    EXPECT_EQ(pieces, 2);
+    // Grown again to its length, the same bytes as before.
+    testing::RewriteInPlace(path, bytes, false);
+    EXPECT_EQ(r.Look(50), 20u);
+    within();
+    r.Skip(4);
+    EXPECT_EQ(r.Look(50), 16u);
+    within();
+    r.AppendBytes(got, 100);
+    within();
+    EXPECT_EQ(last, 64u);
+    EXPECT_TRUE(r.RanShort());
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_EQ(got.size(), 96u);
+    EXPECT_TRUE(std::equal(got.begin(), got.begin() + 80, bytes.begin()));
+    EXPECT_TRUE(std::equal(got.begin() + 80, got.end(), bytes.begin() + 84));
+    EXPECT_FALSE(file.Intact());
+}
+
+// A source whose window runs past the reader's size: the reader takes no byte past it.
+TEST(ByteReader, TakesNoBytePastItsSizeWhateverItsSourceGives) {
+    struct TLongSource final : TByteSource {
+        Bytes bytes = Bytes(100, 0x44);
+        std::span<const uint8_t> Window(size_t from, size_t) override {
+            return {bytes.data() + from, bytes.size() - from};
+        }
+    } source;
+    ByteReader r(source, 10);
+    uint64_t v = 0;
+    EXPECT_EQ(r.Get(v), 8u);
+    EXPECT_EQ(r.Look(50), 2u);
+    EXPECT_EQ(r.Skip(50), 2u);
+    EXPECT_TRUE(r.RanShort());
+    EXPECT_EQ(r.Pos(), 10u);
+    EXPECT_EQ(r.Remaining(), 0u);
+}
+
+// A file written in place while it is read, at the same size or longer, whatever is done with
+// its times after: the read is not whole, read in pieces or whole. Untouched, it is.
+TEST(ByteReader, AFileWrittenWhileReadIsNotWhole) {
+    testing::TTestFolder dir;
+    Bytes bytes(1000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7);
+    Bytes other = bytes;
+    other[500] ^= 0xFF;
+    Bytes longer = bytes;
+    longer.resize(1100, 0x55);
+    struct Case {
+        const char* what;
+        const Bytes* with; // none: left as it is
+        bool keepTimes;
+    };
+    const Case cases[] = {
+        {"left as it is", nullptr, false},
+        {"rewritten at the same size", &other, false},
+        {"rewritten at the same size, times put back", &other, true},
+        {"its bytes written again, times put back", &bytes, true},
+        {"grown, times put back", &longer, true},
+    };
+    const std::filesystem::path path = dir.Path("bytes");
+    for (const Case& c : cases) {
+        for (const bool whole : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (whole ? ", read whole" : ", read in pieces"));
+            const Text name = dir.Write("bytes", bytes);
+            bool done = false;
+            TFileReading how = whole ? TFileReading::Whole() : TFileReading::Pieces(64);
+            how.beforePiece = [&](uint64_t at) {
+                if (at == 0 || done || c.with == nullptr) return;
+                testing::RewriteInPlace(path, *c.with, c.keepTimes);
+                done = true;
+            };
+            TFileBytes file;
+            const bool opened = file.Open(name, how);
+            Bytes got;
+            // In runs shorter than a piece, so that it takes several.
+            while (opened && !file.Reader().AtEnd())
+                file.Reader().AppendBytes(got, 50);
+            const bool read = opened && file.Intact();
+            EXPECT_EQ(read, c.with == nullptr);
+            EXPECT_EQ(done, c.with != nullptr);
+            // Read whole, a file that fails gives nothing; in pieces, the bytes up to the size
+            // it had when it was opened.
+            if (!whole || read) {
+                EXPECT_EQ(got.size(), bytes.size());
+            }
+        }
+    }
+}
+
+// A digest of the bytes from one position to another is that of the bytes the pass read, however
+// it read them, and a second pass over the same bytes gives the same; a pass that skipped bytes
+// the window never read gives none.
+TEST(ByteReader, ADigestIsThatOfTheBytesAPassRead) {
+    testing::TTestFolder dir;
+    Bytes bytes(10000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 31 + i / 97);
+    const Text name = dir.Write("bytes", bytes);
+    const size_t from = 452, to = 7001;
+    TByteDigest all;
+    all.Add(bytes.data() + from, to - from);
+    const uint64_t want = all.Value();
+    // Reads to `to` with values, looks, runs and skips after a look.
+    const auto pass = [&](ByteReader& r, size_t step) {
+        while (r.Pos() < to) {
+            const size_t n = std::min(to - r.Pos(), (r.Pos() * step) % 301 + 1);
+            if (n >= 4 && r.Pos() % 3 == 0) {
+                uint32_t v = 0;
+                r.Get(v);
+            } else if (r.Pos() % 3 == 1) {
+                Bytes got;
+                r.AppendBytes(got, n);
+            } else {
+                r.Look(n);
+                r.Skip(n);
+            }
+        }
+    };
+    for (const size_t piece : {size_t{1}, size_t{3}, size_t{64}, size_t{1000}, size_t{1} << 20}) {
+        for (const bool whole : {false, true}) {
+            if (whole && piece != 1) continue;
+            SCOPED_TRACE(whole ? "read whole" : "pieces of " + std::to_string(piece));
+            TFileBytes file;
+            ASSERT_TRUE(
+                file.Open(name, whole ? TFileReading::Whole() : TFileReading::Pieces(piece)));
+            ByteReader& r = file.Reader();
+            r.Skip(from);
+            file.StartDigest(from);
+            pass(r, 7);
+            EXPECT_EQ(file.EndDigest(to), want);
+            ByteReader again = file.Again();
+            again.Skip(from);
+            file.StartDigest(from);
+            pass(again, 11);
+            EXPECT_EQ(file.EndDigest(to), want);
+            EXPECT_TRUE(file.Intact());
+        }
+    }
+    // A skip beyond the window: those bytes were never read.
+    TFileBytes file;
+    ASSERT_TRUE(file.Open(name, TFileReading::Pieces(64)));
+    file.StartDigest(0);
+    file.Reader().Skip(500);
+    uint32_t v = 0;
+    file.Reader().Get(v);
+    EXPECT_EQ(file.EndDigest(504), std::nullopt);
+}
+
 // A value cut short keeps the bytes it had for those not delivered.
 TEST(ByteReader, AShortValueKeepsItsUndeliveredBytes) {
     const Bytes bytes = {0x11, 0x22};
@@ -208,35 +388,6 @@ TEST(ByteReader, AShortValueKeepsItsUndeliveredBytes) {
     EXPECT_EQ(v, 0xAABB2211u);
     EXPECT_TRUE(r.RanShort());
     EXPECT_FALSE(r.RanDry());
-}
-
-// From gives a new reader at a position with a clear state; the reader it came from keeps its
-// own.
-TEST(ByteReader, FromStartsAClearReader) {
-    const Bytes bytes = {1, 2, 3, 4, 5, 6};
-    ByteReader r(bytes);
-    uint64_t big = 0;
-    r.Get(big);
-    r.Get(big);
-    ASSERT_TRUE(r.RanDry());
-
-    ByteReader again = r.From(2);
-    EXPECT_FALSE(again.RanShort());
-    EXPECT_FALSE(again.RanDry());
-    uint32_t v = 0;
-    EXPECT_EQ(again.Get(v), 4u);
-    EXPECT_EQ(v, 0x06050403u);
-    EXPECT_FALSE(again.RanShort());
-    EXPECT_TRUE(r.RanDry());
-
-    // A position past the end is the end: the state is clear until a read asks for bytes.
-    ByteReader past = r.From(100);
-    EXPECT_TRUE(past.AtEnd());
-    EXPECT_FALSE(past.RanShort());
-    past.Skip(0);
-    EXPECT_FALSE(past.RanDry());
-    past.Get(v);
-    EXPECT_TRUE(past.RanDry());
 }
 
 } // namespace

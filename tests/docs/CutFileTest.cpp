@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "JwsFixture.h"
@@ -545,9 +546,11 @@ TEST(CutFile, OldDrawingFilesWithBothScaleWidths) {
 // is read: the read fails, with or without the bytes it never got to, and keeps only records
 // that arrived whole, each as in the whole file. A cut at the length that would read whole (a
 // .jww that ends where its image tail begins) fails too.
+// With `growBack`, the file is grown again to its bytes as the piece after the cut is read (when
+// the read gets that far): the read ends at the cut all the same.
 template <class Doc, class Prepare, class Expect>
 void ExpectEveryCutWhileReadFails(const Bytes& file, const std::vector<size_t>& cuts,
-                                  Prepare prepare, Expect expectLeading) {
+                                  Prepare prepare, Expect expectLeading, bool growBack = false) {
     const Text name = Dir().Write("whole", file);
     Doc whole;
     prepare(whole);
@@ -558,7 +561,12 @@ void ExpectEveryCutWhileReadFails(const Bytes& file, const std::vector<size_t>& 
         bool done = false;
         TFileReading how = TFileReading::Pieces(16);
         how.beforePiece = [&](uint64_t at) {
-            if (at == 0 || done) return;
+            if (at == 0) return;
+            if (done) {
+                if (growBack) testing::RewriteInPlace(Dir().Path("cut"), file, false);
+                growBack = false;
+                return;
+            }
             std::filesystem::resize_file(Dir().Path("cut"), n);
             done = true;
         };
@@ -594,6 +602,20 @@ TEST(CutWhileRead, ArchiveFilesFail) {
         const Bytes file = WriteArchive(d, 420);
         ExpectEveryCutWhileReadFails<TJcfData>(file, CutsOf(file.size()), kNoPreparation,
                                                [](auto& a, auto& b) { ExpectLeadingPart(a, b); });
+    }
+}
+
+// Cut and grown again to its bytes before the next piece: the read still ends at the cut.
+TEST(CutWhileRead, ArchiveFilesCutAndGrownAgainFail) {
+    InitJwwDefaults();
+    TJwsData d;
+    FillArchive(d);
+    const Bytes file = WriteArchive(d, 600);
+    for (const bool growBack : {false, true}) {
+        SCOPED_TRACE(growBack ? "grown again" : "left cut");
+        ExpectEveryCutWhileReadFails<TJwsData>(
+            file, CutsOf(file.size()), kNoPreparation,
+            [](auto& a, auto& b) { ExpectLeadingPart(a, b); }, growBack);
     }
 }
 
@@ -651,6 +673,123 @@ TEST(CutWhileRead, OldFormatFilesFail) {
         ASSERT_TRUE(d.FileOut(name));
         const Bytes file = FileBytes(name);
         ExpectEveryCutWhileReadFails<TJwcData>(file, CutsOf(file.size()), kNoPreparation, leading);
+    }
+}
+
+// ---- a file rewritten in place by another program while it is read
+
+// A file rewritten at the same size between two pieces, as an editor saving in place or a copy
+// over it does, with its times left new or put back (`cp -p`): the read fails, in pieces and
+// whole (the plain way checks its own reads). Left alone, the same read is whole.
+template <class Doc, class Prepare>
+void ExpectARewriteWhileReadFails(const Bytes& file, const Bytes& other, Prepare prepare) {
+    ASSERT_EQ(other.size(), file.size());
+    ASSERT_NE(other, file);
+    {
+        const Text name = Dir().Write("other", other);
+        Doc d;
+        prepare(d);
+        ASSERT_TRUE(d.FileIn(name)); // the other version reads whole on its own
+    }
+    const std::filesystem::path path = Dir().Path("rewritten");
+    struct Way {
+        const char* what;
+        TFileReading how;
+    };
+    const Way ways[] = {{"in pieces of 16", TFileReading::Pieces(16)},
+                        {"in pieces of 200", TFileReading::Pieces(200)},
+                        {"whole", TFileReading::Whole()}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        // Left alone, the read is whole; the pieces it reads are those a rewrite comes before:
+        // the second, one in the middle, the last (read whole: the read after the bytes).
+        std::vector<uint64_t> pieces;
+        {
+            const Text name = Dir().Write("rewritten", file);
+            TFileReading how = way.how;
+            how.beforePiece = [&](uint64_t at) { pieces.push_back(at); };
+            Doc d;
+            prepare(d);
+            ASSERT_TRUE(d.FileIn(name, how));
+            ASSERT_GE(pieces.size(), 2u);
+        }
+        for (const uint64_t before : {pieces[1], pieces[pieces.size() / 2], pieces.back()}) {
+            for (const bool keepTimes : {false, true}) {
+                SCOPED_TRACE("before the piece at " + std::to_string(before) +
+                             (keepTimes ? ", times put back" : ", times left new"));
+                const Text name = Dir().Write("rewritten", file);
+                bool done = false;
+                TFileReading how = way.how;
+                how.beforePiece = [&](uint64_t at) {
+                    if (done || at != before) return;
+                    testing::RewriteInPlace(path, other, keepTimes);
+                    done = true;
+                };
+                Doc d;
+                prepare(d);
+                EXPECT_FALSE(d.FileIn(name, how));
+                EXPECT_TRUE(done);
+                if (::testing::Test::HasFatalFailure()) return;
+            }
+        }
+    }
+}
+
+// The other version of an archive file: the same records with one line moved, the same size.
+template <class Doc>
+Bytes ArchiveWithALineMoved(Doc& d, int32_t ver) {
+    d.EntLine[0].start_x += 100;
+    return WriteArchive(d, ver);
+}
+
+TEST(RewrittenWhileRead, ArchiveFilesFail) {
+    InitJwwDefaults();
+    {
+        SCOPED_TRACE(".jws");
+        TJwsData d;
+        FillArchive(d);
+        const Bytes file = WriteArchive(d, 600);
+        ExpectARewriteWhileReadFails<TJwsData>(file, ArchiveWithALineMoved(d, 600), kNoPreparation);
+    }
+    {
+        SCOPED_TRACE(".jww");
+        TJwwData d;
+        FillArchive(d);
+        const Bytes file = WriteArchive(d, 700);
+        ExpectARewriteWhileReadFails<TJwwData>(file, ArchiveWithALineMoved(d, 700), kNoPreparation);
+    }
+    {
+        SCOPED_TRACE(".jcf");
+        TJcfData d;
+        FillArchive(d);
+        const Bytes file = WriteArchive(d, 420);
+        ExpectARewriteWhileReadFails<TJcfData>(file, ArchiveWithALineMoved(d, 420), kNoPreparation);
+    }
+}
+
+TEST(RewrittenWhileRead, OldFormatFilesFail) {
+    InitJwcDefaults();
+    const auto versions = [](auto& d, const std::string& name) {
+        const Text file = Dir().Name(name);
+        EXPECT_TRUE(d.FileOut(file));
+        const Bytes first = FileBytes(file);
+        d.EntLine[0].x1 += 100;
+        EXPECT_TRUE(d.FileOut(file));
+        return std::pair{first, FileBytes(file)};
+    };
+    {
+        SCOPED_TRACE(".jwk");
+        TJwkData d;
+        FillOld(d);
+        const auto [file, other] = versions(d, "written.jwk");
+        ExpectARewriteWhileReadFails<TJwkData>(file, other, kNoPreparation);
+    }
+    {
+        SCOPED_TRACE(".jwc");
+        TJwcData d;
+        FillOld(d);
+        const auto [file, other] = versions(d, "written.jwc");
+        ExpectARewriteWhileReadFails<TJwcData>(file, other, kNoPreparation);
     }
 }
 

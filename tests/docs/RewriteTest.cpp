@@ -389,14 +389,12 @@ TFileReading OnSecondPass(std::function<void(uint64_t)> act, bool& seen) {
 TEST_F(Rewrite, AFileThatChangesBetweenThePassesWritesNothing) {
     const TLaidOut file = LayOut(3 * kPiece);
     const std::filesystem::path src = dir.Path("source.jws");
-    // Another figure in its place, no shorter than the file was; with `keepTime` its time of
-    // change put back as a copy that keeps times does.
-    const auto overwrite = [&](const TLaidOut& other, bool keepTime) {
+    // Another figure written over it in place, no shorter than the file was; with `keepTimes`
+    // its access and modification times put back as a copy that keeps times does.
+    const auto overwrite = [&](const TLaidOut& other, bool keepTimes) {
         Bytes bytes = other.bytes;
         if (bytes.size() < file.bytes.size()) bytes.resize(file.bytes.size());
-        const auto time = std::filesystem::last_write_time(src);
-        dir.Write("source.jws", bytes);
-        if (keepTime) std::filesystem::last_write_time(src, time);
+        testing::RewriteInPlace(src, bytes, keepTimes);
     };
     const auto cutTo = [&](size_t n) { std::filesystem::resize_file(src, n); };
     struct Case {
@@ -412,8 +410,12 @@ TEST_F(Rewrite, AFileThatChangesBetweenThePassesWritesNothing) {
     const size_t middle = file.listEnd / 2;
     const TLaidOut fewer = LayOut(3 * kPiece - 1);
     const TLaidOut lineForText = LayOut(3 * kPiece, 1002);
+    const TLaidOut lineMoved = LayOut(3 * kPiece, -1, 0.5);
     ASSERT_LT(fewer.bytes.size(), file.bytes.size());
     ASSERT_LT(lineForText.bytes.size(), file.bytes.size());
+    // The same size and the list ending in the same place: only the bytes tell.
+    ASSERT_EQ(lineMoved.bytes.size(), file.bytes.size());
+    ASSERT_EQ(lineMoved.listEnd, file.listEnd);
     const Case cases[] = {
         {"cut to its header", once([&] { cutTo(452); })},
         {"cut inside its list", once([&] { cutTo(middle); })},
@@ -428,9 +430,17 @@ TEST_F(Rewrite, AFileThatChangesBetweenThePassesWritesNothing) {
          }},
         {"with an object more", once([&] { overwrite(LayOut(3 * kPiece + 1), false); })},
         {"with a text for a line", once([&] { overwrite(LayOut(3 * kPiece, 1000), false); })},
-        {"with a line moved", once([&] { overwrite(LayOut(3 * kPiece, -1, 0.5), false); })},
-        {"with an object fewer, size and time kept", once([&] { overwrite(fewer, true); })},
-        {"with a line for a text, size and time kept", once([&] { overwrite(lineForText, true); })},
+        {"with a line moved", once([&] { overwrite(lineMoved, false); })},
+        {"with a line moved, times put back", once([&] { overwrite(lineMoved, true); })},
+        {"with a line moved, times put back, halfway through the second pass",
+         [&, done = false](uint64_t at) mutable {
+             if (done || at < middle) return;
+             overwrite(lineMoved, true);
+             done = true;
+         }},
+        {"with an object fewer, size and times kept", once([&] { overwrite(fewer, true); })},
+        {"with a line for a text, size and times kept",
+         once([&] { overwrite(lineForText, true); })},
     };
     dir.Folder("out");
     const Text dst = dir.Name("out/rewritten.jws");
