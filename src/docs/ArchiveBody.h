@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <variant>
 #include <vector>
 
 #include "core/ByteIO.h"
@@ -35,6 +36,18 @@ struct TArchiveCounts {
 // EntBlockNum (all a writer needs), for a reader that rewrites a document and reads nothing of its
 // tree: a figure full of block instances holds about as many nodes as entities.
 enum class TBlockTreeNodes { LayOut, MarksOnly };
+
+// What the last MakeBlockTree (or MarkBlockTree) left of the block-insertion tree. In every state
+// the definitions' marks, their output numbers and EntBlockNum are those of the whole nesting.
+//   LaidOut    every node laid out (none when the figure inserts nothing);
+//   MarksOnly  the figure has insertions but no node was laid out (TBlockTreeNodes::MarksOnly,
+//              or numbers given to MarkBlockTree);
+//   TooLarge   the nesting is past a limit (BlockTreeNodeLimit, BlockTreeEntityLimit), or memory
+//              ran out while it was laid out: no node.
+// Only a tree LaidOut is read by the extents, the counts and block explosion, which fail
+// otherwise; the drawing draws nothing of a document MarksOnly, and the figure alone of one
+// TooLarge (its tree is empty).
+enum class TBlockTreeState : uint8_t { LaidOut, MarksOnly, TooLarge };
 
 // How a measurement (GetMinMaxZahyo) computes its box, an argument of each measurement. By
 // default it computes exactly only the samples and instance points that may be extremes, by
@@ -97,14 +110,7 @@ public:
     int32_t EntBlockDefN = 0;
     std::vector<TEntJwwBlockTree> EntBlockTree;
     int32_t EntBlockTreeN = 0;
-    // Set by MakeBlockTree when the nesting is too large to lay out (see BlockTreeNodeLimit): the
-    // tree is then empty, and the extents, the counts, block explosion and the drawing refuse to
-    // work on it.
-    bool BlockTreeTooLarge = false;
-    // Set by MakeBlockTree(TBlockTreeNodes::MarksOnly) when the figure has block insertions: the
-    // marks, the output numbers and EntBlockNum are those of the whole tree, but no node was laid
-    // out. The tree's readers refuse as for a tree too large; MakeBlockTree() lays it out.
-    bool BlockTreeMarksOnly = false;
+    TBlockTreeState BlockTreeState = TBlockTreeState::LaidOut;
     int32_t EntBlockNum = 0; // definitions referenced by the tree; the writer's definition count
     Text BindImageFolder;
     std::vector<TBindImageType> BindImage;
@@ -158,20 +164,22 @@ public:
     static constexpr int64_t BlockTreeEntityLimit = int64_t{1} << 24;
 
     // Rebuilds the block-insertion tree, the referenced marks and output numbers of the
-    // definitions, and EntBlockNum. A node whose definition already stands on its path to the
-    // root is not expanded (a definition that holds itself has no finite tree). Past either
-    // limit the tree stays empty, BlockTreeTooLarge is set and the result is false; the marks,
-    // the output numbers and EntBlockNum are still those of the whole nesting, so a writer
-    // writes every definition the figure reaches. With MarksOnly everything is decided as with
-    // LayOut, the result included, but no node is laid out (BlockTreeMarksOnly).
+    // definitions, and EntBlockNum, and sets BlockTreeState. A node whose definition already
+    // stands on its path to the root is not expanded (a definition that holds itself has no
+    // finite tree). Past either limit the tree stays empty, the state is TooLarge and the result
+    // is false; the marks, the output numbers and EntBlockNum are still those of the whole
+    // nesting, so a writer writes every definition the figure reaches. With MarksOnly everything
+    // is decided as with LayOut, the result included, but no node is laid out (the state is
+    // MarksOnly when the figure has insertions).
     bool MakeBlockTree(TBlockTreeNodes nodes = TBlockTreeNodes::LayOut);
     // MakeBlockTree(MarksOnly) for a figure whose top-level insertions, in EntBlock order, carry
-    // the numbers `top`, whatever EntBlock holds: the marks, the output numbers, EntBlockNum and
-    // the result are those that the figure gives.
+    // the numbers `top`, whatever EntBlock holds: the marks, the output numbers, EntBlockNum, the
+    // state and the result are those that the figure gives. No node can be laid out from numbers
+    // alone, so there is no choice of nodes.
     bool MarkBlockTree(std::span<const uint32_t> top);
     // Whether the tree stands whole for the operations that read it (extents, counts, explosion,
-    // drawing): neither too large nor left without its nodes.
-    bool BlockTreeLaidOut() const { return !BlockTreeTooLarge && !BlockTreeMarksOnly; }
+    // drawing).
+    bool BlockTreeLaidOut() const { return BlockTreeState == TBlockTreeState::LaidOut; }
     // The output number of definition number n: the first definition carrying n gives its ref_no
     // when it is referenced and n itself when not; 0 when no definition carries n.
     uint32_t ChangeBlockNo(uint32_t n) const;
@@ -534,9 +542,12 @@ protected:
         return result;
     }
 
-    // MakeBlockTree on the top-level insertion numbers `top` when given, else on EntBlock's.
-    // Nodes are laid out from EntBlock's insertions only: with numbers given, MarksOnly.
-    bool BuildBlockTree(std::optional<std::span<const uint32_t>> top, TBlockTreeNodes nodes);
+    // What BuildBlockTree works from: EntBlock's top-level insertions, whose nodes it lays out
+    // or not as the TBlockTreeNodes says, or the numbers that the figure's top-level insertions
+    // carry, in EntBlock order, from which it makes the marks only (there is no insertion to lay
+    // a node out from).
+    using TBlockTreeSource = std::variant<TBlockTreeNodes, std::span<const uint32_t>>;
+    bool BuildBlockTree(TBlockTreeSource source);
 
     // The library-wide state of a symbol or .jcf file read last: its name, and no memo texts,
     // edit time or print scale of its own (those files hold none).

@@ -63,8 +63,8 @@ public:
     // whole, whose block tree is past the limits, or that changed while it was read (read in
     // pieces: another size or modification time at the end than at the start, or a second
     // reading that ends elsewhere); a failure leaves no file. Afterwards the document holds the
-    // header and the block definitions (edited), no figure and no tree (BlockTreeMarksOnly when
-    // there are insertions).
+    // header and the block definitions (edited), no figure and no tree (BlockTreeState MarksOnly
+    // when there are insertions).
     bool FileRewrite(const Text& src, const Text& dst, const TRewriteEdit& edit,
                      const TFileReading& how = {});
 
