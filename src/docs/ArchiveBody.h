@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/ByteIO.h"
+#include "core/DrawPath.h"
 #include "core/IoError.h"
 #include "core/JwwTypes.h"
 #include "core/StreamedFile.h"
@@ -60,6 +61,17 @@ struct TExtentsWay {
     size_t piece = kPiece;
 
     static TExtentsWay Plain() { return {false, SIZE_MAX}; }
+};
+
+// How block explosion maps the texts and dimension texts of its copies, an argument of each
+// explosion. By default the sines and cosines of a text's two directions are kept between calls
+// by the exact bits of their angles (a definition's texts turn alike in every instance of it);
+// Plain() computes each anew: the reference the fast way is compared with (the same document,
+// bit for bit).
+struct TExplodeWay {
+    TDrawPath texts = TDrawPath::Fast;
+
+    static TExplodeWay Plain() { return {TDrawPath::Plain}; }
 };
 
 // A figure read in pieces, by a document that passes its figure on instead of holding it (the
@@ -438,12 +450,14 @@ public:
     // tree, every definition and every insertion (their creation-order entries become (0, 0);
     // hd.n1 keeps its value, hd.n2 becomes 0). An empty tree changes nothing. False when memory
     // ran out part way: the copies so far stay, the blocks and the tree remain. False with
-    // nothing changed when the tree is not laid out whole (BlockTreeLaidOut).
-    bool BlockExplode(TArchiveCounts hd);
+    // nothing changed when the tree is not laid out whole (BlockTreeLaidOut). `way` says how
+    // texts and dimension texts are mapped.
+    bool BlockExplode(TArchiveCounts hd, const TExplodeWay& way = {});
     // Appends one copy of e placed by the block transform (bx, by, b1 .. b4): a definition point
     // (u, v) goes to (b1 u + b2 v + bx, b3 u + b4 v + by). With lf false the copy takes layer
     // group l1 and layer l2, otherwise it keeps its own. False, with every count as it was, when
-    // the kind's array or the creation-order list cannot grow.
+    // the kind's array or the creation-order list cannot grow. A text or dimension text is mapped
+    // as `way` says.
     bool BlockExplodeLine(TArchiveCounts hd, double bx, double by, double b1, double b2, double b3,
                           double b4, const TEntJwwLine& e, bool lf, int32_t l1, int32_t l2);
     bool BlockExplodeEnko(TArchiveCounts hd, double bx, double by, double b1, double b2, double b3,
@@ -451,9 +465,11 @@ public:
     bool BlockExplodeTen(TArchiveCounts hd, double bx, double by, double b1, double b2, double b3,
                          double b4, const TEntJwwTen& e, bool lf, int32_t l1, int32_t l2);
     bool BlockExplodeMoji(TArchiveCounts hd, double bx, double by, double b1, double b2, double b3,
-                          double b4, const TEntJwwMoji& e, bool lf, int32_t l1, int32_t l2);
+                          double b4, const TEntJwwMoji& e, bool lf, int32_t l1, int32_t l2,
+                          const TExplodeWay& way = {});
     bool BlockExplodeSunpo(TArchiveCounts hd, double bx, double by, double b1, double b2, double b3,
-                           double b4, const TEntJwwSunpo& e, bool lf, int32_t l1, int32_t l2);
+                           double b4, const TEntJwwSunpo& e, bool lf, int32_t l1, int32_t l2,
+                           const TExplodeWay& way = {});
     bool BlockExplodeSolid(TArchiveCounts hd, double bx, double by, double b1, double b2, double b3,
                            double b4, const TEntJwwSolid& e, bool lf, int32_t l1, int32_t l2);
     // Shift or scale (about (cx, cy)) every top-level entity; block definitions, the tree, the
