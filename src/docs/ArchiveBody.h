@@ -38,16 +38,16 @@ struct TArchiveCounts {
 // tree: a figure full of block instances holds about as many nodes as entities.
 enum class TBlockTreeNodes { LayOut, MarksOnly };
 
-// What the last MakeBlockTree (or MarkBlockTree) left of the block-insertion tree. In every state
-// the definitions' marks, their output numbers and EntBlockNum are those of the whole nesting.
+// What the last MakeBlockTree (or MarkBlockTree) left of the block-insertion tree:
 //   LaidOut    every node laid out (none when the figure inserts nothing);
-//   MarksOnly  the figure has insertions but no node was laid out (TBlockTreeNodes::MarksOnly,
+//   MarksOnly  the figure has insertions, but no node was laid out (TBlockTreeNodes::MarksOnly,
 //              or numbers given to MarkBlockTree);
-//   TooLarge   the nesting is past a limit (BlockTreeNodeLimit, BlockTreeEntityLimit), or memory
-//              ran out while it was laid out: no node.
-// Only a tree LaidOut is read by the extents, the counts and block explosion, which fail
-// otherwise; the drawing draws nothing of a document MarksOnly, and the figure alone of one
-// TooLarge (its tree is empty).
+//   TooLarge   no node: the nesting is past a limit (BlockTreeNodeLimit, BlockTreeEntityLimit),
+//              or memory ran out while the tree was built.
+// The definitions' marks, output numbers and EntBlockNum are those of the whole nesting in every
+// state, except after memory ran out. Only a tree LaidOut is read by the extents, the counts and
+// block explosion, which fail otherwise; the drawing draws nothing of a document MarksOnly, and the
+// figure alone of one TooLarge (its tree is empty).
 enum class TBlockTreeState : uint8_t { LaidOut, MarksOnly, TooLarge };
 
 // How a measurement (GetMinMaxZahyo) computes its box, an argument of each measurement. By
@@ -189,8 +189,8 @@ public:
     // state and the result are those that the figure gives. No node can be laid out from numbers
     // alone, so there is no choice of nodes.
     bool MarkBlockTree(std::span<const uint32_t> top);
-    // Whether the tree stands whole for the operations that read it (extents, counts, explosion,
-    // drawing).
+    // Whether the tree stands whole for the operations that read it: the extents, the counts and
+    // explosion refuse a tree in any other state.
     bool BlockTreeLaidOut() const { return BlockTreeState == TBlockTreeState::LaidOut; }
     // The output number of definition number n: the first definition carrying n gives its ref_no
     // when it is referenced and n itself when not; 0 when no definition carries n.
