@@ -139,7 +139,7 @@ bool ReadDocument(Doc& doc, const Text& input, const Text& work, const char* kin
     }
     if (!doc.FileIn(input)) {
         if constexpr (archive) {
-            if (doc.BlockTreeTooLarge) {
+            if (doc.BlockTreeState == TBlockTreeState::TooLarge) {
                 message = kNestingTooLarge;
                 return false;
             }

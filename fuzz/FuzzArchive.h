@@ -2,7 +2,7 @@
 
 // What the targets of the archive documents check: a written document reads back whole, with
 // the same block tree when it was read whole, and writes the same bytes again; a bounded read
-// with room for every object is the whole read.
+// with room for every object is the whole read; the plain explosion gives the fast one's document.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +12,7 @@
 
 #include "FuzzSupport.h"
 #include "docs/ArchiveBody.h"
+#include "docs/ArchiveRecords.h"
 
 namespace tarnuk::fuzz {
 
@@ -102,14 +103,83 @@ inline bool SameShape(const TArchiveBody& a, int32_t an1, int32_t an2, const TAr
     return true;
 }
 
+// The entities that exploding `doc` copies (the members of every node's definition), counted up
+// to one past `limit`.
+inline int64_t ExplodedEntities(const TArchiveBody& doc, int64_t limit) {
+    int64_t n = 0;
+    for (size_t k = 0; k < BoundedCount(doc.EntBlockTree, doc.EntBlockTreeN) && n <= limit; ++k)
+        if (const TEntJwwBlockDef* d = doc.DefinitionOf(doc.EntBlockTree[k]))
+            MemberLists(*d).ForEachKind(
+                [&](auto records) { n += static_cast<int64_t>(records.size()); });
+    return n;
+}
+
+// The figure's records as the record layer writes them in the latest version, strings in UTF-16:
+// every field that explosion sets.
+inline Bytes FigureBytes(const TArchiveBody& b) {
+    constexpr int32_t ver = 700;
+    ByteWriter w;
+    const auto text = [&](const TEntJwwMoji& m) {
+        WriteEntMojiFixed(w, ver, m, m.dSizeX, m.dSizeY);
+        WriteMfcString(w, m.strFontName, FileOutOptUnicode);
+        WriteMfcString(w, m.str, FileOutOptUnicode);
+    };
+    const TConstEntityLists l = b.FigureKinds();
+    for (const TEntJwwLine& e : l.Lines())
+        WriteEntLine(w, ver, e);
+    for (const TEntJwwEnko& e : l.Arcs())
+        WriteEntEnko(w, ver, e);
+    for (const TEntJwwTen& e : l.Points())
+        WriteEntTen(w, ver, e);
+    for (const TEntJwwMoji& e : l.Texts())
+        text(e);
+    for (const TEntJwwSunpo& e : l.Dimensions()) {
+        WriteEntAttr(w, ver, e.att, EntTypeSunpo);
+        WriteEntLine(w, ver, e.Sen);
+        text(e.Moji);
+        w.Put(e.bSxfMode);
+        WriteEntLine(w, ver, e.Ho1);
+        WriteEntLine(w, ver, e.Ho2);
+        for (const TEntJwwTen* t : {&e.Te1, &e.Te2, &e.Kt1, &e.Kt2})
+            WriteEntTen(w, ver, *t);
+    }
+    for (const TEntJwwSolid& e : l.Solids())
+        WriteEntSolid(w, ver, e);
+    return w.Take();
+}
+
+// `read` exploded the fast way and the plain way (TExplodeWay::Plain), each on a copy of its
+// body and header: the same result and the same document (the same counts and lists, the same
+// records). A tree whose explosion copies more than kMostCopies entities is left alone: a few
+// kilobytes of nesting ask for millions.
+template <class Doc>
+void CheckExplosionWays(const Doc& read) {
+    constexpr int64_t kMostCopies = int64_t{1} << 12;
+    if (read.EntBlockTreeN == 0 || ExplodedEntities(read, kMostCopies) > kMostCopies) return;
+    static Doc fast, plain;
+    for (Doc* d : {&fast, &plain}) {
+        static_cast<TArchiveBody&>(*d) = read;
+        d->Enthd = read.Enthd;
+    }
+    const bool exploded = fast.BlockExplode();
+    if (plain.BlockExplode(TExplodeWay::Plain()) != exploded ||
+        !SameShape(fast, fast.Enthd.n1, fast.Enthd.n2, plain, plain.Enthd.n1, plain.Enthd.n2) ||
+        FigureBytes(fast) != FigureBytes(plain))
+        Fail("the plain explosion does not give the fast explosion's document");
+    fast.DataFree();
+    plain.DataFree();
+}
+
 // `doc` was read from `src` the default way with the result `ok`: read the plain way and in
 // small pieces (`pieces`), the file gives the same result and the same document (the same counts
-// and lists, the same bytes when written). `doc` is written
-// with the options of its strings, which it keeps as they were.
+// and lists, the same bytes when written), and exploded it gives the same document both ways
+// (CheckExplosionWays). `doc` is written with the options of its strings, which it keeps as they
+// were.
 template <class Doc>
 void CheckReadingWays(const Text& src, Doc& doc, bool ok, const TFileReading& pieces,
                       int32_t (*writeVersion)(const Doc&)) {
     static Doc other;
+    CheckExplosionWays(doc);
     const int32_t opt = doc.MojiEncode ? 32 : 0;
     const int32_t kept = doc.FileOutOpt;
     RemoveFile("way.out");

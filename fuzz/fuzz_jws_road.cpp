@@ -72,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const TFileReading& how : {fuzz::WholeReading(), fuzz::SmallPieces(data, size)}) {
             fuzz::RemoveFile("bare.jws");
             if (bare.FileIn(src, how, TBlockTreeNodes::MarksOnly) != read ||
-                bare.BlockTreeTooLarge != jws.BlockTreeTooLarge ||
-                bare.BlockTreeMarksOnly != (jws.EntBlockTreeN > 0))
+                bare.BlockTreeState !=
+                    (jws.EntBlockTreeN > 0 ? TBlockTreeState::MarksOnly : jws.BlockTreeState))
                 __builtin_trap();
             fuzz::CurveAndWrite(bare, bare.MojiEncode ? 32 : 0, fuzz::FileName("bare.jws"), false);
             if (fuzz::FileBytes(fuzz::PathOf("bare.jws")) !=

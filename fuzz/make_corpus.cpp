@@ -8,6 +8,7 @@
 // .jwc documents built with the adding operations go to theirs. The documents are kept small:
 // the fuzzer mutates them, it does not need bulk.
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -270,6 +271,29 @@ void FillNesting(Doc& d, int32_t depth) {
     }
 }
 
+// A definition of texts and dimensions running in many directions, inserted turned, scaled and
+// mirrored: block explosion maps each by the sines and cosines of its directions.
+template <class Doc>
+void FillTurnedTexts(Doc& d) {
+    TLists top = TopLevel(d);
+    top.Block(MakeInsert(20, 0, 0, 1, 1, 0.5));
+    top.Block(MakeInsert(20, 50, 0, 2, -1, 2.0));
+    TLists m = Members(AddDefinition(d, 20, u"turned"));
+    for (int k = 0; k < 12; ++k) {
+        TEntJwwMoji t = MakeText(0, k, u"ab");
+        t.end_x = 5 * std::cos(0.55 * k);
+        t.end_y = k + 5 * std::sin(0.55 * k);
+        m.Moji(t);
+    }
+    for (uint16_t k = 0; k < 4; ++k) {
+        TEntJwwSunpo s = MakeDimension(0, 10, 5 * k, k % 2);
+        s.Moji.end_y = s.Moji.start_y + k;
+        // The value text follows the mapped length (bit 0x02 of its pen width).
+        if (k >= 2) s.Moji.att.nPenWidth = 2;
+        m.Sunpo(s);
+    }
+}
+
 // Strings in the long length forms (255 bytes and more) and a large entity count form.
 template <class Doc>
 void FillLongStrings(Doc& d) {
@@ -336,6 +360,10 @@ void MakeJwsSeeds(const fs::path& root) {
     Begin(d, 600);
     FillNesting(d, 6);
     WriteJws(d, root, "nesting.jws", 600, 0);
+
+    Begin(d, 600);
+    FillTurnedTexts(d);
+    WriteJws(d, root, "turned-texts.jws", 600, 0);
 
     Begin(d, 351);
     FillLongStrings(d);
@@ -449,6 +477,9 @@ void MakeJwwSeeds(const fs::path& root) {
     FillNesting(d, 6);
     WriteArchive(d, root, kJwwTargets, "nesting.jww", 700, 0);
     BeginJww(d, 700);
+    FillTurnedTexts(d);
+    WriteArchive(d, root, kJwwTargets, "turned-texts.jww", 700, 0);
+    BeginJww(d, 700);
     FillLongStrings(d);
     WriteArchive(d, root, kJwwTargets, "long-strings-utf16.jww", 700, 32);
 }
@@ -517,6 +548,9 @@ void MakeJcfSeeds(const fs::path& root) {
     Begin(d, 600);
     FillNesting(d, 6);
     WriteJcf(d, root, "nesting.jcf", 600, 0);
+    Begin(d, 600);
+    FillTurnedTexts(d);
+    WriteJcf(d, root, "turned-texts.jcf", 600, 0);
     Begin(d, 700);
     FillLongStrings(d);
     WriteJcf(d, root, "long-strings-utf16.jcf", 700, 32);

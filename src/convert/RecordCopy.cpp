@@ -78,8 +78,7 @@ void CopyArchiveRecords(const Source& source, Target& target,
                                source.EntBlockTree.begin() + static_cast<std::ptrdiff_t>(nodes));
     target.EntBlockTreeN = static_cast<int32_t>(nodes);
     // A tree the source could not lay out, or did not, stays one that is not laid out.
-    target.BlockTreeTooLarge = source.BlockTreeTooLarge;
-    target.BlockTreeMarksOnly = source.BlockTreeMarksOnly;
+    target.BlockTreeState = source.BlockTreeState;
     target.EntBlockNum = source.EntBlockNum;
 }
 

@@ -58,8 +58,7 @@ void TArchiveBody::InitBody() {
     EntBlockDefN = 0;
     Release(EntBlockTree);
     EntBlockTreeN = 0;
-    BlockTreeTooLarge = false;
-    BlockTreeMarksOnly = false;
+    BlockTreeState = TBlockTreeState::LaidOut;
     EntBlockNum = 0;
     BindImageInit();
     FontNameN = 0;

@@ -11,9 +11,11 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <variant>
 #include <vector>
 
 #include "core/ByteIO.h"
+#include "core/DrawPath.h"
 #include "core/IoError.h"
 #include "core/JwwTypes.h"
 #include "core/StreamedFile.h"
@@ -36,6 +38,18 @@ struct TArchiveCounts {
 // tree: a figure full of block instances holds about as many nodes as entities.
 enum class TBlockTreeNodes { LayOut, MarksOnly };
 
+// What the last MakeBlockTree (or MarkBlockTree) left of the block-insertion tree:
+//   LaidOut    every node laid out (none when the figure inserts nothing);
+//   MarksOnly  the figure has insertions, but no node was laid out (TBlockTreeNodes::MarksOnly,
+//              or numbers given to MarkBlockTree);
+//   TooLarge   no node: the nesting is past a limit (BlockTreeNodeLimit, BlockTreeEntityLimit),
+//              or memory ran out while the tree was built.
+// The definitions' marks, output numbers and EntBlockNum are those of the whole nesting in every
+// state, except after memory ran out. Only a tree LaidOut is read by the extents, the counts and
+// block explosion, which fail otherwise; the drawing draws nothing of a document MarksOnly, and the
+// figure alone of one TooLarge (its tree is empty).
+enum class TBlockTreeState : uint8_t { LaidOut, MarksOnly, TooLarge };
+
 // How a measurement (GetMinMaxZahyo) computes its box, an argument of each measurement. By
 // default it computes exactly only the samples and instance points that may be extremes, by
 // estimates with a proven bound, and measures a document of more than `piece` entities in pieces
@@ -47,6 +61,17 @@ struct TExtentsWay {
     size_t piece = kPiece;
 
     static TExtentsWay Plain() { return {false, SIZE_MAX}; }
+};
+
+// How block explosion maps the texts and dimension texts of its copies, an argument of each
+// explosion. By default the sines and cosines of a text's two directions are kept between calls
+// by the exact bits of their angles (a definition's texts turn alike in every instance of it);
+// Plain() computes each anew: the reference the fast way is compared with (the same document,
+// bit for bit).
+struct TExplodeWay {
+    TDrawPath texts = TDrawPath::Fast;
+
+    static TExplodeWay Plain() { return {TDrawPath::Plain}; }
 };
 
 // A figure read in pieces, by a document that passes its figure on instead of holding it (the
@@ -99,14 +124,7 @@ public:
     int32_t EntBlockDefN = 0;
     std::vector<TEntJwwBlockTree> EntBlockTree;
     int32_t EntBlockTreeN = 0;
-    // Set by MakeBlockTree when the nesting is too large to lay out (see BlockTreeNodeLimit): the
-    // tree is then empty, and the extents, the counts, block explosion and the drawing refuse to
-    // work on it.
-    bool BlockTreeTooLarge = false;
-    // Set by MakeBlockTree(TBlockTreeNodes::MarksOnly) when the figure has block insertions: the
-    // marks, the output numbers and EntBlockNum are those of the whole tree, but no node was laid
-    // out. The tree's readers refuse as for a tree too large; MakeBlockTree() lays it out.
-    bool BlockTreeMarksOnly = false;
+    TBlockTreeState BlockTreeState = TBlockTreeState::LaidOut;
     int32_t EntBlockNum = 0; // definitions referenced by the tree; the writer's definition count
     Text BindImageFolder;
     std::vector<TBindImageType> BindImage;
@@ -160,20 +178,22 @@ public:
     static constexpr int64_t BlockTreeEntityLimit = int64_t{1} << 24;
 
     // Rebuilds the block-insertion tree, the referenced marks and output numbers of the
-    // definitions, and EntBlockNum. A node whose definition already stands on its path to the
-    // root is not expanded (a definition that holds itself has no finite tree). Past either
-    // limit the tree stays empty, BlockTreeTooLarge is set and the result is false; the marks,
-    // the output numbers and EntBlockNum are still those of the whole nesting, so a writer
-    // writes every definition the figure reaches. With MarksOnly everything is decided as with
-    // LayOut, the result included, but no node is laid out (BlockTreeMarksOnly).
+    // definitions, and EntBlockNum, and sets BlockTreeState. A node whose definition already
+    // stands on its path to the root is not expanded (a definition that holds itself has no
+    // finite tree). Past either limit the tree stays empty, the state is TooLarge and the result
+    // is false; the marks, the output numbers and EntBlockNum are still those of the whole
+    // nesting, so a writer writes every definition the figure reaches. With MarksOnly everything
+    // is decided as with LayOut, the result included, but no node is laid out (the state is
+    // MarksOnly when the figure has insertions).
     bool MakeBlockTree(TBlockTreeNodes nodes = TBlockTreeNodes::LayOut);
     // MakeBlockTree(MarksOnly) for a figure whose top-level insertions, in EntBlock order, carry
-    // the numbers `top`, whatever EntBlock holds: the marks, the output numbers, EntBlockNum and
-    // the result are those that the figure gives.
+    // the numbers `top`, whatever EntBlock holds: the marks, the output numbers, EntBlockNum, the
+    // state and the result are those that the figure gives. No node can be laid out from numbers
+    // alone, so there is no choice of nodes.
     bool MarkBlockTree(std::span<const uint32_t> top);
-    // Whether the tree stands whole for the operations that read it (extents, counts, explosion,
-    // drawing): neither too large nor left without its nodes.
-    bool BlockTreeLaidOut() const { return !BlockTreeTooLarge && !BlockTreeMarksOnly; }
+    // Whether the tree stands whole for the operations that read it: the extents, the counts and
+    // explosion refuse a tree in any other state.
+    bool BlockTreeLaidOut() const { return BlockTreeState == TBlockTreeState::LaidOut; }
     // The output number of definition number n: the first definition carrying n gives its ref_no
     // when it is referenced and n itself when not; 0 when no definition carries n. The writers
     // write such a number as the count of definitions they write, which no written definition
@@ -434,12 +454,14 @@ public:
     // tree, every definition and every insertion (their creation-order entries become (0, 0);
     // hd.n1 keeps its value, hd.n2 becomes 0). An empty tree changes nothing. False when memory
     // ran out part way: the copies so far stay, the blocks and the tree remain. False with
-    // nothing changed when the tree is not laid out whole (BlockTreeLaidOut).
-    bool BlockExplode(TArchiveCounts hd);
+    // nothing changed when the tree is not laid out whole (BlockTreeLaidOut). `way` says how
+    // texts and dimension texts are mapped.
+    bool BlockExplode(TArchiveCounts hd, const TExplodeWay& way = {});
     // Appends one copy of e placed by the block transform (bx, by, b1 .. b4): a definition point
     // (u, v) goes to (b1 u + b2 v + bx, b3 u + b4 v + by). With lf false the copy takes layer
     // group l1 and layer l2, otherwise it keeps its own. False, with every count as it was, when
-    // the kind's array or the creation-order list cannot grow.
+    // the kind's array or the creation-order list cannot grow. A text or dimension text is mapped
+    // as `way` says.
     bool BlockExplodeLine(TArchiveCounts hd, double bx, double by, double b1, double b2, double b3,
                           double b4, const TEntJwwLine& e, bool lf, int32_t l1, int32_t l2);
     bool BlockExplodeEnko(TArchiveCounts hd, double bx, double by, double b1, double b2, double b3,
@@ -447,9 +469,11 @@ public:
     bool BlockExplodeTen(TArchiveCounts hd, double bx, double by, double b1, double b2, double b3,
                          double b4, const TEntJwwTen& e, bool lf, int32_t l1, int32_t l2);
     bool BlockExplodeMoji(TArchiveCounts hd, double bx, double by, double b1, double b2, double b3,
-                          double b4, const TEntJwwMoji& e, bool lf, int32_t l1, int32_t l2);
+                          double b4, const TEntJwwMoji& e, bool lf, int32_t l1, int32_t l2,
+                          const TExplodeWay& way = {});
     bool BlockExplodeSunpo(TArchiveCounts hd, double bx, double by, double b1, double b2, double b3,
-                           double b4, const TEntJwwSunpo& e, bool lf, int32_t l1, int32_t l2);
+                           double b4, const TEntJwwSunpo& e, bool lf, int32_t l1, int32_t l2,
+                           const TExplodeWay& way = {});
     bool BlockExplodeSolid(TArchiveCounts hd, double bx, double by, double b1, double b2, double b3,
                            double b4, const TEntJwwSolid& e, bool lf, int32_t l1, int32_t l2);
     // Shift or scale (about (cx, cy)) every top-level entity; block definitions, the tree, the
@@ -538,9 +562,12 @@ protected:
         return result;
     }
 
-    // MakeBlockTree on the top-level insertion numbers `top` when given, else on EntBlock's.
-    // Nodes are laid out from EntBlock's insertions only: with numbers given, MarksOnly.
-    bool BuildBlockTree(std::optional<std::span<const uint32_t>> top, TBlockTreeNodes nodes);
+    // What BuildBlockTree works from: EntBlock's top-level insertions, whose nodes it lays out
+    // or not as the TBlockTreeNodes says, or the numbers that the figure's top-level insertions
+    // carry, in EntBlock order, from which it makes the marks only (there is no insertion to lay
+    // a node out from).
+    using TBlockTreeSource = std::variant<TBlockTreeNodes, std::span<const uint32_t>>;
+    bool BuildBlockTree(TBlockTreeSource source);
 
     // The library-wide state of a symbol or .jcf file read last: its name, and no memo texts,
     // edit time or print scale of its own (those files hold none).

@@ -71,7 +71,9 @@ public:
     }
 
     // Block explosion on this document's counts (see TArchiveBody).
-    bool BlockExplode() { return TArchiveBody::BlockExplode(Counts()); }
+    bool BlockExplode(const TExplodeWay& way = {}) {
+        return TArchiveBody::BlockExplode(Counts(), way);
+    }
     bool BlockExplodeLine(double bx, double by, double b1, double b2, double b3, double b4,
                           const TEntJwwLine& e, bool lf, int32_t l1, int32_t l2) {
         return TArchiveBody::BlockExplodeLine(Counts(), bx, by, b1, b2, b3, b4, e, lf, l1, l2);
@@ -85,12 +87,15 @@ public:
         return TArchiveBody::BlockExplodeTen(Counts(), bx, by, b1, b2, b3, b4, e, lf, l1, l2);
     }
     bool BlockExplodeMoji(double bx, double by, double b1, double b2, double b3, double b4,
-                          const TEntJwwMoji& e, bool lf, int32_t l1, int32_t l2) {
-        return TArchiveBody::BlockExplodeMoji(Counts(), bx, by, b1, b2, b3, b4, e, lf, l1, l2);
+                          const TEntJwwMoji& e, bool lf, int32_t l1, int32_t l2,
+                          const TExplodeWay& way = {}) {
+        return TArchiveBody::BlockExplodeMoji(Counts(), bx, by, b1, b2, b3, b4, e, lf, l1, l2, way);
     }
     bool BlockExplodeSunpo(double bx, double by, double b1, double b2, double b3, double b4,
-                           const TEntJwwSunpo& e, bool lf, int32_t l1, int32_t l2) {
-        return TArchiveBody::BlockExplodeSunpo(Counts(), bx, by, b1, b2, b3, b4, e, lf, l1, l2);
+                           const TEntJwwSunpo& e, bool lf, int32_t l1, int32_t l2,
+                           const TExplodeWay& way = {}) {
+        return TArchiveBody::BlockExplodeSunpo(Counts(), bx, by, b1, b2, b3, b4, e, lf, l1, l2,
+                                               way);
     }
     bool BlockExplodeSolid(double bx, double by, double b1, double b2, double b3, double b4,
                            const TEntJwwSolid& e, bool lf, int32_t l1, int32_t l2) {
@@ -103,7 +108,8 @@ protected:
 
 // The symbol and .jcf documents keep the extents in their header: when the document holds an
 // entity or a definition, measures it and stores the box in Mx1 .. My2.
-template <class Doc> void MeasureIntoHeader(Doc& d) {
+template <class Doc>
+void MeasureIntoHeader(Doc& d) {
     if (int64_t{d.Enthd.n1} + d.Enthd.n2 <= 0) return;
     d.GetMinMaxZahyo();
     d.Enthd.Mx1 = ExtMinX;

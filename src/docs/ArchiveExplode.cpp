@@ -182,12 +182,12 @@ Text MappedImageText(const Text& str, double oldDirection, double newDirection,
     return out;
 }
 
-TEntJwwMoji ExplodedText(const TEntJwwMoji& e, const BlockTransform& m) {
+TEntJwwMoji ExplodedText(const TEntJwwMoji& e, const BlockTransform& m, TDrawPath path) {
     const bool vertical = (e.att.sFlg & VerticalWriting) != 0;
     double w0 = e.dSizeX, h0 = e.dSizeY;
     if (vertical) std::swap(w0, h0);
-    const MappedText t =
-        MapTextEntity(e.nMojiShu, e.start_x, e.start_y, e.end_x, e.end_y, w0, h0, e.dKankaku, m);
+    const MappedText t = MapTextEntity(e.nMojiShu, e.start_x, e.start_y, e.end_x, e.end_y, w0, h0,
+                                       e.dKankaku, m, path);
 
     TEntJwwMoji c = e;
     c.start_x = t.x1;
@@ -268,8 +268,8 @@ TEntJwwSolid ExplodedSolid(const TEntJwwSolid& e, const BlockTransform& m) {
 }
 
 TEntJwwSunpo ExplodedDimension(const TEntJwwSunpo& e, const BlockTransform& m,
-                               const TLayerRule& rule,
-                               const std::vector<TEntJwwLayerGroup>& groups) {
+                               const TLayerRule& rule, const std::vector<TEntJwwLayerGroup>& groups,
+                               TDrawPath path) {
     TEntJwwSunpo c = e;
     MapLineEntity(c.Sen, m);
     if (e.bSxfMode != 0) {
@@ -297,11 +297,11 @@ TEntJwwSunpo ExplodedDimension(const TEntJwwSunpo& e, const BlockTransform& m,
         const Text value = FormatDimValue(t.att.nPenWidth, t.att.sFlg, e.Sen.start_x, e.Sen.start_y,
                                           e.Sen.end_x, e.Sen.end_y, factor, m);
         mt = MapDimText(t.nMojiShu, value, t.start_x, t.start_y, t.end_x, t.end_y, w0, h0,
-                        t.dKankaku, m);
+                        t.dKankaku, m, path);
         c.Moji.str = value;
     } else {
         mt = MapTextEntity(t.nMojiShu, t.start_x, t.start_y, t.end_x, t.end_y, w0, h0, t.dKankaku,
-                           m);
+                           m, path);
     }
     double width = mt.roundedWidth, height = mt.roundedHeight;
     if (vertical) std::swap(width, height);
@@ -373,9 +373,9 @@ bool TArchiveBody::BlockExplodeTen(TArchiveCounts hd, double bx, double by, doub
 
 bool TArchiveBody::BlockExplodeMoji(TArchiveCounts hd, double bx, double by, double b1, double b2,
                                     double b3, double b4, const TEntJwwMoji& e, bool lf, int32_t l1,
-                                    int32_t l2) {
+                                    int32_t l2, const TExplodeWay& way) {
     return Guarded([&] {
-        TEntJwwMoji c = ExplodedText(e, Transform(bx, by, b1, b2, b3, b4));
+        TEntJwwMoji c = ExplodedText(e, Transform(bx, by, b1, b2, b3, b4), way.texts);
         TLayerRule{lf, l1, l2}.Apply(c.att);
         return Append(EntMoji, EntMojiN, EntNo, hd.n1, EntTypeMoji, std::move(c));
     });
@@ -383,10 +383,10 @@ bool TArchiveBody::BlockExplodeMoji(TArchiveCounts hd, double bx, double by, dou
 
 bool TArchiveBody::BlockExplodeSunpo(TArchiveCounts hd, double bx, double by, double b1, double b2,
                                      double b3, double b4, const TEntJwwSunpo& e, bool lf,
-                                     int32_t l1, int32_t l2) {
+                                     int32_t l1, int32_t l2, const TExplodeWay& way) {
     return Guarded([&] {
         TEntJwwSunpo c = ExplodedDimension(e, Transform(bx, by, b1, b2, b3, b4),
-                                           TLayerRule{lf, l1, l2}, EntLgrp);
+                                           TLayerRule{lf, l1, l2}, EntLgrp, way.texts);
         return Append(EntSunpo, EntSunpoN, EntNo, hd.n1, EntTypeSunpo, std::move(c));
     });
 }
@@ -401,7 +401,7 @@ bool TArchiveBody::BlockExplodeSolid(TArchiveCounts hd, double bx, double by, do
     });
 }
 
-bool TArchiveBody::BlockExplode(TArchiveCounts hd) {
+bool TArchiveBody::BlockExplode(TArchiveCounts hd, const TExplodeWay& way) {
     // A tree too large to lay out, or left without its nodes, is not there to explode: the
     // definitions stay.
     if (!BlockTreeLaidOut()) return false;
@@ -449,10 +449,10 @@ bool TArchiveBody::BlockExplode(TArchiveCounts hd) {
                           return BlockExplodeTen(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2);
                       },
                       [&](const TEntJwwMoji& e) {
-                          return BlockExplodeMoji(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2);
+                          return BlockExplodeMoji(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2, way);
                       },
                       [&](const TEntJwwSunpo& e) {
-                          return BlockExplodeSunpo(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2);
+                          return BlockExplodeSunpo(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2, way);
                       },
                       [&](const TEntJwwSolid& e) {
                           return BlockExplodeSolid(hd, bx, by, b1, b2, b3, b4, e, lf, l1, l2);

@@ -217,19 +217,21 @@ void InsertionMatrix(const TEntJwwBlock& b, double& m1, double& m2, double& m3, 
 } // namespace
 
 bool TArchiveBody::MakeBlockTree(TBlockTreeNodes nodes) {
-    return BuildBlockTree(std::nullopt, nodes);
+    return BuildBlockTree(nodes);
 }
 
 bool TArchiveBody::MarkBlockTree(std::span<const uint32_t> top) {
-    return BuildBlockTree(top, TBlockTreeNodes::MarksOnly);
+    return BuildBlockTree(top);
 }
 
-bool TArchiveBody::BuildBlockTree(std::optional<std::span<const uint32_t>> top,
-                                  TBlockTreeNodes nodes) {
+bool TArchiveBody::BuildBlockTree(TBlockTreeSource source) {
+    const std::span<const uint32_t>* top = std::get_if<std::span<const uint32_t>>(&source);
+    // Nodes are laid out from EntBlock's insertions only, never from numbers given.
+    const bool layOut =
+        top == nullptr && std::get<TBlockTreeNodes>(source) == TBlockTreeNodes::LayOut;
     EntBlockTreeN = 0;
     std::vector<TEntJwwBlockTree>().swap(EntBlockTree);
-    BlockTreeTooLarge = false;
-    BlockTreeMarksOnly = false;
+    BlockTreeState = TBlockTreeState::LaidOut;
     const size_t defCount = BoundedCount(EntBlockDef, EntBlockDefN);
     for (size_t i = 0; i < defCount; ++i) {
         EntBlockDef[i].ref_flag = false;
@@ -300,11 +302,11 @@ bool TArchiveBody::BuildBlockTree(std::optional<std::span<const uint32_t>> top,
         const bool fits = cycles ? expansion.Walk(nesting, members, roots, size)
                                  : TExpansion::Acyclic(nesting, component, members, roots, size);
         if (!fits) {
-            BlockTreeTooLarge = true;
+            BlockTreeState = TBlockTreeState::TooLarge;
             return false;
         }
-        if (nodes == TBlockTreeNodes::MarksOnly) {
-            BlockTreeMarksOnly = true;
+        if (!layOut) {
+            BlockTreeState = TBlockTreeState::MarksOnly;
             return true;
         }
 
@@ -371,7 +373,7 @@ bool TArchiveBody::BuildBlockTree(std::optional<std::span<const uint32_t>> top,
     // Out of memory: no tree, as for one past the limits.
     std::vector<TEntJwwBlockTree>().swap(EntBlockTree);
     EntBlockTreeN = 0;
-    BlockTreeTooLarge = true;
+    BlockTreeState = TBlockTreeState::TooLarge;
     return false;
 }
 

@@ -63,9 +63,8 @@ public:
     // whole, whose block tree is past the limits, or that changed while it was read (another
     // identity at the end of the second reading than at the open, a second reading that ends
     // elsewhere, or one whose digest of the entity list's bytes is not the first's); a failure
-    // leaves no file. Afterwards the document holds the
-    // header and the block definitions (edited), no figure and no tree (BlockTreeMarksOnly when
-    // there are insertions).
+    // leaves no file. Afterwards the document holds the header and the block definitions
+    // (edited), no figure and no tree (BlockTreeState MarksOnly when there are insertions).
     bool FileRewrite(const Text& src, const Text& dst, const TRewriteEdit& edit,
                      const TFileReading& how = {});
 

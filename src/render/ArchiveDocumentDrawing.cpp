@@ -160,7 +160,8 @@ void MarkBasePoint(double x, double y) {
 // document has a base point.
 void DrawWhole(const TArchiveBody& doc, const TConstEntityLists& top,
                std::optional<TDPoint> basePoint) {
-    if (Graph1 == nullptr || GAtt == nullptr || doc.BlockTreeMarksOnly) return;
+    if (Graph1 == nullptr || GAtt == nullptr || doc.BlockTreeState == TBlockTreeState::MarksOnly)
+        return;
     const bool dispmode = GAtt->DispMode != 0;
     if (dispmode) Graph1->ResetDashPhase();
     const TFilter filter{GAtt->ShowAuxiliary == 0, true};
@@ -236,7 +237,8 @@ void DrawTurnedPass(const TArchiveBody& doc, const TConstEntityLists& top, bool 
 // The document turned by `rot` about `centre`, in one pass or one pass per layer.
 void DrawTurned(const TArchiveBody& doc, const TConstEntityLists& top,
                 std::optional<TDPoint> basePoint, TDPoint centre, const TTurnedDrawing& t) {
-    if (Graph1 == nullptr || GAtt == nullptr || doc.BlockTreeMarksOnly) return;
+    if (Graph1 == nullptr || GAtt == nullptr || doc.BlockTreeState == TBlockTreeState::MarksOnly)
+        return;
     // A rotation that is not a number turns nothing anywhere.
     if (!std::isfinite(t.rot)) return;
     const double c = std::cos(t.rot), s = std::sin(t.rot);

@@ -77,7 +77,8 @@ void GLDrawMoji3(const TArchiveBody& doc, bool dispmode, uint32_t dcol, const Te
                  double b2, double b3, double b4);
 
 // Nothing is drawn without Graph1 or GAtt, nor of a document whose block tree was built with its
-// marks only (BlockTreeMarksOnly): its instances are there but not laid out. Block
+// marks only (TBlockTreeState::MarksOnly): its instances are there but not laid out. Of a tree too
+// large to lay out (TooLarge, no nodes) the figure is drawn without block instances. Block
 // instances take DrawScale from their node's layer group (1.0 for a group outside 0..15 or past
 // the table); a node without a definition is passed over.
 void GLDrawALL(const TJwsData& doc);

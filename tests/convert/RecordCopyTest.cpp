@@ -336,15 +336,13 @@ TEST_F(RecordCopy, TreeAndMarksAreCopiedNotRebuilt) {
     jws.EntBlockDef[2].ref_flag = true; // as if referenced
     jws.EntBlockDef[2].ref_no = 77;
     jws.EntBlockNum = 3;
-    jws.BlockTreeTooLarge = true;
-    jws.BlockTreeMarksOnly = true;
+    jws.BlockTreeState = TBlockTreeState::TooLarge;
     t.JWStoJCFobj();
     EXPECT_EQ(jcf.EntBlockTree[0].x, 12345);
     EXPECT_TRUE(jcf.EntBlockDef[2].ref_flag);
     EXPECT_EQ(jcf.EntBlockDef[2].ref_no, 77);
     EXPECT_EQ(jcf.EntBlockNum, 3);
-    EXPECT_TRUE(jcf.BlockTreeTooLarge);
-    EXPECT_TRUE(jcf.BlockTreeMarksOnly);
+    EXPECT_EQ(jcf.BlockTreeState, TBlockTreeState::TooLarge);
 }
 
 // The target is independent: changing it leaves the source as it was.

@@ -87,7 +87,7 @@ TEST(SymbolFileRoad, WritesWhatTheWholeReadingWrites) {
         TJwsData whole;
         const bool read = whole.FileIn(src);
         EXPECT_EQ(read, !huge);
-        EXPECT_EQ(whole.BlockTreeTooLarge, huge);
+        EXPECT_EQ(whole.BlockTreeState == TBlockTreeState::TooLarge, huge);
         if (read) {
             EXPECT_GT(whole.EntBlockTreeN, 0);
             SetCurveAttribute(whole);

@@ -153,7 +153,7 @@ TEST(BlockTree, ExponentialNestingIsRefusedButMarksEveryDefinition) {
     SetTop(doc, {InsertAt(0, 0, 0)});
     // 2^40 instances: no tree at all rather than part of one.
     EXPECT_FALSE(doc.MakeBlockTree());
-    EXPECT_TRUE(doc.BlockTreeTooLarge);
+    EXPECT_EQ(doc.BlockTreeState, TBlockTreeState::TooLarge);
     EXPECT_EQ(doc.EntBlockTreeN, 0);
     EXPECT_TRUE(doc.EntBlockTree.empty());
     // The marks and numbers follow the chains of insertions: every definition is reached, so a
@@ -167,7 +167,7 @@ TEST(BlockTree, ExponentialNestingIsRefusedButMarksEveryDefinition) {
     doc.EntBlockDef[1].mBlock.clear();
     doc.EntBlockDef[1].mBlockN = 0;
     EXPECT_TRUE(doc.MakeBlockTree());
-    EXPECT_FALSE(doc.BlockTreeTooLarge);
+    EXPECT_EQ(doc.BlockTreeState, TBlockTreeState::LaidOut);
     EXPECT_EQ(doc.EntBlockTreeN, 3);
 }
 
@@ -263,7 +263,6 @@ TEST(BlockTree, WithoutNodesTheMarksNumbersAndResultStay) {
             SetTop(*d, c.top);
         }
         EXPECT_EQ(bare.MakeBlockTree(TBlockTreeNodes::MarksOnly), kept.MakeBlockTree());
-        EXPECT_EQ(bare.BlockTreeTooLarge, kept.BlockTreeTooLarge);
         EXPECT_EQ(bare.EntBlockNum, kept.EntBlockNum);
         for (size_t i = 0; i < c.defs.size(); ++i) {
             EXPECT_EQ(bare.EntBlockDef[i].ref_flag, kept.EntBlockDef[i].ref_flag) << i;
@@ -271,7 +270,9 @@ TEST(BlockTree, WithoutNodesTheMarksNumbersAndResultStay) {
         }
         EXPECT_EQ(bare.EntBlockTreeN, 0);
         EXPECT_TRUE(bare.EntBlockTree.empty());
-        EXPECT_EQ(bare.BlockTreeMarksOnly, kept.EntBlockTreeN > 0);
+        // Marks only exactly where the whole tree has nodes; too large as the whole tree is.
+        EXPECT_EQ(bare.BlockTreeState,
+                  kept.EntBlockTreeN > 0 ? TBlockTreeState::MarksOnly : kept.BlockTreeState);
         EXPECT_EQ(bare.BlockTreeLaidOut(), kept.BlockTreeLaidOut() && kept.EntBlockTreeN == 0);
 
         EXPECT_EQ(bare.MakeBlockTree(), kept.MakeBlockTree());

@@ -5,6 +5,7 @@
 // fields.
 
 #include "core/JwwTypes.h"
+#include "docs/ArchiveBody.h"
 
 namespace tarnuk::testing {
 
@@ -37,8 +38,7 @@ void FillDocument(Doc& d) {
     d.EntBlockTree.resize(2);
     d.EntBlockTreeN = 2;
     d.EntBlockNum = 1;
-    d.BlockTreeTooLarge = true;
-    d.BlockTreeMarksOnly = true;
+    d.BlockTreeState = TBlockTreeState::TooLarge;
     d.FileOutOpt = 32;
     d.FontNames = {u"ＭＳ ゴシック"};
     d.FontNameN = 1;

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <utility>
 
 #include "JwsFixture.h"
 #include "core/BlockMapping.h"
@@ -678,6 +684,193 @@ TEST(BlockExplode, DirectStepRefusesACountThatCannotGrow) {
     EXPECT_FALSE(
         body.BlockExplodeTen(TArchiveCounts{ver, n1, n2}, 0, 0, 1, 0, 0, 1, {}, true, 0, 0));
     EXPECT_EQ(n1, 0);
+}
+
+// ---- the fast and the plain way
+
+// Every field of the figure's records and lists, bit for bit (negative zero and NaN included).
+class TFigureBits {
+public:
+    explicit TFigureBits(const TJwsData& d) {
+        Add(d.Enthd.n1, d.Enthd.n2, d.EntBlockDefN, d.EntBlockTreeN, d.EntBlockNum, d.EntBlockN);
+        for (const TEntJwwNo& n : std::span(d.EntNo).first(static_cast<size_t>(d.Enthd.n1)))
+            Add(n.EntType, n.EntNo);
+        const TConstEntityLists l = d.FigureKinds();
+        for (const TEntJwwLine& e : l.Lines())
+            Add(e);
+        for (const TEntJwwEnko& e : l.Arcs())
+            Add(e.att, e.start_x, e.start_y, e.dHankei, e.radKaishiKaku, e.radEnkoKaku,
+                e.radKatamukiKaku, e.dHenpeiRitsu, e.bZenEnFlg);
+        for (const TEntJwwTen& e : l.Points())
+            Add(e);
+        for (const TEntJwwMoji& e : l.Texts())
+            Add(e);
+        for (const TEntJwwSunpo& e : l.Dimensions())
+            Add(e.att, e.Sen, e.Moji, e.bSxfMode, e.Ho1, e.Ho2, e.Te1, e.Te2, e.Kt1, e.Kt2);
+        for (const TEntJwwSolid& e : l.Solids())
+            Add(e.att, e.start_x, e.start_y, e.end_x, e.end_y, e.DPoint2_x, e.DPoint2_y,
+                e.DPoint3_x, e.DPoint3_y, e.Color);
+    }
+    const std::string& Bytes() const { return bytes_; }
+
+private:
+    template <class... T>
+    void Add(const T&... v) {
+        (One(v), ...);
+    }
+    template <class T>
+    requires std::is_arithmetic_v<T>
+    void One(T v) {
+        char b[sizeof v];
+        std::memcpy(b, &v, sizeof v);
+        bytes_.append(b, sizeof v);
+    }
+    void One(const Text& t) {
+        One(t.size());
+        for (const char16_t c : t)
+            One(static_cast<uint16_t>(c));
+    }
+    void One(const TEntJwwAttr& a) {
+        Add(a.lGroup, a.nPenStyle, a.nPenColor, a.nPenWidth, a.nLayer, a.nGLayer, a.sFlg);
+    }
+    void One(const TEntJwwLine& e) { Add(e.att, e.start_x, e.start_y, e.end_x, e.end_y); }
+    void One(const TEntJwwTen& e) {
+        Add(e.att, e.start_x, e.start_y, e.bKariten, e.nCode, e.radKaitenKaku, e.dBairitsu);
+    }
+    void One(const TEntJwwMoji& e) {
+        Add(e.att, e.start_x, e.start_y, e.end_x, e.end_y, e.nMojiShu, e.dSizeX, e.dSizeY,
+            e.dKankaku, e.degKakudo, e.strFontName, e.str);
+    }
+
+    std::string bytes_;
+};
+
+// Where two byte strings first differ, or "the same".
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    if (a == b) return "the same";
+    const auto [i, j] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size()) +
+           ", first difference at byte " + std::to_string(i - a.begin());
+}
+
+struct TWayCase {
+    const char* what;
+    double rot, sx, sy;
+    bool nested;
+    double innerRot, innerScale;
+};
+
+// A definition of texts and dimensions turned every way: the four axes, directions one unit in
+// the last place apart (the kept sines and cosines are found by the exact bits of the angle),
+// directions that share the place they are kept in, vertical writing, an image reference, value
+// texts that follow the mapped line and ones that do not; inserted several times at the case's
+// rotation and scales, directly or inside a second definition.
+void TextsEveryWay(TJwsData& doc, const TWayCase& c) {
+    doc.DataDefaultSet();
+    // The definition the texts go into (AddDef may move the ones before).
+    TEntJwwBlockDef* d = &AddDef(doc, 1);
+    DefLine(*d, LineAt(0, 0, 3, 1));
+    TEntJwwMoji t;
+    t.att = Attr(0, 1);
+    t.nMojiShu = 10003;
+    t.dSizeX = 2.5;
+    t.dSizeY = 1.75;
+    t.dKankaku = 0.3;
+    t.strFontName = u"font";
+    t.str = u"文字ab";
+    const auto text = [&](double x1, double y1, double x2, double y2, uint16_t flags = 0) {
+        t.start_x = x1;
+        t.start_y = y1;
+        t.end_x = x2;
+        t.end_y = y2;
+        t.att.sFlg = flags;
+        DefText(*d, t);
+    };
+    for (const auto& [dx, dy] : {std::pair{4.0, 0.0}, {0.0, 4.0}, {-4.0, 0.0}, {0.0, -4.0}})
+        text(1, 2, 1 + dx, 2 + dy);
+    text(0, 0, 1e-300, 1);
+    // Sizes halfway between two of four decimals: where the mapped size is rounded, a last bit
+    // of a sine or cosine can decide which way. Pairs of directions a unit in the last place
+    // apart, from the origin, where the mapped points keep the most bits.
+    t.dSizeX = 1.00005;
+    t.dSizeY = 0.50015;
+    t.dKankaku = 0.00025;
+    for (int k = 0; k < 40; ++k) {
+        const double y = 0.1 * k + 0.05;
+        text(0, 0, 4, y);
+        text(0, 0, 4, std::nextafter(y, 5.0));
+        text(0, 0, std::nextafter(4.0, 5.0), y);
+    }
+    for (int k = 0; k < 150; ++k) {
+        t.dSizeX = 1.00005 + 0.0001 * (k % 7);
+        t.dSizeY = 0.50015 + 0.0001 * (k % 5);
+        t.dKankaku = 0.00025 + 0.0001 * (k % 3);
+        text(0.5 * k, -1, 0.5 * k + 4 * std::cos(k * 2 * Pi / 150),
+             -1 + 4 * std::sin(k * 2 * Pi / 150), k % 3 == 0 ? 0x20 : 0);
+    }
+    t.str = u"^@BMpic.bmp,30,20";
+    text(2, 2, 5, 3);
+    for (const uint16_t flags : {0x00, 0x02}) {
+        for (const uint16_t sxf : {0, 1}) {
+            for (const double a : {0.0, Pi / 2, 0.3, 2.5}) {
+                TEntJwwSunpo s = Dimension(flags, sxf);
+                s.Sen = LineAt(0, 0, 10 * std::cos(a), 10 * std::sin(a));
+                s.Moji.start_x = 4 * std::cos(a);
+                s.Moji.start_y = 4 * std::sin(a) + 0.5;
+                s.Moji.end_x = 6 * std::cos(a);
+                s.Moji.end_y = 6 * std::sin(a) + 0.5;
+                s.Moji.dSizeX = 1.00005;
+                s.Moji.dSizeY = 0.75005;
+                s.Moji.dKankaku = 0.00015;
+                DefDim(*d, s);
+            }
+        }
+    }
+    uint32_t top = 1;
+    if (c.nested) {
+        d = &AddDef(doc, 2, Attr(3, 4));
+        DefBlock(*d, Insert(1, 7, -3, c.innerScale, c.innerScale, c.innerRot, Attr(0, 0)));
+        DefBlock(*d, Insert(1, -2, 5, c.innerScale, -c.innerScale, c.innerRot, Attr(0, 0)));
+        t.str = u"outer";
+        text(0, 0, 3, 1);
+        top = 2;
+    }
+    for (const double turn : {0.0, 0.0, 0.7, -2.9})
+        TopBlock(doc, Insert(top, 10 * turn, 100, c.sx, c.sy, c.rot + turn, Attr(2, 3)));
+    ASSERT_TRUE(doc.MakeBlockTree());
+}
+
+// The plain way is the reference: the fast way, before and after it has kept the sines and
+// cosines of every text's directions (the second time, of the case before as well), gives the
+// same document bit for bit.
+TEST(BlockExplode, TheFastWayGivesThePlainWaysDocumentBitForBit) {
+    const TWayCase cases[] = {
+        {"moved only", 0, 1, 1, false, 0, 1},
+        {"turned", Pi / 6, 1, 1, false, 0, 1},
+        {"turned a whole turn less one unit", std::nextafter(2 * Pi, 0.0), 1, 1, false, 0, 1},
+        {"turned by a hair", 1e-9, 1, 1, false, 0, 1},
+        {"a quarter turn back, scaled", -Pi / 2, 3, 3, false, 0, 1},
+        {"scaled unequally", 1.0, 2, 0.5, false, 0, 1},
+        {"mirrored", 0.4, -1, 1, false, 0, 1},
+        {"mirrored twice", 2.5, -3, -0.25, false, 0, 1},
+        {"nested, moved only", 0, 1, 1, true, 0, 1},
+        {"nested, turned twice", -1.1, -2, 0.7, true, 0.3, 1.5},
+        {"nested, turns that cancel", 0.75, 1, 1, true, -0.75, 1},
+    };
+    const auto exploded = [](const TWayCase& c, const TExplodeWay& way) {
+        TJwsData doc;
+        TextsEveryWay(doc, c);
+        EXPECT_TRUE(doc.BlockExplode(way));
+        EXPECT_GT(doc.EntMojiN, 150);
+        EXPECT_EQ(doc.EntSunpoN, c.nested ? 128 : 64);
+        return TFigureBits(doc).Bytes();
+    };
+    for (const TWayCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string plain = exploded(c, TExplodeWay::Plain());
+        EXPECT_EQ(FirstDifference(exploded(c, {}), plain), "the same");
+        EXPECT_EQ(FirstDifference(exploded(c, {}), plain), "the same");
+    }
 }
 
 // ---- moving and scaling

@@ -29,8 +29,7 @@ void ExpectEmpty(const Doc& d) {
     EXPECT_EQ(d.EntBlockDefN, 0);
     EXPECT_EQ(d.EntBlockTreeN, 0);
     EXPECT_EQ(d.EntBlockNum, 0);
-    EXPECT_FALSE(d.BlockTreeTooLarge);
-    EXPECT_FALSE(d.BlockTreeMarksOnly);
+    EXPECT_EQ(d.BlockTreeState, TBlockTreeState::LaidOut);
     EXPECT_EQ(d.Enthd, decltype(d.Enthd){});
     EXPECT_EQ(d.FileOutOpt, 0);
     EXPECT_EQ(d.FontNameN, 0);

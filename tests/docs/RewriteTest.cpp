@@ -540,7 +540,7 @@ TEST_F(Rewrite, LeavesTheHeaderAndTheEditedDefinitions) {
     d.Entities().ForEachKind([](auto records) { EXPECT_TRUE(records.empty()); });
     EXPECT_TRUE(d.Entities().Entries().empty());
     EXPECT_EQ(d.EntBlockTreeN, 0);
-    EXPECT_TRUE(d.BlockTreeMarksOnly);
+    EXPECT_EQ(d.BlockTreeState, TBlockTreeState::MarksOnly);
     EXPECT_FALSE(d.BlockTreeLaidOut());
 }
 

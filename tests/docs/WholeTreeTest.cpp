@@ -69,7 +69,7 @@ TEST(WholeTree, NestingOfAHundredByFiftyByFiftyIsWalkedWhole) {
     InitJwwDefaults();
     TJwsData d;
     Nesting100x50x50(d);
-    ASSERT_FALSE(d.BlockTreeTooLarge);
+    ASSERT_EQ(d.BlockTreeState, TBlockTreeState::LaidOut);
     ASSERT_EQ(d.EntBlockTreeN, 2550);
     // Every node of one definition shares its name.
     EXPECT_EQ(d.EntBlockTree[0].name, u"row@@SfigorgFlag@@1");
@@ -200,7 +200,7 @@ TEST(WholeTree, LimitsAreExactAndPastThemTheTreeIsRefused) {
     ASSERT_TRUE(d.AddEntPre());
     InsertTop(d, lines, 0.0, 0.0);
     EXPECT_FALSE(d.AddEntPost());
-    EXPECT_TRUE(d.BlockTreeTooLarge);
+    EXPECT_EQ(d.BlockTreeState, TBlockTreeState::TooLarge);
     EXPECT_EQ(d.EntBlockTreeN, 0);
 
     // 2,048 insertions of a definition holding 4,096 insertions of an empty one: 2^23 + 2,048
@@ -214,7 +214,7 @@ TEST(WholeTree, LimitsAreExactAndPastThemTheTreeIsRefused) {
     for (int k = 0; k < 2048; ++k)
         InsertTop(n, outer, 0.0, 0.0);
     EXPECT_FALSE(n.AddEntPost());
-    EXPECT_TRUE(n.BlockTreeTooLarge);
+    EXPECT_EQ(n.BlockTreeState, TBlockTreeState::TooLarge);
     EXPECT_EQ(n.EntBlockNum, 2); // the marks still name both definitions
 }
 
@@ -232,7 +232,7 @@ TEST(WholeTree, CyclicNestingPastTheLimitIsRefused) {
     d.EntBlock = {InsertAt(0, 0, 0)};
     d.EntBlockN = 1;
     EXPECT_FALSE(d.MakeBlockTree());
-    EXPECT_TRUE(d.BlockTreeTooLarge);
+    EXPECT_EQ(d.BlockTreeState, TBlockTreeState::TooLarge);
     EXPECT_EQ(d.EntBlockTreeN, 0);
     EXPECT_EQ(d.EntBlockNum, 40);
 }
@@ -332,7 +332,7 @@ TYPED_TEST(OverLimit, ReadFailsFastAndNothingWorksOnAPartialTree) {
 
     TypeParam back;
     EXPECT_FALSE(back.FileIn(name));
-    EXPECT_TRUE(back.BlockTreeTooLarge);
+    EXPECT_EQ(back.BlockTreeState, TBlockTreeState::TooLarge);
     EXPECT_EQ(back.EntBlockTreeN, 0);
     EXPECT_EQ(back.EntBlockDefN, 40);
 

@@ -815,8 +815,6 @@ TEST_F(ArchiveDocumentDrawing, OddValuesAreTakenWithoutFailing) {
     }
 }
 
-// A figure whose block tree is not laid out whole is not drawn at all rather than without its
-// instances; laid out again, it draws whole.
 // A tree built with its marks only holds no instance to draw: the drawing refuses rather than
 // show the figure without them, until the tree is laid out.
 TEST_F(ArchiveDocumentDrawing, NothingOfADocumentWhoseTreeHoldsItsMarksOnly) {
@@ -826,12 +824,34 @@ TEST_F(ArchiveDocumentDrawing, NothingOfADocumentWhoseTreeHoldsItsMarksOnly) {
     ASSERT_NE(whole, "");
     ASSERT_NE(turned, "");
     ASSERT_TRUE(Jws.MakeBlockTree(TBlockTreeNodes::MarksOnly));
-    ASSERT_TRUE(Jws.BlockTreeMarksOnly);
+    ASSERT_EQ(Jws.BlockTreeState, TBlockTreeState::MarksOnly);
     EXPECT_EQ(Drawn([&] { GLDrawALL(Jws); }), "");
     EXPECT_EQ(Drawn([&] { GLDrawALL3(Jws, 1, -1, -1, true, true, true, 1); }), "");
     ASSERT_TRUE(Jws.MakeBlockTree());
     EXPECT_EQ(Drawn([&] { GLDrawALL(Jws); }), whole);
     EXPECT_EQ(Drawn([&] { GLDrawALL3(Jws, 1, -1, -1, true, true, true, 1); }), turned);
+}
+
+// A tree too large to lay out holds no node: the figure is drawn without the instances, as a
+// figure that inserts nothing.
+TEST_F(ArchiveDocumentDrawing, TheFigureAloneOfADocumentWhoseTreeIsTooLarge) {
+    FillEveryKind(Jws);
+    // Definition 1 inserts 2 twice, 2 inserts 3 twice, ...: 2^30 instances.
+    for (uint32_t n = 1; n <= 30; ++n) {
+        Put(MemberLists(Jws.EntBlockDef[n - 1]), Insert(n + 1, 0, 0));
+        Put(MemberLists(Jws.EntBlockDef[n - 1]), Insert(n + 1, 1, 0));
+        Define(Jws, n + 1);
+    }
+    ASSERT_FALSE(Jws.MakeBlockTree());
+    ASSERT_EQ(Jws.BlockTreeState, TBlockTreeState::TooLarge);
+    const std::string whole = Drawn([&] { GLDrawALL(Jws); });
+    const std::string turned = Drawn([&] { GLDrawALL3(Jws, 1, -1, -1, true, true, true, 1); });
+    Jws.EntBlockN = 0;
+    ASSERT_TRUE(Jws.MakeBlockTree());
+    ASSERT_EQ(Jws.EntBlockTreeN, 0);
+    EXPECT_NE(whole, "");
+    EXPECT_EQ(whole, Drawn([&] { GLDrawALL(Jws); }));
+    EXPECT_EQ(turned, Drawn([&] { GLDrawALL3(Jws, 1, -1, -1, true, true, true, 1); }));
 }
 
 TEST_F(ArchiveDocumentDrawing, NothingWithoutRendererOrTable) {
