@@ -17,6 +17,14 @@
 namespace tarnuk {
 namespace {
 
+// n bytes in which no short run repeats: byte i is i * step + i / wrap, cut to 8 bits.
+Bytes Pattern(size_t n, size_t step, size_t wrap) {
+    Bytes bytes(n);
+    for (size_t i = 0; i < n; ++i)
+        bytes[i] = static_cast<uint8_t>(i * step + i / wrap);
+    return bytes;
+}
+
 enum class Op { Get1, Get2, Get4, Get8, GetOr0, Bytes, Append, Skip };
 
 struct Read {
@@ -124,9 +132,7 @@ TEST(ByteReader, KeepsWhetherAReadCameUpShortOrGotNothing) {
 // piece (Look) however long, and a skip lands where it should.
 TEST(ByteReader, ReadsAFileInPiecesAsInMemory) {
     testing::TTestFolder dir;
-    Bytes bytes(10000);
-    for (size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    const Bytes bytes = Pattern(10000, 7, 251);
     const Text name = dir.Write("bytes", bytes);
     for (const size_t piece : {size_t{1}, size_t{5}, size_t{64}, size_t{1} << 20}) {
         SCOPED_TRACE("pieces of " + std::to_string(piece));
@@ -271,9 +277,7 @@ TEST(ByteReader, TakesNoBytePastItsSizeWhateverItsSourceGives) {
 // its times after: the read is not whole, read in pieces or whole. Untouched, it is.
 TEST(ByteReader, AFileWrittenWhileReadIsNotWhole) {
     testing::TTestFolder dir;
-    Bytes bytes(1000);
-    for (size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<uint8_t>(i * 7);
+    const Bytes bytes = Pattern(1000, 7, 1000 + 1);
     Bytes other = bytes;
     other[500] ^= 0xFF;
     Bytes longer = bytes;
@@ -325,9 +329,7 @@ TEST(ByteReader, AFileWrittenWhileReadIsNotWhole) {
 // the window never read gives none.
 TEST(ByteReader, ADigestIsThatOfTheBytesAPassRead) {
     testing::TTestFolder dir;
-    Bytes bytes(10000);
-    for (size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<uint8_t>(i * 31 + i / 97);
+    const Bytes bytes = Pattern(10000, 31, 97);
     const Text name = dir.Write("bytes", bytes);
     const size_t from = 452, to = 7001;
     TByteDigest all;
