@@ -88,10 +88,9 @@ public:
     uint64_t Size() const { return size_; }
     // Reads up to n bytes from `offset` on; fewer only where the file ends, or on a read error
     // (then Failed is set). A file that ends below the size it had when it was opened was cut:
-    // then Cut is set.
+    // then Intact is false.
     size_t ReadAt(uint64_t offset, uint8_t* buffer, size_t n);
     bool Failed() const { return failed_; }
-    bool Cut() const { return cut_; }
     // True when no read failed or ended below the size taken at open and the file's identity
     // is the one it had when it was opened: what was read of it since is one version of it.
     // Asked after the last read, for every read since the open.
