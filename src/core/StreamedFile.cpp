@@ -72,7 +72,13 @@ void TFileWindow::DigestTo(size_t upTo) {
 bool TFileBytes::Open(const Text& name, const TFileReading& how) {
     Free();
     if (how.whole) {
-        if (!whole_.Read(name, how.beforePiece)) return false;
+        TReadHook hook;
+        if (how.beforePiece)
+            hook = [&how](uint64_t offset, size_t asked) {
+                how.beforePiece(offset);
+                return asked;
+            };
+        if (!whole_.Read(name, hook)) return false;
         reader_ = ByteReader(whole_.Data(), whole_.Size());
         reader_.OnRelease([this](size_t upTo) { whole_.Release(upTo); });
         return true;

@@ -86,7 +86,37 @@ bool SameVersion(int fd, const struct stat& opened) {
 
 } // namespace
 
-bool ReadFileBytes(const Text& name, Bytes& out) {
+namespace {
+
+// Reads the open file's `size` bytes, the size taken at its open, into `buffer`, then checks that
+// the file ends there. A read that meets the end sooner, or finds bytes behind that size, reads
+// no version of the file whole: it was cut, grown or written meanwhile, even when its status
+// still shows the size and times of the open (a file cut and grown again within one tick of
+// the file times, a network file system whose attributes lag behind its data). Nothing is read
+// past a first end met, so bytes that come again behind it never make a read whole.
+bool ReadExactly(int fd, uint8_t* buffer, size_t size, const TReadHook& hook) {
+    const auto readAt = [&](uint64_t offset, uint8_t* into, size_t asked) -> ssize_t {
+        if (hook) asked = std::min(asked, hook(offset, asked));
+        if (asked == 0) return 0;
+        for (;;) {
+            const ssize_t n = ::read(fd, into, asked);
+            if (n < 0 && errno == EINTR) continue;
+            return n;
+        }
+    };
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = readAt(done, buffer + done, size - done);
+        if (n <= 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    uint8_t behind = 0;
+    return readAt(done, &behind, 1) == 0;
+}
+
+} // namespace
+
+bool ReadFileBytes(const Text& name, Bytes& out, const TReadHook& hook) {
     out.clear();
     struct stat st {};
     const int fd = OpenRegularForReading(name, st);
@@ -94,26 +124,12 @@ bool ReadFileBytes(const Text& name, Bytes& out) {
     bool ok = true;
     try {
         out.resize(static_cast<size_t>(st.st_size));
-        size_t done = 0;
-        while (done < out.size()) {
-            const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<size_t>(n);
-        }
-        out.resize(done);
-        // A file that grew since fstat: take the rest too.
-        uint8_t chunk[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) ok = false;
-            if (n <= 0) break;
-            out.insert(out.end(), chunk, chunk + n);
-        }
+        ok = ReadExactly(fd, out.data(), out.size(), hook);
     } catch (...) {
         ok = false;
     }
+    // The reads took several calls: what they gave is one version of the file only when
+    // nothing wrote it meanwhile.
     if (ok && !SameVersion(fd, st)) ok = false;
     ::close(fd);
     if (!ok) out.clear();
@@ -134,13 +150,13 @@ size_t RoundUpToPages(size_t n) {
 
 } // namespace
 
-bool TFileBuffer::Read(const Text& name, const std::function<void(uint64_t)>& beforeRead) {
+bool TFileBuffer::Read(const Text& name, const TReadHook& hook) {
     Free();
     struct stat st {};
     const int fd = OpenRegularForReading(name, st);
     if (fd < 0) return false;
-    bool ok = true;
-    size_t want = RoundUpToPages(static_cast<size_t>(st.st_size));
+    const size_t size = static_cast<size_t>(st.st_size);
+    const size_t want = RoundUpToPages(size);
     void* p = ::mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) {
         ::close(fd);
@@ -148,26 +164,8 @@ bool TFileBuffer::Read(const Text& name, const std::function<void(uint64_t)>& be
     }
     data_ = static_cast<uint8_t*>(p);
     capacity_ = want;
-    for (;;) {
-        if (size_ == capacity_) {
-            // The file grew since fstat: room for the rest.
-            void* q = ::mremap(data_, capacity_, capacity_ * 2, MREMAP_MAYMOVE);
-            if (q == MAP_FAILED) {
-                ok = false;
-                break;
-            }
-            data_ = static_cast<uint8_t*>(q);
-            capacity_ *= 2;
-        }
-        if (beforeRead) beforeRead(size_);
-        const ssize_t n = ::read(fd, data_ + size_, capacity_ - size_);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        size_ += static_cast<size_t>(n);
-    }
-    // The reads took several calls: what they gave is one version of the file only when
-    // nothing wrote it meanwhile.
+    bool ok = ReadExactly(fd, data_, size, hook);
+    if (ok) size_ = size;
     if (ok && !SameVersion(fd, st)) ok = false;
     ::close(fd);
     if (!ok) Free();
@@ -314,8 +312,13 @@ bool TReplacingFile::Open(const Text& name) {
     Abandon();
     failed_ = false;
     error_ = 0;
-    const std::filesystem::path target = ToPath(name);
+    std::filesystem::path target = ToPath(name);
     if (target.empty() || !target.has_filename()) return Fail(ENOENT);
+    // Absolute, so that the temporary file a stop removes and the rename are where the write
+    // began, whatever folder is current by then.
+    std::error_code ec;
+    target = std::filesystem::absolute(target, ec);
+    if (ec) return Fail(ec.value());
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) return Fail(EISDIR);
@@ -324,8 +327,7 @@ bool TReplacingFile::Open(const Text& name) {
     // A file that is replaced keeps its permissions.
     keepMode_ = exists;
     mode_ = st.st_mode & 0777;
-    const std::filesystem::path folder =
-        target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    const std::filesystem::path folder = target.parent_path();
     // A stop that has begun removing makes this process end: nothing more is made.
     if (!listing_.Begin()) return Fail(EINTR);
     try {
@@ -344,6 +346,12 @@ bool TReplacingFile::Open(const Text& name) {
 
 bool TReplacingFile::Write(const uint8_t* data, size_t size) {
     if (fd_ < 0 || failed_) return false;
+    // A stop removes only listed files: an unlisted one ends here, for its writer to remove it
+    // (Abandon) before the stop ends the process.
+    if (!listing_.Listed() && StopHasBegun()) {
+        failed_ = true;
+        return Fail(EINTR);
+    }
     if (!WriteAll(fd_, data, size)) {
         failed_ = true;
         return Fail(errno);
@@ -357,8 +365,10 @@ bool TReplacingFile::Commit() {
     if (ok && keepMode_ && ::fchmod(fd_, mode_) != 0) ok = Fail(errno);
     if (::close(fd_) != 0 && ok) ok = Fail(errno);
     fd_ = -1;
-    // Taken by a stop, the temporary file is the stop's to remove, and the target stays as it is.
+    // After a stop the target stays as it is. A listed temporary file is the stop's to remove;
+    // one that got no entry (every entry was in use) is this write's.
     if (!listing_.Begin()) {
+        if (!listing_.Listed()) ::unlink(temp_.c_str());
         temp_.clear();
         return Fail(EINTR);
     }
@@ -376,6 +386,8 @@ void TReplacingFile::Abandon() {
     if (listing_.Begin()) {
         ::unlink(temp_.c_str());
         listing_.End(nullptr);
+    } else if (!listing_.Listed()) {
+        ::unlink(temp_.c_str());
     }
     temp_.clear();
 }

@@ -44,9 +44,16 @@ struct TFileIdentity {
     friend bool operator==(const TFileIdentity&, const TFileIdentity&) = default;
 };
 
-// Reads a whole regular file into memory. False when it cannot be opened or read, or was
-// written while it was read (its identity changed between the open and the last read).
-bool ReadFileBytes(const Text& name, Bytes& out);
+// Called by a whole-file reading before each read from the file, with the offset it reads from
+// and the number of bytes it asks for; gives the number to ask for instead (at most that): a
+// test changes the file here, or makes a read end early (fewer) or meet the end of the file (0).
+using TReadHook = std::function<size_t(uint64_t offset, size_t asked)>;
+
+// Reads a whole regular file into memory. False when it cannot be opened or read, when its
+// reads give other than the size it had at the open (fewer: they met its end sooner; more), or
+// when it was written while it was read (its identity changed between the open and the last
+// read).
+bool ReadFileBytes(const Text& name, Bytes& out, const TReadHook& hook = {});
 
 // A whole regular file read into memory of its own, whose pages can be given back once they have
 // been read: a reader that goes through a large file front to back then never holds the whole
@@ -58,10 +65,8 @@ public:
     TFileBuffer& operator=(const TFileBuffer&) = delete;
     ~TFileBuffer() { Free(); }
 
-    // Reads the file as ReadFileBytes does; false when it cannot be opened or read, or was
-    // written while it was read. `beforeRead`, when set, is called before each read from the
-    // file with its offset (a test changes the file there).
-    bool Read(const Text& name, const std::function<void(uint64_t)>& beforeRead = {});
+    // Reads the file as ReadFileBytes does, with the same failures.
+    bool Read(const Text& name, const TReadHook& hook = {});
     const uint8_t* Data() const { return data_; }
     size_t Size() const { return size_; }
     // Gives back the whole pages before byte `upTo`.

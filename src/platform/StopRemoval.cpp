@@ -91,6 +91,10 @@ void TStopListing::End(const char* path) {
     pthread_sigmask(SIG_SETMASK, &savedMask_, nullptr);
 }
 
+bool StopHasBegun() {
+    return stopPhase.load() != 0;
+}
+
 void RemoveListedOnStop() {
     int phase = 0;
     if (!stopPhase.compare_exchange_strong(phase, 1)) {

@@ -31,8 +31,13 @@ public:
     // are then unblocked again. When every entry is taken the change goes on unlisted.
     bool Begin();
     // Ends a change begun with Begin: `path` is what is there now and is to be removed at a stop,
-    // or nullptr for nothing. A path longer than the storage holds is not listed.
+    // or nullptr for nothing. Give an absolute path: a stop removes it whatever folder is current
+    // then. A path longer than the storage holds (4,095 bytes, as the system's own limit) is not
+    // listed.
     void End(const char* path);
+    // True while the listing holds an entry (or a stop took it); false for a change that went on
+    // unlisted, whose file a stop does not remove: its owner removes it.
+    bool Listed() const { return slot_ >= 0; }
 
 private:
     bool folder_;
@@ -46,6 +51,9 @@ private:
 // and a second call (from another thread) waits for the first to end. Call it with the stop
 // signals blocked in the calling thread (as a handler of them, which blocks them, does).
 void RemoveListedOnStop();
+
+// True once a stop has begun removing.
+bool StopHasBegun();
 
 // The number of entries that can be listed at once.
 inline constexpr size_t kStopListingSlots = 8;

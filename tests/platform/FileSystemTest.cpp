@@ -425,5 +425,63 @@ TEST(FileBuffer, ReadsWholeFilesAndKeepsWhatIsNotGivenBack) {
     EXPECT_EQ(b.Size(), 0u);
 }
 
+// A whole read is whole only when its reads give exactly the size the file had at the open: one
+// that meets the end sooner (a file cut and grown again, or whose attributes lag behind its
+// data, while its status shows the size and times of the open) fails, also when the bytes come
+// again behind that end; so does a file that gives bytes past that size.
+TEST(WholeRead, ReadsThatMeetTheEndElsewhereThanTheSizeTakenAtOpenFail) {
+    TempFolder dir;
+    std::string content(65536, '\0');
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 13 + i / 509);
+    const Text name = dir.Put("f.bin", content);
+    struct Case {
+        const char* what;
+        uint64_t endAt; // where a read meets the end
+        bool onlyOnce;  // then the bytes come again behind it
+        bool whole;
+    };
+    const Case cases[] = {
+        {"left alone", UINT64_MAX, false, true},
+        {"the end at 0", 0, false, false},
+        {"the end at 4096", 4096, false, false},
+        {"the end at 65535", 65535, false, false},
+        {"the end at 4096, then the bytes again", 4096, true, false},
+        {"the end at 65535, then the bytes again", 65535, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool met = false;
+        // Reads are cut to end at c.endAt, as a file that ends there gives them.
+        const TReadHook hook = [&](uint64_t offset, size_t asked) -> size_t {
+            if (c.onlyOnce && met) return asked;
+            if (offset >= c.endAt) {
+                met = true;
+                return 0;
+            }
+            return static_cast<size_t>(std::min<uint64_t>(asked, c.endAt - offset));
+        };
+        Bytes bytes;
+        EXPECT_EQ(ReadFileBytes(name, bytes, hook), c.whole);
+        EXPECT_EQ(bytes.size(), c.whole ? content.size() : 0u);
+        met = false;
+        TFileBuffer b;
+        EXPECT_EQ(b.Read(name, hook), c.whole);
+        EXPECT_EQ(b.Size(), c.whole ? content.size() : 0u);
+        if (c.whole) {
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.Data()), b.Size()), content);
+        }
+    }
+    // A file whose status gives no size but whose reads give bytes (the system's own files).
+    const Text status = u"/proc/self/status";
+    if (IsRegularFile(status)) {
+        Bytes bytes;
+        EXPECT_FALSE(ReadFileBytes(status, bytes));
+        TFileBuffer b;
+        EXPECT_FALSE(b.Read(status));
+    }
+}
+
 } // namespace
 } // namespace tarnuk

@@ -8,8 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,6 +103,61 @@ TEST(StopRemoval, KeepsAFolderThatIsNotEmptyAndWhatIsNoLongerListed) {
     EXPECT_TRUE(fs::exists(work / "kept"));
     EXPECT_TRUE(HiddenNames(work).empty());
     EXPECT_TRUE(fs::is_directory(gone));
+}
+
+// A write that gets no entry (every entry in use) is removed by the write itself once a stop has
+// begun: by its Commit, which renames nothing, and by its end without one; an unlisted write
+// takes no more bytes after the stop.
+TEST(StopRemoval, AWriteThatGotNoEntryRemovesItsOwnTemporaryFileAfterAStop) {
+    testing::TTestFolder dir;
+    const int code = InChild([&] {
+        std::vector<std::unique_ptr<TStopListing>> taken;
+        for (size_t i = 0; i < kStopListingSlots; ++i) {
+            taken.push_back(std::make_unique<TStopListing>());
+            if (!taken.back()->Begin()) return 1;
+            taken.back()->End(dir.Path("listed-" + std::to_string(i)).c_str());
+        }
+        const uint8_t bytes[3] = {1, 2, 3};
+        TReplacingFile committed;
+        auto abandoned = std::make_unique<TReplacingFile>();
+        if (!committed.Open(dir.Name("committed")) || !committed.Write(bytes, 3)) return 2;
+        if (!abandoned->Open(dir.Name("abandoned")) || !abandoned->Write(bytes, 3)) return 3;
+        if (HiddenNames(dir.Path()).size() != 2) return 4;
+        RemoveListedOnStop();
+        if (abandoned->Write(bytes, 3) || abandoned->Error() != EINTR) return 5;
+        if (committed.Commit() || committed.Error() != EINTR) return 6;
+        abandoned.reset();
+        return HiddenNames(dir.Path()).empty() ? 0 : 7;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(HiddenNames(dir.Path()).empty());
+    EXPECT_FALSE(fs::exists(dir.Path("committed")));
+    EXPECT_FALSE(fs::exists(dir.Path("abandoned")));
+}
+
+// A target named without a folder is written in the folder current at its Open: the stop removes
+// its temporary file there, whatever folder is current when the stop comes, and nothing of that
+// name elsewhere.
+TEST(StopRemoval, ATargetWithoutAFolderIsRemovedWhereItWasMade) {
+    testing::TTestFolder dir;
+    dir.Folder("here");
+    dir.Folder("elsewhere");
+    const int code = InChild([&] {
+        if (::chdir(dir.Path("here").c_str()) != 0) return 1;
+        TReplacingFile out;
+        const uint8_t byte = 7;
+        if (!out.Open(u"relative") || !out.Write(&byte, 1)) return 2;
+        const std::vector<std::string> made = HiddenNames(dir.Path("here"));
+        if (made.size() != 1) return 3;
+        // The same name in the folder that is current at the stop.
+        if (::chdir(dir.Path("elsewhere").c_str()) != 0) return 4;
+        std::ofstream(dir.Path("elsewhere") / made[0]) << "somebody else's";
+        RemoveListedOnStop();
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(HiddenNames(dir.Path("here")).empty());
+    EXPECT_EQ(HiddenNames(dir.Path("elsewhere")).size(), 1u);
 }
 
 } // namespace
