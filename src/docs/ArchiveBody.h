@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -540,7 +541,8 @@ protected:
     // (`state()`), reads the rest (`body(r)`), frees the bytes, builds the block-insertion tree
     // and runs `after()`. A file that cannot be opened or a header that fails ends the read there
     // with false. A body that fails keeps what it read and gives false; so does a file cut short
-    // while it was read, and a tree too large to lay out. `nodes` is passed to MakeBlockTree.
+    // or written while it was read, and a tree too large to lay out. `body(r, file)` may ask
+    // file.Intact() itself, before it passes on what it read. `nodes` is passed to MakeBlockTree.
     // Every step runs under RunFileOperation.
     template <class Head, class State, class Body, class After>
     bool ReadArchiveFile(const Text& fileName, const TFileReading& how, Head&& head, State&& state,
@@ -551,7 +553,7 @@ protected:
         ByteReader& r = file.Reader();
         if (!RunFileOperation([&] { return head(r); })) return false;
         state();
-        bool result = RunFileOperation([&] { return body(r); });
+        bool result = RunFileOperation([&] { return body(r, std::as_const(file)); });
         if (!file.Intact()) result = false;
         // The file's bytes are not needed for the tree: they go first.
         file.Free();

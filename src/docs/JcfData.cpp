@@ -143,7 +143,7 @@ bool TJcfData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState,
         [&] {
             if (setState) SetReadState(fileName);
         },
-        [&](ByteReader& r) {
+        [&](ByteReader& r, const TFileBytes&) {
             // A head whose scales are not all greater than 0 gives no entity count; nothing
             // after it is read (the bytes at 144 are the entity count, not a definition
             // section). What follows is not read, so the read is not whole.

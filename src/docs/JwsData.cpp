@@ -134,7 +134,7 @@ bool TJwsData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState,
         [&] {
             if (setState) SetReadState(fileName);
         },
-        [&](ByteReader& r) {
+        [&](ByteReader& r, const TFileBytes&) {
             ReadSections(r, Counts(), tagBudget);
             return true;
         },

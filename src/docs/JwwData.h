@@ -184,8 +184,8 @@ private:
     bool WriteHeader(ByteWriter& w, int32_t ver);
     bool ReadFile(const Text& fileName, int64_t tagBudget, bool setState, const TFileReading& how);
     // Reads the image tail into the bound-image list (and the bound-image folder); false when
-    // the tail cannot be what it announces.
-    bool ReadImageTail(ByteReader& r);
+    // the tail cannot be what it announces, or `source` was written while an image was read.
+    bool ReadImageTail(ByteReader& r, const TFileBytes& source);
     // Marks the images that texts refer to and writes the tail; false when an image file cannot
     // be embedded whole.
     bool WriteImageTail(ByteWriter& w);

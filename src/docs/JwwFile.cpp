@@ -96,10 +96,10 @@ bool TJwwData::ReadFile(const Text& fileName, int64_t tagBudget, bool setState,
             SetMemoTexts(Enthd.strMemo);
             DocPrintScale = Enthd.dPrtBairitsu;
         },
-        [&](ByteReader& r) {
+        [&](ByteReader& r, const TFileBytes& source) {
             ReadSections(r, Counts(), tagBudget);
             // A preview reads no tail.
-            return setState && Enthd.jwVer >= kVerImageTail ? ReadImageTail(r) : true;
+            return setState && Enthd.jwVer >= kVerImageTail ? ReadImageTail(r, source) : true;
         },
         [] { return true; });
 }
@@ -112,7 +112,7 @@ bool TJwwData::FilePrevIn(const Text& fileName, int32_t zMaxN, const TFileReadin
     return ReadFile(fileName, zMaxN < 0 ? 0 : zMaxN, false, how);
 }
 
-bool TJwwData::ReadImageTail(ByteReader& r) {
+bool TJwwData::ReadImageTail(ByteReader& r, const TFileBytes& source) {
     BindImageInit();
     // Older writers end a version-700 file with its last definition: a file that ends where the
     // count is due holds no images and is whole. One that ends inside the tail is not.
@@ -157,7 +157,9 @@ bool TJwwData::ReadImageTail(ByteReader& r) {
             // The image goes out in pieces as it is read, to a file that replaces an earlier one
             // only once every byte arrived: the bytes of an image the file cannot hold are never
             // written out in part. A failed image leaves no partial file and keeps an earlier
-            // one; reading goes on.
+            // one; reading goes on. A source written while the image was read gave bytes of
+            // more than one version of it: the image is dropped as a failed one is, and the
+            // read fails there.
             TReplacingFile out;
             bool written = out.Open(BindImageFolder + entry.Fname);
             for (size_t left = static_cast<size_t>(size); left > 0;) {
@@ -170,7 +172,7 @@ bool TJwwData::ReadImageTail(ByteReader& r) {
                 r.Skip(k);
                 left -= k;
             }
-            if (r.RanShort()) return false;
+            if (r.RanShort() || !source.Intact()) return false;
             if (written) out.Commit();
         }
         return true;

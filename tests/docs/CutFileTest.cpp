@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -619,22 +620,32 @@ TEST(CutWhileRead, ArchiveFilesCutAndGrownAgainFail) {
     }
 }
 
+// A version-700 drawing (FillArchive's records) that embeds the images, in their order, read
+// from files written into the test folder's folder `sub`.
+Bytes DrawingEmbedding(const std::string& sub,
+                       const std::vector<std::pair<std::string, Bytes>>& images) {
+    Dir().Folder(sub);
+    std::vector<Text> names;
+    for (const auto& [name, bytes] : images) {
+        Dir().Write(sub + "/" + name, bytes);
+        names.emplace_back(name.begin(), name.end());
+    }
+    TJwwData d;
+    FillArchive(d, names);
+    d.BindImageFolder = FromPath(Dir().Path(sub)) + u"/";
+    d.BindImageExr = true;
+    for (const Text& name : names)
+        d.BindImage.push_back({name, 0, false});
+    d.BindImageN = static_cast<int32_t>(names.size());
+    return WriteArchive(d, 700);
+}
+
 // A drawing with its images extracted as it is read: a cut anywhere fails, also where a file
 // without a tail would end, and leaves no image written in part (nor a temporary file).
 TEST(CutWhileRead, DrawingFilesFailAndLeaveNoPartialImage) {
     InitJwwDefaults();
-    const Text images = FromPath(Dir().Path()) + u"/images/";
-    Dir().Folder("images");
     const Bytes a(300, 0xA1), b(40, 0xB2);
-    Dir().Write("images/a.png", a);
-    Dir().Write("images/b.bmp", b);
-    TJwwData d;
-    FillArchive(d, {u"a.png", u"b.bmp"});
-    d.BindImageFolder = images;
-    d.BindImageExr = true;
-    d.BindImage = {{u"a.png", 0, false}, {u"b.bmp", 0, false}};
-    d.BindImageN = 2;
-    const Bytes file = WriteArchive(d, 700);
+    const Bytes file = DrawingEmbedding("images", {{"a.png", a}, {"b.bmp", b}});
     const size_t tailAt = file.size() - (4 + (6 + 4 + 300) + (6 + 4 + 40));
     const Text out = FromPath(Dir().Path()) + u"/out/";
     Dir().Folder("out");
@@ -764,6 +775,64 @@ TEST(RewrittenWhileRead, ArchiveFilesFail) {
         FillArchive(d);
         const Bytes file = WriteArchive(d, 420);
         ExpectARewriteWhileReadFails<TJcfData>(file, ArchiveWithALineMoved(d, 420), kNoPreparation);
+    }
+}
+
+// A drawing rewritten in place (the same size, times left new or put back) while one of its
+// images is extracted: that image replaces nothing, so the earlier file of its name stays byte
+// for byte and no temporary file is left; an image read whole before the rewrite stays; the
+// read fails.
+TEST(RewrittenWhileRead, AnImageReadMeanwhileReplacesNoEarlierFile) {
+    InitJwwDefaults();
+    const Bytes a(1000, 0xA1);
+    Bytes big(size_t{1} << 20);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<uint8_t>(i * 7 + i / 251);
+    const Bytes file = DrawingEmbedding("versions", {{"a.png", a}, {"b.png", big}});
+    for (uint8_t& b : big)
+        b = static_cast<uint8_t>(~b);
+    const Bytes other = DrawingEmbedding("versions", {{"a.png", a}, {"b.png", big}});
+    ASSERT_EQ(other.size(), file.size());
+    // b.png's bytes end the file.
+    ASSERT_TRUE(std::equal(big.begin(), big.end(), other.end() - static_cast<long>(big.size())));
+    const size_t bigAt = file.size() - big.size();
+
+    Dir().Folder("kept");
+    const Text kept = FromPath(Dir().Path("kept")) + u"/";
+    const Bytes earlier{0xEE, 0xEE, 0xEE};
+    const std::filesystem::path path = Dir().Path("rewritten");
+    for (const size_t piece : {size_t{4096}, TFileReading::kPiece}) {
+        for (const bool keepTimes : {false, true}) {
+            SCOPED_TRACE("pieces of " + std::to_string(piece) +
+                         (keepTimes ? ", times put back" : ", times left new"));
+            std::filesystem::remove_all(Dir().Path("kept"));
+            Dir().Folder("kept");
+            Dir().Write("kept/a.png", earlier);
+            Dir().Write("kept/b.png", earlier);
+            const Text name = Dir().Write("rewritten", file);
+            bool done = false;
+            TFileReading how = TFileReading::Pieces(piece);
+            // The rewrite comes before the first piece that begins inside b.png's bytes.
+            how.beforePiece = [&](uint64_t at) {
+                if (done || at <= bigAt) return;
+                testing::RewriteInPlace(path, other, keepTimes);
+                done = true;
+            };
+            TJwwData r;
+            r.BindImageFolder = kept;
+            r.BindImageExp = true;
+            EXPECT_FALSE(r.FileIn(name, how));
+            EXPECT_TRUE(done);
+            EXPECT_EQ(FileBytes(kept + u"a.png"), a);
+            EXPECT_EQ(FileBytes(kept + u"b.png"), earlier);
+            size_t files = 0;
+            for (const auto& entry : std::filesystem::directory_iterator(Dir().Path("kept"))) {
+                const std::string f = entry.path().filename().string();
+                EXPECT_TRUE(f == "a.png" || f == "b.png") << f;
+                ++files;
+            }
+            EXPECT_EQ(files, 2u);
+        }
     }
 }
 
