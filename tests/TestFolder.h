@@ -69,17 +69,13 @@ private:
     std::filesystem::path path_;
 };
 
-// Writes `bytes` over the file at `path` in place, as an editor that saves in place or `cp` over
-// it does: the same file, its bytes rewritten from the start, its length made theirs. With
-// `keepTimes` its access and modification times are put back after, as `cp -p` does. First waits
-// until the clock that stamps files (it advances in ticks of a few milliseconds) has moved past
-// the file's last change, so that the write gives it a change time of its own.
-inline void RewriteInPlace(const std::filesystem::path& path, const Bytes& bytes, bool keepTimes) {
-    struct stat before {};
-    ASSERT_EQ(::stat(path.c_str(), &before), 0) << path;
+// Waits until the clock that stamps files (it advances in ticks of a few milliseconds) has moved
+// past the last change of the file whose status is `st`, so that a change made now gives it a
+// change time of its own.
+inline void WaitPastTheChangeOf(const struct stat& st) {
     const auto after = [&](const timespec& t) {
-        return t.tv_sec > before.st_ctim.tv_sec ||
-               (t.tv_sec == before.st_ctim.tv_sec && t.tv_nsec > before.st_ctim.tv_nsec);
+        return t.tv_sec > st.st_ctim.tv_sec ||
+               (t.tv_sec == st.st_ctim.tv_sec && t.tv_nsec > st.st_ctim.tv_nsec);
     };
     for (int waits = 0; waits < 2000; ++waits) {
         timespec now{};
@@ -87,6 +83,16 @@ inline void RewriteInPlace(const std::filesystem::path& path, const Bytes& bytes
         if (after(now)) break;
         ::usleep(1000);
     }
+}
+
+// Writes `bytes` over the file at `path` in place, as an editor that saves in place or `cp` over
+// it does: the same file, its bytes rewritten from the start, its length made theirs. With
+// `keepTimes` its access and modification times are put back after, as `cp -p` does. First waits
+// past the file's last change (WaitPastTheChangeOf).
+inline void RewriteInPlace(const std::filesystem::path& path, const Bytes& bytes, bool keepTimes) {
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0) << path;
+    WaitPastTheChangeOf(before);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0) << path;
     size_t done = 0;

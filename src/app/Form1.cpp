@@ -30,7 +30,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
+#include <filesystem>
+#include <thread>
 
 #include "app/ShellServices.h"
 #include "convert/CurveAttribute.h"
@@ -64,6 +67,10 @@ constexpr int kFrameHeight = 38;
 constexpr int32_t kCoordinateLimit = 1 << 20;
 // The filters of the open-file dialog.
 constexpr int32_t kFilterCount = 4;
+// A settings file that changed while it was read is read this many times in all, with this
+// pause between (a save by rename is over at once; one written in place takes a moment).
+constexpr int kSettingsReadings = 5;
+constexpr std::chrono::milliseconds kSettingsPause{10};
 
 const char16_t* const kBrowseCaption = u"変換後のファイルを保存するフォルダを指定して下さい";
 
@@ -80,11 +87,13 @@ QString Q(const char16_t* text) {
     return ToQString(Text(text));
 }
 
-// Makes or removes the folder as a change of its listing: listed afterwards when it is there.
-// Nothing is done once a stop has taken the listing (the stop removes the folder).
+// Makes or removes the folder as a change of its listing: listed afterwards, by its absolute path,
+// when it is there. Nothing is done once a stop has taken the listing (the stop removes the
+// folder).
 template <class F>
 void ChangeListedFolder(TStopListing& listing, const Text& folder, F change) {
-    const std::string path = ToPath(folder).string();
+    std::error_code ec;
+    const std::string path = std::filesystem::absolute(ToPath(folder), ec).string();
     if (!listing.Begin()) return;
     try {
         change();
@@ -401,7 +410,7 @@ void TForm1::FormClose() {
 
 // ---- the settings file
 
-void TForm1::OpenDatFile(const Text& fn) {
+void TForm1::OpenDatFile(const Text& fn, const TReadHook& hook) {
     Fm1x = 50;
     Fm1y = 50;
     Fm1w = 480;
@@ -412,9 +421,17 @@ void TForm1::OpenDatFile(const Text& fn) {
     LabelPreFolder->setText(ToQString(AppFolder));
     Fidx = 1;
     gstyle = u"Windows";
-    if (!FileThere(fn)) return;
+    // A reading fails when the file changes while it is read: another copy of the program that
+    // saves its settings then (a new file renamed over the name) takes the name from the file
+    // being read. Read again, the file is that copy's; only a file that keeps failing gives the
+    // defaults, which the close would then save over the user's settings.
     Bytes bytes;
-    if (!ReadFileBytes(fn, bytes)) return;
+    for (int reading = 1;; ++reading) {
+        if (!FileThere(fn)) return;
+        if (ReadFileBytes(fn, bytes, hook)) break;
+        if (reading == kSettingsReadings) return;
+        std::this_thread::sleep_for(kSettingsPause);
+    }
 
     // Lines end with CR LF (a lone CR or LF ends one too); missing lines read as empty.
     std::vector<Text> lines;

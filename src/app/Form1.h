@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/FileSystem.h"
 #include "platform/StopRemoval.h"
 #include "platform/Text.h"
 
@@ -54,7 +55,9 @@ public:
     Text RunProc1(const Text& src, const Text& dst);
     void DataTransJWS();
 
-    void OpenDatFile(const Text& fn);
+    // Reads the settings file; `hook` is passed to each reading of it (a test changes the file
+    // there).
+    void OpenDatFile(const Text& fn, const TReadHook& hook = {});
     void SaveDatFile(const Text& fn);
 
     // Closes the window as its close button does. While a handler runs (a batch, a dialog) the

@@ -509,6 +509,37 @@ TEST_F(Form, TheSmallestWindowShowsEveryControl) {
     }
 }
 
+// Another copy of the program saves its settings (a new file renamed over the name) while they
+// are read, twice over: they are read again and give the last copy's settings, not the defaults
+// that the close would then save over them.
+TEST_F(Form, SettingsSavedByAnotherCopyWhileReadAreReadAgain) {
+    TForm1& f = Open();
+    WriteSettings({"50", "50", "480", "480", "0", "1", "0", "0", "0", "", "", "", "2", "Windows"});
+    const auto save = [&](const std::vector<std::string>& lines) {
+        std::string text;
+        for (const auto& l : lines)
+            text += l + "\r\n";
+        struct stat st {};
+        ASSERT_EQ(::stat(Dat().c_str(), &st), 0);
+        testing::WaitPastTheChangeOf(st);
+        const fs::path next = root / "prog" / "tarnuk.dat.new";
+        WriteBytes(next, text);
+        fs::rename(next, Dat());
+    };
+    int readings = 0;
+    const TReadHook hook = [&](uint64_t offset, size_t asked) {
+        if (offset == 0 && ++readings <= 2)
+            save({"50", "50", "480", "480", "0", "0", readings == 1 ? "1" : "0",
+                  readings == 1 ? "0" : "1", "0", "", "", "", readings == 1 ? "3" : "4",
+                  "Windows"});
+        return asked;
+    };
+    f.OpenDatFile(T(Dat()), hook);
+    EXPECT_EQ(readings, 3);
+    EXPECT_EQ(Selected(), 3);
+    EXPECT_EQ(f.FilterIndex(), 4);
+}
+
 TEST_F(Form, AReadOnlySettingsFileIsLeftAsItIs) {
     WriteSettings({"60", "60", "480", "480", "1", "0", "0", "0", "0", "", "", "", "1", "Windows"});
     const std::string before = ReadText(Dat());
