@@ -1,18 +1,23 @@
 #include "app/DisplayLoss.h"
 
 #include <QGuiApplication>
-#include <QThread>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <xcb/xcb.h>
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
 
 namespace tarnuk {
 
 namespace {
 
-QtMessageHandler earlier = nullptr;
+// Qt calls the message handler from any thread. The earlier handler and the thread that owns the
+// callback are atomics; the callback and its once-only mark are touched only on that thread (the
+// handler's, the constructor's and the destructor's).
+std::atomic<QtMessageHandler> earlier{nullptr};
+std::atomic<std::thread::id> windowThread{};
 std::function<void()> onDisplayLoss;
 bool lossHandled = false;
 
@@ -25,18 +30,24 @@ bool DisplayConnectionBroken() {
 }
 
 void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (earlier != nullptr)
-        earlier(type, context, text);
-    else
-        fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    // Nothing unwinds into Qt's frames: a message that cannot be passed on is lost, and a
+    // callback that fails has done what it could.
+    try {
+        if (const QtMessageHandler e = earlier.load(); e != nullptr)
+            e(type, context, text);
+        else
+            fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    } catch (...) {
+    }
+    if (type != QtWarningMsg) return;
+    if (std::this_thread::get_id() != windowThread.load()) return;
     // Once only: what the callback does may warn too.
-    if (type != QtWarningMsg || lossHandled || !onDisplayLoss) return;
-    if (QCoreApplication::instance() == nullptr ||
-        QThread::currentThread() != QCoreApplication::instance()->thread())
-        return;
-    if (!DisplayConnectionBroken()) return;
+    if (lossHandled || !onDisplayLoss || !DisplayConnectionBroken()) return;
     lossHandled = true;
-    onDisplayLoss();
+    try {
+        onDisplayLoss();
+    } catch (...) {
+    }
 }
 
 } // namespace
@@ -44,12 +55,14 @@ void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 TDisplayLoss::TDisplayLoss(std::function<void()> onLoss) {
     onDisplayLoss = std::move(onLoss);
     lossHandled = false;
-    earlier = qInstallMessageHandler(OnMessage);
+    windowThread.store(std::this_thread::get_id());
+    earlier.store(qInstallMessageHandler(OnMessage));
 }
 
 TDisplayLoss::~TDisplayLoss() {
-    qInstallMessageHandler(earlier);
-    earlier = nullptr;
+    windowThread.store(std::thread::id{});
+    qInstallMessageHandler(earlier.load());
+    earlier.store(nullptr);
     onDisplayLoss = nullptr;
 }
 

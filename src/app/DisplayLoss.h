@@ -12,8 +12,9 @@ namespace tarnuk {
 
 class TDisplayLoss {
 public:
-    // One at a time in a process. Installs a message handler that passes every message on to the
-    // one there was.
+    // One at a time in a process, made and ended on the window's thread, where the callback runs
+    // (messages from other threads are only passed on). Installs a message handler that passes
+    // every message on to the one there was. An exception out of the callback goes no further.
     explicit TDisplayLoss(std::function<void()> onLoss);
     // Puts the earlier message handler back.
     ~TDisplayLoss();
