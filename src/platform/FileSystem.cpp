@@ -84,10 +84,6 @@ bool SameVersion(int fd, const struct stat& opened) {
     return ::fstat(fd, &now) == 0 && IdentityOf(now) == IdentityOf(opened);
 }
 
-} // namespace
-
-namespace {
-
 // Reads the open file's `size` bytes, the size taken at its open, into `buffer`, then checks that
 // the file ends there. A read that meets the end sooner, or finds bytes behind that size, reads
 // no version of the file whole: it was cut, grown or written meanwhile, even when its status
