@@ -421,15 +421,20 @@ void TForm1::OpenDatFile(const Text& fn, const TReadHook& hook) {
     LabelPreFolder->setText(ToQString(AppFolder));
     Fidx = 1;
     gstyle = u"Windows";
+    unreadableDat_.clear();
     // A reading fails when the file changes while it is read: another copy of the program that
     // saves its settings then (a new file renamed over the name) takes the name from the file
-    // being read. Read again, the file is that copy's; only a file that keeps failing gives the
-    // defaults, which the close would then save over the user's settings.
+    // being read. Read again, the file is that copy's. A file that keeps failing (it changes at
+    // every reading, its reads fail, it may not be read) gives the defaults, and is kept: the
+    // user's settings may still be in it.
     Bytes bytes;
     for (int reading = 1;; ++reading) {
         if (!FileThere(fn)) return;
         if (ReadFileBytes(fn, bytes, hook)) break;
-        if (reading == kSettingsReadings) return;
+        if (reading == kSettingsReadings) {
+            unreadableDat_ = fn;
+            return;
+        }
         std::this_thread::sleep_for(kSettingsPause);
     }
 
@@ -486,6 +491,7 @@ void TForm1::OpenDatFile(const Text& fn, const TReadHook& hook) {
 }
 
 void TForm1::SaveDatFile(const Text& fn) {
+    if (!unreadableDat_.empty() && fn == unreadableDat_) return;
     // The client rectangle, as the outer rectangle of the nominal frame (see kFrameLeft).
     QRect client = normalGeometry();
     if (client.isEmpty()) client = geometry();

@@ -56,7 +56,8 @@ public:
     void DataTransJWS();
 
     // Reads the settings file; `hook` is passed to each reading of it (a test changes the file
-    // there).
+    // there). A file that is there but cannot be read gives the defaults, and from then on
+    // SaveDatFile leaves that file as it is.
     void OpenDatFile(const Text& fn, const TReadHook& hook = {});
     void SaveDatFile(const Text& fn);
 
@@ -134,6 +135,9 @@ private:
     std::vector<Text> FList;
     int32_t Fidx = 1;
     Text browseStart1_, browseStart2_;
+    // The settings file that was there but could not be read: the defaults in the window are not
+    // the user's settings, so they are never saved over it.
+    Text unreadableDat_;
     // Handlers (and batches) running, nested; a close asked for meanwhile waits for them.
     int busy_ = 0;
     bool closeRequested_ = false;

@@ -555,6 +555,68 @@ TEST_F(Form, AReadOnlySettingsFileIsLeftAsItIs) {
     EXPECT_TRUE(shell.messages.empty());
 }
 
+// A settings file that is there but whose every reading fails gives the defaults, and neither a
+// batch (which saves the settings at its start) nor the close writes them over it.
+TEST_F(Form, ASettingsFileWhoseReadingsAllFailIsKeptThroughACloseAndMissingOneIsMade) {
+    const std::vector<std::string> settings = {"70", "80", "500", "520", "0", "0", "1",
+                                               "0",  "0",  "",    "",    "",  "3", "Windows"};
+    struct Case {
+        const char* what;
+        // Gives the bytes to ask for, as the reading hook does; `size` is the file's.
+        std::function<size_t(const fs::path& dat, uint64_t offset, size_t asked, size_t size)> hook;
+    } cases[] = {
+        {"every reading meets the end at once",
+         [](const fs::path&, uint64_t, size_t, size_t) -> size_t { return 0; }},
+        {"every reading ends a byte before the size the file shows",
+         [](const fs::path&, uint64_t offset, size_t asked, size_t size) -> size_t {
+             return offset + 1 >= size ? 0 : std::min<size_t>(asked, size - 1 - offset);
+         }},
+        {"the file's inode changes at every reading (its mode set again)",
+         [](const fs::path& dat, uint64_t offset, size_t asked, size_t) -> size_t {
+             if (offset == 0) {
+                 struct stat st {};
+                 if (::stat(dat.c_str(), &st) == 0) {
+                     testing::WaitPastTheChangeOf(st);
+                     ::chmod(dat.c_str(), st.st_mode & 07777);
+                 }
+             }
+             return asked;
+         }},
+    };
+    MakeJws(root / "src" / "a.jws");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSettings(settings);
+        const std::string before = ReadText(Dat());
+        TForm1& f = Open();
+        ASSERT_EQ(Selected(), 2); // the constructor's reading took the file
+        int readings = 0;
+        f.OpenDatFile(T(Dat()), [&](uint64_t offset, size_t asked) {
+            if (offset == 0) ++readings;
+            return c.hook(Dat(), offset, asked, before.size());
+        });
+        EXPECT_EQ(readings, 5);
+        EXPECT_EQ(Selected(), 0);
+        EXPECT_EQ(f.FilterIndex(), 1);
+        f.DropFiles({T(root / "src" / "a.jws")});
+        EXPECT_EQ(f.LogLines().at(2), u"\u3000…… 変換完了");
+        form->close();
+        form.reset();
+        EXPECT_EQ(ReadText(Dat()), before);
+    }
+    // A file that is not there is made by the close, and one read whole is saved.
+    fs::remove(Dat());
+    Open().RadioButtonFl[3]->click();
+    form->close();
+    form.reset();
+    ASSERT_EQ(SettingsLines().size(), 14u);
+    EXPECT_EQ(SettingsLines()[7], "1");
+    Open().RadioButtonFl[1]->click();
+    form->close();
+    form.reset();
+    EXPECT_EQ(SettingsLines()[5], "1");
+}
+
 TEST_F(Form, SourcesWithLongNamesAreConverted) {
     // 250 bytes: the output's name, "~1" included, is still within the 255-byte limit.
     const std::string stem(246, 'L');
