@@ -5,6 +5,8 @@
 
 #include <xcb/xcb.h>
 
+#include <cxxabi.h>
+
 #include <atomic>
 #include <cstdio>
 #include <thread>
@@ -29,14 +31,21 @@ bool DisplayConnectionBroken() {
     return connection != nullptr && xcb_connection_has_error(connection) != 0;
 }
 
-void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    // Nothing unwinds into Qt's frames: a message that cannot be passed on is lost, and a
-    // callback that fails has done what it could.
+// A cancellation's unwinding carries no exception object: the reference its handler binds is
+// null by design, which the sanitizer's null check would report.
+__attribute__((no_sanitize("null"))) void
+OnMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    // No exception unwinds into Qt's frames: a message that cannot be passed on is lost, and a
+    // callback that fails has done what it could. A thread's cancellation is no exception: it
+    // unwinds the thread whatever is caught (its fprintf is a cancellation point), and caught and
+    // not thrown on, it ends the process.
     try {
         if (const QtMessageHandler e = earlier.load(); e != nullptr)
             e(type, context, text);
         else
             fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    } catch (abi::__forced_unwind&) {
+        throw;
     } catch (...) {
     }
     if (type != QtWarningMsg) return;
@@ -46,6 +55,8 @@ void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString&
     lossHandled = true;
     try {
         onDisplayLoss();
+    } catch (abi::__forced_unwind&) {
+        throw;
     } catch (...) {
     }
 }
