@@ -342,8 +342,8 @@ bool TReplacingFile::Open(const Text& name) {
 
 bool TReplacingFile::Write(const uint8_t* data, size_t size) {
     if (fd_ < 0 || failed_) return false;
-    // A stop removes only listed files: an unlisted one ends here, for its writer to remove it
-    // (Abandon) before the stop ends the process.
+    // A stop removes only listed files: an unlisted one ends here, and its writer removes it
+    // (Abandon) if the process goes on after the stop.
     if (!listing_.Listed() && StopHasBegun()) {
         failed_ = true;
         return Fail(EINTR);

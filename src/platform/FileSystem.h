@@ -123,7 +123,10 @@ bool WriteFileReplacing(const Text& name, const Bytes& data);
 // WriteFileReplacing in pieces: Open makes the temporary file (false, with nothing made, for a
 // target that may not be replaced or a folder that takes no file), Write appends to it, Commit
 // replaces the target with it. A file that is not committed is removed when the object goes.
-// While it exists the temporary file is listed for removal by a stop (RemoveListedOnStop).
+// While it exists the temporary file is listed for removal by a stop (RemoveListedOnStop). When
+// every entry is in use it goes unlisted: a stop does not remove it, and a stop that ends the
+// process at once leaves it; in a process that goes on, its next Write or Commit, or its end,
+// removes it.
 class TReplacingFile {
 public:
     TReplacingFile() = default;

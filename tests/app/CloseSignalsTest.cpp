@@ -1,4 +1,5 @@
-// The stop signals' handling inside the test process: which actions a first signal gives back.
+// The stop signals' handling inside the test process: which actions a first signal gives back;
+// and in a child process, what a second one removes before it ends the process.
 
 #include "app/CloseSignals.h"
 
@@ -8,10 +9,20 @@
 
 #include <atomic>
 #include <csignal>
+#include <filesystem>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include <pthread.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include "TestFolder.h"
+#include "platform/FileSystem.h"
+#include "platform/StopRemoval.h"
 
 namespace tarnuk {
 namespace {
@@ -137,6 +148,55 @@ TEST(CloseSignals, ALaterObjectIsWokenOnlyByItsOwnSignals) {
     EXPECT_EQ(first, 0);
     for (const int s : SignalActions::kSignals)
         EXPECT_EQ(HandlerOf(s), SIG_DFL) << s;
+}
+
+// A second stop signal removes the temporary files of the writes it knows (up to eight) and ends
+// the process by the signal at once: a write beyond those, under way on another thread, never
+// reaches its next piece and leaves its temporary file. No target is made.
+TEST(CloseSignals, ASecondSignalRemovesTheListedWritesAndLeavesAWriteBeyondThem) {
+    namespace fs = std::filesystem;
+    testing::TTestFolder dir;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const TCloseSignals closing([] {});
+        const uint8_t bytes[3] = {1, 2, 3};
+        std::vector<std::unique_ptr<TReplacingFile>> listed;
+        for (size_t i = 0; i < kStopListingSlots; ++i) {
+            listed.push_back(std::make_unique<TReplacingFile>());
+            if (!listed.back()->Open(dir.Name("listed-" + std::to_string(i))) ||
+                !listed.back()->Write(bytes, 3))
+                ::_exit(1);
+        }
+        // The writer takes no stop signal itself: both reach this thread, one after the other.
+        std::atomic<bool> written{false};
+        std::thread writer([&] {
+            sigset_t stop;
+            sigemptyset(&stop);
+            for (const int s : {SIGINT, SIGTERM, SIGHUP})
+                sigaddset(&stop, s);
+            pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+            TReplacingFile beyond;
+            if (!beyond.Open(dir.Name("beyond")) || !beyond.Write(bytes, 3)) ::_exit(2);
+            written.store(true);
+            for (;;)
+                ::pause();
+        });
+        while (!written.load())
+            std::this_thread::yield();
+        std::raise(SIGTERM);
+        std::raise(SIGTERM);
+        ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit code " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    std::vector<fs::path> left;
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+        left.push_back(e.path().filename());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_TRUE(left[0].string().starts_with(".tarnuk-")) << left[0];
+    EXPECT_EQ(fs::file_size(dir.Path() / left[0]), 3u);
 }
 
 } // namespace
