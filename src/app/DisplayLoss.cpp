@@ -31,34 +31,35 @@ bool DisplayConnectionBroken() {
     return connection != nullptr && xcb_connection_has_error(connection) != 0;
 }
 
-// A cancellation's unwinding carries no exception object: the reference its handler binds is
-// null by design, which the sanitizer's null check would report.
-__attribute__((no_sanitize("null"))) void
-OnMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    // No exception unwinds into Qt's frames: a message that cannot be passed on is lost, and a
-    // callback that fails has done what it could. A thread's cancellation is no exception: it
-    // unwinds the thread whatever is caught (its fprintf is a cancellation point), and caught and
-    // not thrown on, it ends the process.
+// Runs `step`; no exception out of it unwinds into Qt's frames (a message that cannot be passed
+// on is lost, a callback that fails has done what it could). A thread's cancellation is no
+// exception: it unwinds the thread whatever is caught (fprintf is a cancellation point), and
+// caught and not thrown on, it ends the process. Its unwinding carries no exception object: the
+// reference bound to it is null by design, which the sanitizer's null check would report (kept
+// out of line: inlined, the function would take its caller's checks).
+template <class F>
+__attribute__((noinline, no_sanitize("null"))) void Contained(F&& step) {
     try {
-        if (const QtMessageHandler e = earlier.load(); e != nullptr)
-            e(type, context, text);
-        else
-            fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+        step();
     } catch (abi::__forced_unwind&) {
         throw;
     } catch (...) {
     }
+}
+
+void OnMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    Contained([&] {
+        if (const QtMessageHandler e = earlier.load(); e != nullptr)
+            e(type, context, text);
+        else
+            fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    });
     if (type != QtWarningMsg) return;
     if (std::this_thread::get_id() != windowThread.load()) return;
     // Once only: what the callback does may warn too.
     if (lossHandled || !onDisplayLoss || !DisplayConnectionBroken()) return;
     lossHandled = true;
-    try {
-        onDisplayLoss();
-    } catch (abi::__forced_unwind&) {
-        throw;
-    } catch (...) {
-    }
+    Contained(onDisplayLoss);
 }
 
 } // namespace
