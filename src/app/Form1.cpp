@@ -519,8 +519,10 @@ void TForm1::SaveDatFile(const Text& fn) {
         bytes.push_back('\n');
     }
     // Written beside and renamed over the old file: a failed save keeps the settings there were,
-    // and a settings file that the user made read-only is left as it is.
-    WriteFileReplacing(fn, bytes);
+    // and a settings file that the user made read-only is left as it is. A link at the name (the
+    // file kept elsewhere, out of a folder a rebuild empties) stays: the file it leads to is
+    // written, made when it is missing and its folder is there.
+    WriteFileReplacing(fn, bytes, AtLink::Follow);
 }
 
 // ---- intake

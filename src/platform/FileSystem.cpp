@@ -304,7 +304,7 @@ bool TReplacingFile::Fail(int error) {
     return false;
 }
 
-bool TReplacingFile::Open(const Text& name) {
+bool TReplacingFile::Open(const Text& name, AtLink atLink) {
     Abandon();
     failed_ = false;
     error_ = 0;
@@ -315,6 +315,7 @@ bool TReplacingFile::Open(const Text& name) {
     std::error_code ec;
     target = std::filesystem::absolute(target, ec);
     if (ec) return Fail(ec.value());
+    if (atLink == AtLink::Follow && !FollowLinks(target)) return false;
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) return Fail(EISDIR);
@@ -375,6 +376,23 @@ bool TReplacingFile::Commit() {
     return ok;
 }
 
+bool TReplacingFile::FollowLinks(std::filesystem::path& target) {
+    for (int followed = 0;; ++followed) {
+        struct stat st {};
+        // What is not there (or cannot be looked at) is no link: the write makes or reports it.
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        if (followed == kLinkLimit) return Fail(ELOOP);
+        std::error_code ec;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
+        if (ec) return Fail(ec.value());
+        // A relative link leads from the folder it lies in; the path is not shortened, so that
+        // ".." goes where the system takes it.
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    if (!target.has_filename()) return Fail(EISDIR);
+    return true;
+}
+
 void TReplacingFile::Abandon() {
     if (fd_ < 0) return;
     ::close(fd_);
@@ -388,9 +406,9 @@ void TReplacingFile::Abandon() {
     temp_.clear();
 }
 
-bool WriteFileReplacing(const Text& name, const Bytes& data) {
+bool WriteFileReplacing(const Text& name, const Bytes& data, AtLink atLink) {
     TReplacingFile out;
-    return out.Open(name) && out.Write(data.data(), data.size()) && out.Commit();
+    return out.Open(name, atLink) && out.Write(data.data(), data.size()) && out.Commit();
 }
 
 bool HasUnnameableUnits(const Text& name) {
@@ -450,6 +468,11 @@ bool IsRegularFile(const Text& name) {
 bool IsFolder(const Text& name) {
     struct stat st {};
     return StatOf(name, st, true) && S_ISDIR(st.st_mode);
+}
+
+bool IsLink(const Text& name) {
+    struct stat st {};
+    return StatOf(name, st, false) && S_ISLNK(st.st_mode);
 }
 
 bool RemoveRegularFile(const Text& name) {

@@ -113,12 +113,22 @@ private:
 // ReadFileBytes opens it. False when it cannot be opened or read.
 bool ReadFileHead(const Text& name, size_t maxBytes, Bytes& out);
 
+// What a write does with a symbolic link at its name. Replace: the written file takes the link's
+// place. Follow: the write goes to the name the link leads to (links to links followed, at most
+// kLinkLimit of them), which gets the file in the link's stead; the links stay as they are. A
+// chain longer than that (a loop of links) is not written at all.
+enum class AtLink { Replace, Follow };
+
+// The links a write that follows them follows at most, as the system does when it opens a name.
+constexpr int kLinkLimit = 40;
+
 // Writes data as the file `name`: first to a new temporary file with a short name of its own in
 // the same folder, which then replaces the target and takes over its permissions. A target that is
 // read-only (no write permission bit, or not writable by this process) or not a regular file is
 // not replaced. False when anything fails; then no partial file is left and an earlier file of
-// that name is untouched.
-bool WriteFileReplacing(const Text& name, const Bytes& data);
+// that name is untouched. With AtLink::Follow the target is the end of the links at `name`, and
+// the temporary file is made in that target's folder.
+bool WriteFileReplacing(const Text& name, const Bytes& data, AtLink atLink = AtLink::Replace);
 
 // WriteFileReplacing in pieces: Open makes the temporary file (false, with nothing made, for a
 // target that may not be replaced or a folder that takes no file), Write appends to it, Commit
@@ -134,18 +144,22 @@ public:
     TReplacingFile& operator=(const TReplacingFile&) = delete;
     ~TReplacingFile();
 
-    bool Open(const Text& name);
+    bool Open(const Text& name, AtLink atLink = AtLink::Replace);
     bool Write(const uint8_t* data, size_t size);
     bool Commit();
     // Why the last Open, Write or Commit failed, as a system error number: the call's own errno,
     // EISDIR for a target that is a folder, EACCES for a read-only one, EPERM for one that is not
-    // a regular file, EINTR once a stop is removing the listed files (the process is ending; the
-    // stop removes the temporary file). 0 when nothing failed.
+    // a regular file, ELOOP for more links than kLinkLimit to follow, EINTR once a stop is
+    // removing the listed files (the process is ending; the stop removes the temporary file). 0
+    // when nothing failed.
     int Error() const { return error_; }
 
 private:
     void Abandon();
     bool Fail(int error);
+    // Replaces the absolute `target` with the end of the links at it; false (ELOOP) past
+    // kLinkLimit links.
+    bool FollowLinks(std::filesystem::path& target);
 
     int fd_ = -1;
     int error_ = 0;
@@ -170,6 +184,9 @@ bool IsRegularFile(const Text& name);
 
 // True when a folder is at the name, links followed.
 bool IsFolder(const Text& name);
+
+// True when a symbolic link is at the name, whatever it leads to (a file, a folder, nothing).
+bool IsLink(const Text& name);
 
 // Deletes the regular file at the name (a link to one is removed itself; its target stays).
 // Never removes a folder or anything that is not a regular file. False when nothing was deleted.

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -206,8 +207,9 @@ protected:
         WriteBytes(Dat(), s);
     }
 
-    std::vector<std::string> SettingsLines() {
-        const std::string s = ReadText(Dat());
+    std::vector<std::string> SettingsLines() { return SettingsLines(Dat()); }
+    std::vector<std::string> SettingsLines(const fs::path& file) {
+        const std::string s = ReadText(file);
         std::vector<std::string> lines;
         size_t start = 0;
         for (size_t i; (i = s.find("\r\n", start)) != std::string::npos; start = i + 2)
@@ -555,6 +557,105 @@ TEST_F(Form, AReadOnlySettingsFileIsLeftAsItIs) {
     EXPECT_TRUE(shell.messages.empty());
 }
 
+// A settings file kept elsewhere and reached through a link (or a chain of links) is read through
+// it and saved to the file it leads to, and every link stays as it was. A link that leads to
+// nothing is a missing file: the close makes the file where it leads when that folder is there;
+// otherwise, for a loop of links and for a read-only file, nothing is saved.
+TEST_F(Form, ASettingsFileReachedThroughALinkIsSavedWhereItLeadsAndTheLinkStays) {
+    const std::string settings = "60\r\n60\r\n480\r\n480\r\n0\r\n0\r\n1\r\n0\r\n0\r\n"
+                                 "\r\n\r\n\r\n2\r\nWindows\r\n";
+    const fs::path store = root / "store";
+    enum class Outcome { Saved, Kept, Nothing };
+    struct Case {
+        const char* what;
+        std::vector<std::pair<fs::path, fs::path>> links; // name, what it leads to
+        fs::path file;                                    // the file at the end of the links
+        bool there, readOnly;
+        Outcome outcome;
+    } cases[] = {
+        {"a relative link to a file elsewhere",
+         {{Dat(), "../store/tarnuk.dat"}},
+         store / "tarnuk.dat",
+         true,
+         false,
+         Outcome::Saved},
+        {"a link to a link to a file",
+         {{Dat(), store / "link.dat"}, {store / "link.dat", "tarnuk.dat"}},
+         store / "tarnuk.dat",
+         true,
+         false,
+         Outcome::Saved},
+        {"a link to a read-only file",
+         {{Dat(), store / "tarnuk.dat"}},
+         store / "tarnuk.dat",
+         true,
+         true,
+         Outcome::Kept},
+        {"a link to nothing in a folder that is there",
+         {{Dat(), store / "new.dat"}},
+         store / "new.dat",
+         false,
+         false,
+         Outcome::Saved},
+        {"a link to nothing in a missing folder",
+         {{Dat(), root / "gone" / "tarnuk.dat"}},
+         root / "gone" / "tarnuk.dat",
+         false,
+         false,
+         Outcome::Nothing},
+        {"a loop of links",
+         {{Dat(), store / "b.dat"}, {store / "b.dat", Dat()}},
+         {},
+         false,
+         false,
+         Outcome::Nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(store);
+        fs::create_directories(store);
+        fs::remove(Dat());
+        for (const auto& [name, to] : c.links)
+            fs::create_symlink(to, name);
+        if (c.there) WriteBytes(c.file, settings);
+        if (c.readOnly) fs::permissions(c.file, fs::perms::owner_read);
+        TForm1& f = Open();
+        EXPECT_EQ(Selected(), c.there ? 2 : 0); // read through the links
+        f.RadioButtonFl[3]->click();
+        form->close();
+        form.reset();
+        for (const auto& [name, to] : c.links) {
+            EXPECT_TRUE(fs::is_symlink(name)) << name;
+            EXPECT_EQ(fs::read_symlink(name), to) << name;
+        }
+        switch (c.outcome) {
+        case Outcome::Saved: {
+            const auto lines = SettingsLines(c.file);
+            ASSERT_EQ(lines.size(), 14u);
+            EXPECT_EQ(lines[7], "1");
+            EXPECT_EQ(lines[12], c.there ? "2" : "1");
+            break;
+        }
+        case Outcome::Kept:
+            EXPECT_EQ(ReadText(c.file), settings);
+            break;
+        case Outcome::Nothing:
+            if (!c.file.empty()) {
+                EXPECT_FALSE(fs::exists(c.file.parent_path()));
+            }
+            break;
+        }
+        // Nothing else is left where the links lead nor beside the program: no temporary file.
+        for (const auto& e : fs::directory_iterator(store)) {
+            const bool link = std::any_of(c.links.begin(), c.links.end(),
+                                          [&](const auto& l) { return l.first == e.path(); });
+            EXPECT_TRUE(link || e.path() == c.file) << e.path();
+        }
+        for (const auto& e : fs::directory_iterator(root / "prog"))
+            EXPECT_EQ(e.path(), Dat());
+    }
+}
+
 // A settings file that is there but whose every reading fails gives the defaults, and neither a
 // batch (which saves the settings at its start) nor the close writes them over it.
 TEST_F(Form, ASettingsFileWhoseReadingsAllFailIsKeptThroughACloseAndMissingOneIsMade) {
@@ -766,6 +867,38 @@ TEST_F(Form, BatchLogAndFreeNames) {
     EXPECT_EQ(f.PageControl1->currentIndex(), 1);
     // The settings were saved at the start of the batch.
     EXPECT_EQ(SettingsLines().size(), 14u);
+}
+
+// An output name held by a link is taken whatever the link leads to (a file, a folder, nothing):
+// the result goes to the next free name and the links stay as they were. A folder of the output's
+// name takes no number: that file fails.
+TEST_F(Form, AnOutputNameHeldByALinkIsTakenAndTheLinkStays) {
+    MakeJws(root / "src" / "a.jws");
+    MakeJws(root / "src" / "b.jws");
+    const fs::path desk = root / "Desktop";
+    fs::create_directories(desk / "b.jws");
+    const std::pair<fs::path, fs::path> links[] = {
+        {desk / "a.jws", root / "nowhere" / "a.jws"},
+        {desk / "a~1.jws", root / "docs"},
+        {desk / "a~2.jws", root / "src" / "b.jws"},
+    };
+    for (const auto& [name, to] : links)
+        fs::create_symlink(to, name);
+    TForm1& f = Open();
+    f.DropFiles({T(root / "src" / "a.jws"), T(root / "src" / "b.jws")});
+    const Text d = T(desk) + u"/";
+    const std::vector<Text> expected = {
+        T(root / "src" / "a.jws"), u"→ " + d + u"a~3.jws", u"\u3000…… 変換完了",
+        T(root / "src" / "b.jws"), u"→ " + d + u"b.jws",   u"\u3000…… 変換失敗",
+    };
+    EXPECT_EQ(f.LogLines(), expected);
+    for (const auto& [name, to] : links) {
+        EXPECT_TRUE(fs::is_symlink(name)) << name;
+        EXPECT_EQ(fs::read_symlink(name), to) << name;
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(desk / "a~3.jws")));
+    EXPECT_FALSE(fs::exists(root / "nowhere"));
+    EXPECT_TRUE(fs::is_empty(desk / "b.jws"));
 }
 
 // A line wider than the log (a source deep in folders) is shown whole, between shorter ones

@@ -65,20 +65,27 @@ protected:
     const Text loneSurrogate = dir.Name("a") + u'\xD800';
 };
 
-TEST_F(FileSystemEntries, RegularFileTestFollowsLinksAndRejectsEverythingElse) {
+TEST_F(FileSystemEntries, FileAndFolderTestsFollowLinksAndTheLinkTestDoesNot) {
     const struct {
         Text name;
-        bool file, folder;
+        bool file, folder, link;
     } cases[] = {
-        {dir.Name("file"), true, false},      {dir.Name("fileLink"), true, false},
-        {dir.Name("folder"), false, true},    {dir.Name("folderLink"), false, true},
-        {dir.Name("dangling"), false, false}, {dir.Name("missing"), false, false},
-        {dir.Name("fifo"), false, false},     {dir.Name("file") + u'\0' + u"x", false, false},
-        {loneSurrogate, false, false},        {Text(), false, false},
+        {dir.Name("file"), true, false, false},
+        {dir.Name("fileLink"), true, false, true},
+        {dir.Name("folder"), false, true, false},
+        {dir.Name("folderLink"), false, true, true},
+        {dir.Name("dangling"), false, false, true},
+        {dir.Name("missing"), false, false, false},
+        {dir.Name("fifo"), false, false, false},
+        {dir.Name("file") + u'\0' + u"x", false, false, false},
+        {dir.Name("fileLink") + u'\0', false, false, false},
+        {loneSurrogate, false, false, false},
+        {Text(), false, false, false},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(IsRegularFile(cases[i].name), cases[i].file) << i;
         EXPECT_EQ(IsFolder(cases[i].name), cases[i].folder) << i;
+        EXPECT_EQ(IsLink(cases[i].name), cases[i].link) << i;
     }
     fs::path exact;
     EXPECT_FALSE(ToExactPath(loneSurrogate, exact));
@@ -285,6 +292,97 @@ TEST(WriteReplacing, AReplacedFileKeepsItsPermissionsAndAReadOnlyOneIsLeftAlone)
     EXPECT_TRUE(fs::is_directory(dir.Path("folder")));
     EXPECT_EQ(OtherEntries(dir.Path(""), {"settings", "folder", "fifo"}),
               std::vector<std::string>{});
+}
+
+// A write that follows links writes the file at their end, beside it, and leaves every link as it
+// was; by default a link at the name is itself replaced. A chain of links is followed up to the
+// system's limit of 40; one longer, or a loop, is not written.
+TEST(WriteReplacing, FollowingLinksWritesTheFileAtTheirEndAndKeepsThem) {
+    const Bytes data{'n', 'e', 'w'};
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links; // name, what it leads to
+        AtLink atLink;
+        const char* written; // the file that gets the data; nullptr: none
+        int error;           // when nothing is written
+    } cases[] = {
+        {"a relative link into another folder",
+         {{"a/name", "../b/file"}},
+         AtLink::Follow,
+         "b/file",
+         0},
+        {"an absolute link to a link",
+         {{"a/name", "@b/link"}, {"b/link", "file"}},
+         AtLink::Follow,
+         "b/file",
+         0},
+        {"a link to nothing in a folder that is there",
+         {{"a/name", "../b/new"}},
+         AtLink::Follow,
+         "b/new",
+         0},
+        {"a link to nothing in a missing folder",
+         {{"a/name", "../c/new"}},
+         AtLink::Follow,
+         nullptr,
+         ENOENT},
+        {"a link to a folder", {{"a/name", "../b"}}, AtLink::Follow, nullptr, EISDIR},
+        {"a loop of links",
+         {{"a/name", "../b/link"}, {"b/link", "../a/name"}},
+         AtLink::Follow,
+         nullptr,
+         ELOOP},
+        {"a link replaced by default", {{"a/name", "../b/file"}}, AtLink::Replace, "a/name", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        dir.Folder("a");
+        dir.Folder("b");
+        dir.Put("b/file", "old");
+        std::vector<std::string> made = {"file"};
+        for (const auto& [name, to] : c.links) {
+            fs::create_symlink(to[0] == '@' ? dir.Path(to.substr(1)) : fs::path(to),
+                               dir.Path(name));
+            made.push_back(fs::path(name).filename().string());
+        }
+        TReplacingFile out;
+        const bool opened = out.Open(dir.Name("a/name"), c.atLink);
+        EXPECT_EQ(opened && out.Write(data.data(), data.size()) && out.Commit(),
+                  c.written != nullptr);
+        EXPECT_EQ(out.Error(), c.error);
+        if (c.written) {
+            EXPECT_EQ(dir.Content(c.written), "new");
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.Path(c.written))));
+            made.push_back(fs::path(c.written).filename().string());
+        }
+        if (c.atLink == AtLink::Follow) {
+            for (const auto& [name, to] : c.links)
+                EXPECT_TRUE(fs::is_symlink(dir.Path(name))) << name;
+        }
+        if (!c.written || std::string(c.written) != "b/file") {
+            EXPECT_EQ(dir.Content("b/file"), "old");
+        }
+        EXPECT_FALSE(fs::exists(dir.Path("c")));
+        EXPECT_EQ(OtherEntries(dir.Path("a"), made), std::vector<std::string>{});
+        EXPECT_EQ(OtherEntries(dir.Path("b"), made), std::vector<std::string>{});
+    }
+
+    // 40 links in a row are followed; a 41st link before them is one too many.
+    TempFolder dir;
+    dir.Put("file", "old");
+    fs::create_symlink("file", dir.Path("l1"));
+    for (int i = 2; i <= kLinkLimit + 1; ++i)
+        fs::create_symlink("l" + std::to_string(i - 1), dir.Path("l" + std::to_string(i)));
+    TReplacingFile out;
+    EXPECT_FALSE(out.Open(dir.Name("l" + std::to_string(kLinkLimit + 1)), AtLink::Follow));
+    EXPECT_EQ(out.Error(), ELOOP);
+    EXPECT_EQ(dir.Content("file"), "old");
+    ASSERT_TRUE(
+        WriteFileReplacing(dir.Name("l" + std::to_string(kLinkLimit)), data, AtLink::Follow));
+    EXPECT_EQ(dir.Content("file"), "new");
+    EXPECT_EQ(fs::read_symlink(dir.Path("l1")), "file");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), kLinkLimit + 2);
 }
 
 // A write the system stores only in part (here the file-size limit; a full disk alike) fails with
