@@ -127,15 +127,25 @@ bool RemoveFolder(const Text& path) {
     return IsValidPath(path) && RemoveEmptyFolder(path);
 }
 
+namespace {
+
+// A name is taken by a file, and by a link whatever it leads to: a write to a link that leads
+// nowhere would replace the link.
+bool NameTaken(const Text& path) {
+    return FileThere(path) || (IsValidPath(path) && IsLink(path));
+}
+
+} // namespace
+
 Text FreeFileName(const Text& path) {
-    if (!FileThere(path)) return path;
-    // The path names an existing file, so it holds no invalid characters and LowerExtOf cannot
-    // throw. Every candidate has a lower-case extension.
+    if (!NameTaken(path)) return path;
+    // The path names an existing file or link, so it holds no invalid characters and LowerExtOf
+    // cannot throw. Every candidate has a lower-case extension.
     const Text stem = ReplaceExt(path, Text()) + u"~";
     const Text ext = LowerExtOf(path);
     for (int32_t n = 1; n <= 99999; ++n) {
         Text candidate = stem + IntToText(n) + ext;
-        if (!FileThere(candidate)) return candidate;
+        if (!NameTaken(candidate)) return candidate;
     }
     return Text();
 }

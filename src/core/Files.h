@@ -65,9 +65,10 @@ bool EraseFile(const Text& path);
 // Removes the folder when it is empty (never its contents). True when it was removed.
 bool RemoveFolder(const Text& path);
 
-// The path itself when no file is there; otherwise the first free name among
+// The path itself when no file and no link is there; otherwise the first such free name among
 // ReplaceExt(path, "") + "~" + n + LowerExtOf(path) for n = 1 .. 99999; empty when all of those
-// are taken, so that no caller writes over an existing file.
+// are taken, so that no caller writes over an existing file or link. A link counts as taken
+// whatever it leads to, also nothing; a folder does not (a write there fails).
 Text FreeFileName(const Text& path);
 
 // Copies source to target (replacing a file of that name) in blocks of 4096 bytes and gives the

@@ -173,6 +173,13 @@ TEST(FreeFileName, NumbersTheNameAfterTheTakenOnesWithALowerCaseExtension) {
     // A folder takes no file name: FileThere does not see it.
     ASSERT_TRUE(MakeFolder(dir.Name("B~1.jws")));
     EXPECT_EQ(FreeFileName(dir.Put("B.jws")), dir.Name("B~1.jws"));
+
+    // A link takes its name whatever it leads to: nothing, a folder, a file.
+    dir.Link("C.JWS", "nowhere");
+    dir.Link("C~1.jws", "d.x");
+    dir.Link("C~2.jws", "A.JWS");
+    EXPECT_EQ(FreeFileName(dir.Name("C.JWS")), dir.Name("C~3.jws"));
+    EXPECT_TRUE(fs::is_symlink(dir.Path("C.JWS")));
 }
 
 TEST(FreeFileName, GivesTheEmptyTextWhenEveryNumberIsTaken) {
