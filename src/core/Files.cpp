@@ -132,7 +132,7 @@ namespace {
 // A name is taken by a file, and by a link whatever it leads to: a write to a link that leads
 // nowhere would replace the link.
 bool NameTaken(const Text& path) {
-    return FileThere(path) || (IsValidPath(path) && IsLink(path));
+    return IsValidPath(path) && (IsRegularFile(path) || IsLink(path));
 }
 
 } // namespace

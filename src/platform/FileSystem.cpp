@@ -389,7 +389,6 @@ bool TReplacingFile::FollowLinks(std::filesystem::path& target) {
         // ".." goes where the system takes it.
         target = next.is_absolute() ? next : target.parent_path() / next;
     }
-    if (!target.has_filename()) return Fail(EISDIR);
     return true;
 }
 
