@@ -28,6 +28,7 @@
 #include "core/JwwTypes.h"
 #include "core/SharedState.h"
 #include "platform/FileSystem.h"
+#include "platform/NameBytes.h"
 #include "platform/RuntimeFolder.h"
 
 using namespace tarnuk;
@@ -129,7 +130,7 @@ bool WritePng(const QImage& picture, const std::string& output, std::string& rea
         return false;
     }
     TReplacingFile file;
-    if (file.Open(FromPath(std::filesystem::path(output))) &&
+    if (file.Open(NameFromBytes(output)) &&
         file.Write(png.Bytes.data(), png.Bytes.size()) && file.Commit())
         return true;
     reason = std::string("the picture could not be written: ") + std::strerror(file.Error());
@@ -181,7 +182,7 @@ int main(int argc, char** argv) {
 
     QImage image;
     std::string message;
-    if (!examples::DrawDocumentFile(FromPath(std::filesystem::path(input)), options, image,
+    if (!examples::DrawDocumentFile(NameFromBytes(input), options, image,
                                     message)) {
         std::fprintf(stderr, "%s: %s: %s\n", argv[0], input.c_str(), message.c_str());
         return 1;

@@ -26,13 +26,15 @@
 #include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <chrono>
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "app/ShellServices.h"
@@ -48,6 +50,7 @@
 #include "docs/JwkData.h"
 #include "docs/JwsData.h"
 #include "platform/FileSystem.h"
+#include "platform/NameBytes.h"
 
 namespace tarnuk {
 
@@ -85,6 +88,41 @@ QFont GothicFont(int pixels) {
 
 QString Q(const char16_t* text) {
     return ToQString(Text(text));
+}
+
+// A folder line of the settings file: the bytes of the folder's name as upper-case hexadecimal
+// pairs (for a name in UTF-8, its UTF-8 bytes). A text that names no bytes is written as the
+// hexadecimal form of its UTF-8 text.
+Text NameToHex(const Text& name) {
+    std::string bytes;
+    if (!NameToBytes(name, bytes)) return TextToUtf8Hex(name);
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    Text hex;
+    for (const char c : bytes) {
+        const auto b = static_cast<uint8_t>(c);
+        hex.push_back(kDigits[b >> 4]);
+        hex.push_back(kDigits[b & 0x0F]);
+    }
+    return hex;
+}
+
+// The name of a folder line, when it is exactly hexadecimal pairs (in either case) of bytes
+// without a zero byte; else nothing.
+std::optional<Text> NameOfHex(const Text& hex) {
+    const auto digit = [](char16_t c) {
+        if (c >= u'0' && c <= u'9') return c - u'0';
+        if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+        if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+        return -1;
+    };
+    if (hex.empty() || hex.size() % 2 != 0) return std::nullopt;
+    std::string bytes;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int high = digit(hex[i]), low = digit(hex[i + 1]);
+        if (high < 0 || low < 0 || (high == 0 && low == 0)) return std::nullopt;
+        bytes.push_back(static_cast<char>(high * 16 + low));
+    }
+    return NameFromBytes(bytes);
 }
 
 // Makes or removes the folder as a change of its listing: listed afterwards, by its absolute path,
@@ -302,7 +340,27 @@ void TForm1::RadioButtonFl1Click() {
 void TForm1::ButtonFl1Click() {
     Text folder;
     if (shell_.BrowseForFolder(this, kBrowseCaption, browseStart1_, folder))
-        EditFl1->setText(ToQString(WithTrailingDelim(folder)));
+        SetFixedFolder(WithTrailingDelim(ExactName(folder)));
+}
+
+Text TForm1::FixedFolder() const {
+    const Text shown = FromQString(EditFl1->text());
+    return shown == ShownName(fixedFolder_) ? fixedFolder_ : shown;
+}
+
+void TForm1::SetFixedFolder(const Text& folder) {
+    fixedFolder_ = folder;
+    EditFl1->setText(ToQString(ShownName(folder)));
+}
+
+Text TForm1::PreFolder() const {
+    const Text shown = FromQString(LabelPreFolder->text());
+    return shown == ShownName(preFolder_) ? preFolder_ : shown;
+}
+
+void TForm1::SetPreFolder(const Text& folder) {
+    preFolder_ = folder;
+    LabelPreFolder->setText(ToQString(ShownName(folder)));
 }
 
 void TForm1::ComboBoxSc1Select(int index) {
@@ -321,8 +379,8 @@ void TForm1::FormCreate() {
     auto startFolder = [](const Text& folder) {
         return !folder.empty() && IsFolder(folder) ? folder : AppFolder;
     };
-    browseStart1_ = startFolder(FromQString(EditFl1->text()));
-    browseStart2_ = startFolder(FromQString(LabelPreFolder->text()));
+    browseStart1_ = startFolder(FixedFolder());
+    browseStart2_ = startFolder(PreFolder());
 
     ComboBoxSc1->clear();
     const std::vector<Text> styles = StyleNames();
@@ -416,9 +474,9 @@ void TForm1::OpenDatFile(const Text& fn, const TReadHook& hook) {
     Fm1w = 480;
     Fm1h = 480;
     SelectDestination(0);
-    EditFl1->clear();
+    SetFixedFolder(Text());
     Label1->clear();
-    LabelPreFolder->setText(ToQString(AppFolder));
+    SetPreFolder(AppFolder);
     Fidx = 1;
     gstyle = u"Windows";
     unreadableDat_.clear();
@@ -473,18 +531,13 @@ void TForm1::OpenDatFile(const Text& fn, const TReadHook& hook) {
             break;
         }
     }
-    // A folder line is usable when it is exactly the hexadecimal form of a text: hexadecimal pairs
-    // of well-formed UTF-8 without a zero byte.
+    // A folder line is usable when it is exactly the hexadecimal form of a name's bytes.
     const auto folder = [&](size_t line, const Text& fallback) {
-        Text hex = lines[line];
-        for (char16_t& c : hex)
-            if (c >= u'a' && c <= u'f') c = static_cast<char16_t>(c - u'a' + u'A');
-        const Text value = Utf8HexToText(hex);
-        return !value.empty() && TextToUtf8Hex(value) == hex ? value : fallback;
+        return NameOfHex(lines[line]).value_or(fallback);
     };
-    EditFl1->setText(ToQString(folder(9, Text())));
+    SetFixedFolder(folder(9, Text()));
     Label1->setText(ToQString(folder(10, Text())));
-    LabelPreFolder->setText(ToQString(folder(11, AppFolder)));
+    SetPreFolder(folder(11, AppFolder));
     const int32_t filter = number(12, 1);
     Fidx = filter >= 1 && filter <= kFilterCount ? filter : 1;
     gstyle = lines[13]; // an empty or unknown name becomes "Windows" once the styles are listed
@@ -505,9 +558,9 @@ void TForm1::SaveDatFile(const Text& fn) {
         BoolToText(RadioButtonFl[2]->isChecked()),
         BoolToText(RadioButtonFl[3]->isChecked()),
         BoolToText(RadioButtonFl[4]->isChecked()),
-        TextToUtf8Hex(FromQString(EditFl1->text())),
-        TextToUtf8Hex(FromQString(Label1->text())),
-        TextToUtf8Hex(FromQString(LabelPreFolder->text())),
+        NameToHex(FixedFolder()),
+        NameToHex(FromQString(Label1->text())),
+        NameToHex(PreFolder()),
         IntToText(Fidx),
         gstyle,
     };
@@ -554,9 +607,9 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
-    std::vector<Text> names;
-    for (const QUrl& url : event->mimeData()->urls())
-        if (url.isLocalFile()) names.push_back(FromQString(url.toLocalFile()));
+    // The URI list's own bytes: through QUrl a name that is not UTF-8 would come back decoded.
+    const QByteArray list = event->mimeData()->data(QStringLiteral("text/uri-list"));
+    const std::vector<Text> names = LocalFilesOfUriList(std::string_view(list.data(), list.size()));
     event->acceptProposedAction();
     Guarded([&] { DropFiles(names); });
 }
@@ -581,6 +634,8 @@ void TForm1::Label3Click() {
     std::vector<Text> files;
     int32_t index = Fidx;
     if (!shell_.OpenFiles(this, request, files, index) || files.empty()) return;
+    for (Text& f : files)
+        f = ExactName(f);
     Label1->setText(ToQString(FolderOf(files.front())));
     Fidx = index;
     FListN = 0;
@@ -593,7 +648,12 @@ void TForm1::Label3Click() {
 // ---- the batch
 
 void TForm1::Log(const Text& line) {
-    ListBox1->addItem(ToQString(line));
+    ListBox1->addItem(QString());
+    SetLog(ListBox1->count() - 1, line);
+}
+
+void TForm1::SetLog(int row, const Text& line) {
+    ListBox1->item(row)->setText(ToQString(line));
     // The line's size is measured once and kept on it: the list lays itself out again at each
     // poll of a batch, and measuring every line of a long log each time (as it does for lines
     // that keep no size) takes about a hundred times as long.
@@ -602,7 +662,6 @@ void TForm1::Log(const Text& line) {
     option.font = ListBox1->font();
     option.fontMetrics = ListBox1->fontMetrics();
     option.widget = ListBox1;
-    const int row = ListBox1->count() - 1;
     ListBox1->item(row)->setSizeHint(
         ListBox1->itemDelegate()->sizeHint(option, ListBox1->model()->index(row, 0)));
 }
@@ -633,9 +692,9 @@ void TForm1::RunProc() {
     } else if (RadioButtonFl[2]->isChecked()) {
         nextToSource = true;
     } else if (RadioButtonFl[3]->isChecked()) {
-        dest = folderIn(FromQString(EditFl1->text()));
+        dest = folderIn(FixedFolder());
         if (!dest.empty() && !IsFolder(dest)) {
-            shell_.ShowMessage(this, u"指定したフォルダが見つかりません。\r\n" + dest);
+            shell_.ShowMessage(this, u"指定したフォルダが見つかりません。\r\n" + ShownName(dest));
             return;
         }
     } else {
@@ -655,8 +714,8 @@ void TForm1::RunProc() {
             }
             return;
         }
-        LabelPreFolder->setText(ToQString(WithTrailingDelim(folder)));
-        dest = FromQString(LabelPreFolder->text());
+        SetPreFolder(WithTrailingDelim(ExactName(folder)));
+        dest = PreFolder();
         makeDest = false;
     }
 
@@ -690,17 +749,29 @@ void TForm1::RunProc() {
         const Text src = FList[static_cast<size_t>(i)];
         const Text out = ReplaceExt(nextToSource ? src : dest + FileNameOf(src), u".jws");
         const Text dst = out.empty() ? Text() : FreeFileName(out);
-        Log(src);
-        Log(u"→ " + dst);
-        // Without a free name nothing is written: nothing is ever overwritten.
-        const Text result = dst.empty() ? Text(kFailed) : RunProc1(src, dst);
+        // Names are shown as a user reads them; the files keep their names' bytes.
+        Log(ShownName(src));
+        Log(u"→ " + ShownName(dst));
+        const int arrow = ListBox1->count() - 1;
+        // Without a free name nothing is written: nothing is ever overwritten, also not a file
+        // that another program puts at dst while this one is written (the result then takes the
+        // next free name, which the arrow line gives instead).
+        Text placed;
+        TPlacement placement;
+        placement.atTaken = AtTaken::Keep;
+        placement.next = [&out](const Text&) { return FreeFileName(out); };
+        placement.placed = &placed;
+        const Text result = dst.empty() ? Text(kFailed) : RunProc1(src, dst, placement);
+        if (!placed.empty() && placed != dst) SetLog(arrow, u"→ " + ShownName(placed));
         Log(u"\u3000…… " + result);
     }
     PageControl1->setCurrentIndex(1);
 }
 
-Text TForm1::RunProc1(const Text& src, const Text& dst) {
-    return ConvertSymbolFile(*JWS, *JWK, *JWT, src, dst) ? kConverted : kFailed;
+Text TForm1::RunProc1(const Text& src, const Text& dst, const TPlacement& placement) {
+    return ConvertSymbolFile(*JWS, *JWK, *JWT, src, dst, TRoadPath::Streamed, placement)
+               ? kConverted
+               : kFailed;
 }
 
 void TForm1::DataTransJWS() {

@@ -52,7 +52,8 @@ public:
     void DropFiles(const std::vector<Text>& names);
     void PickupFile(const Text& fn);
     void RunProc();
-    Text RunProc1(const Text& src, const Text& dst);
+    // Converts src into dst, put in place as `placement` says.
+    Text RunProc1(const Text& src, const Text& dst, const TPlacement& placement = {});
     void DataTransJWS();
 
     // Reads the settings file; `hook` is passed to each reading of it (a test changes the file
@@ -96,6 +97,14 @@ public:
     QListWidget* ListBox1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
 
+    // The fixed destination folder (EditFl1) and the folder last chosen for 毎回指定
+    // (LabelPreFolder), by their exact names: the controls show them as a user reads them
+    // (ShownName), and a text typed into EditFl1 is taken as it stands.
+    Text FixedFolder() const;
+    void SetFixedFolder(const Text& folder);
+    Text PreFolder() const;
+    void SetPreFolder(const Text& folder);
+
     const std::vector<Text>& Files() const { return FList; }
     int32_t FilterIndex() const { return Fidx; }
     const Text& StyleName() const { return gstyle; }
@@ -120,6 +129,8 @@ private:
     // window's minimum size and the free area of the screen it lands on.
     QRect ClientRectOnScreen(int32_t left, int32_t top, int32_t width, int32_t height) const;
     void Log(const Text& line);
+    // Gives the log's line `row` the text.
+    void SetLog(int row, const Text& line);
     // Runs a handler; an exception that reaches it is shown and the window goes on.
     template <class F>
     void Guarded(F handler);
@@ -135,6 +146,7 @@ private:
     std::vector<Text> FList;
     int32_t Fidx = 1;
     Text browseStart1_, browseStart2_;
+    Text fixedFolder_, preFolder_;
     // The settings file that was there but could not be read: the defaults in the window are not
     // the user's settings, so they are never saved over it.
     Text unreadableDat_;

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLibraryInfo>
@@ -11,6 +12,15 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTranslator>
+#include <QUrl>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/FileSystem.h"
+#include "platform/NameBytes.h"
 
 namespace tarnuk {
 
@@ -20,6 +30,117 @@ QString ToQString(const Text& text) {
 
 Text FromQString(const QString& text) {
     return Text(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+}
+
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The bytes of a URI's percent-encoded part; false for a "%" without two hexadecimal digits.
+bool PercentDecoded(std::string_view part, std::string& bytes) {
+    bytes.clear();
+    for (size_t i = 0; i < part.size(); ++i) {
+        if (part[i] != '%') {
+            bytes.push_back(part[i]);
+            continue;
+        }
+        if (part.size() - i < 3) return false;
+        const int high = HexDigit(part[i + 1]), low = HexDigit(part[i + 2]);
+        if (high < 0 || low < 0) return false;
+        bytes.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+    }
+    return true;
+}
+
+// A name that is there, whatever it is (a dangling link too).
+bool NameIsThere(const Text& name) {
+    std::filesystem::path path;
+    std::error_code ec;
+    return ToExactPath(name, path) && std::filesystem::symlink_status(path, ec).type() !=
+                                          std::filesystem::file_type::not_found &&
+           !ec;
+}
+
+} // namespace
+
+std::vector<Text> LocalFilesOfUriList(std::string_view list) {
+    std::vector<Text> names;
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t end = list.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = list.size();
+        std::string_view uri = list.substr(start, end - start);
+        start = end + 1;
+        if (uri.empty() || uri.front() == '#') continue;
+        // The scheme's letters in any case; the path begins after the authority.
+        constexpr std::string_view kScheme = "file://";
+        if (uri.size() < kScheme.size()) continue;
+        bool fileScheme = true;
+        for (size_t i = 0; i < kScheme.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(uri[i])) != kScheme[i]) fileScheme = false;
+        if (!fileScheme) continue;
+        uri.remove_prefix(kScheme.size());
+        const size_t slash = uri.find('/');
+        if (slash == std::string_view::npos) continue;
+        const std::string_view host = uri.substr(0, slash);
+        if (!host.empty() && host != "localhost") continue;
+        std::string path = std::string(uri.substr(slash));
+        // A query or fragment is no part of a file's name (a "#" or "?" in a name is encoded).
+        path = path.substr(0, path.find_first_of("?#"));
+        std::string bytes;
+        if (!PercentDecoded(path, bytes) || bytes.find('\0') != std::string::npos) continue;
+        names.push_back(NameFromBytes(bytes));
+    }
+    return names;
+}
+
+namespace {
+
+// A dialog's URL keeps the bytes of a name that is not UTF-8 when the dialog gave them (a desktop
+// portal does); Qt's own dialog gives the name decoded.
+Text NameOfUrl(const QUrl& url) {
+    const std::vector<Text> names = LocalFilesOfUriList(url.toEncoded().toStdString());
+    return names.size() == 1 ? names.front() : FromQString(url.toLocalFile());
+}
+
+} // namespace
+
+Text ExactName(const Text& shown) {
+    if (shown.empty() || shown.front() != u'/' || NameIsThere(shown)) return shown;
+    Text exact = u"/";
+    size_t start = 1;
+    while (start < shown.size()) {
+        size_t end = shown.find(u'/', start);
+        if (end == Text::npos) end = shown.size();
+        const Text part = shown.substr(start, end - start);
+        start = end + 1;
+        if (part.empty()) continue;
+        if (!NameIsThere(exact + part)) {
+            std::vector<Text> entries;
+            if (!FolderEntries(exact, entries)) return shown;
+            const Text* match = nullptr;
+            for (const Text& entry : entries) {
+                std::string bytes;
+                if (!NameToBytes(entry, bytes)) continue;
+                const Text byQt = FromQString(QFile::decodeName(QByteArray::fromStdString(bytes)));
+                if (byQt != part && ShownName(entry) != part) continue;
+                if (match != nullptr) return shown; // two show the same: neither is guessed
+                match = &entry;
+            }
+            if (match == nullptr) return shown;
+            exact += *match;
+        } else {
+            exact += part;
+        }
+        if (end < shown.size()) exact += u'/';
+    }
+    return exact;
 }
 
 QTranslator* InstallQtTranslations(QCoreApplication& app) {
@@ -47,10 +168,13 @@ namespace {
 // A user folder: the environment variable's absolute path first, as users who set
 // XDG_DESKTOP_DIR or XDG_DOCUMENTS_DIR expect; else what Qt finds (the entry in user-dirs.dirs,
 // else the folder's default under the home folder).
+// The variable is taken as bytes, so that a folder whose name is not UTF-8 keeps it; Qt's
+// folder comes decoded and is found again by ExactName.
 Text UserFolder(const char* variable, QStandardPaths::StandardLocation location) {
-    const QString given = qEnvironmentVariable(variable);
+    const char* raw = std::getenv(variable);
+    const QString given = ToQString(NameFromBytes(raw != nullptr ? raw : ""));
     if (!given.isEmpty() && QDir::isAbsolutePath(given)) return FromQString(QDir::cleanPath(given));
-    return FromQString(QStandardPaths::writableLocation(location));
+    return ExactName(FromQString(QStandardPaths::writableLocation(location)));
 }
 
 } // namespace
@@ -120,11 +244,12 @@ bool TQtShell::eventFilter(QObject* watched, QEvent* event) {
 
 bool TQtShell::BrowseForFolder(QWidget* parent, const Text& caption, const Text& start,
                                Text& folder) {
-    const QString chosen =
-        QFileDialog::getExistingDirectory(parent, ToQString(caption), ToQString(start));
+    const QUrl chosen = QFileDialog::getExistingDirectoryUrl(
+        parent, ToQString(caption), QUrl::fromLocalFile(ToQString(start)), QFileDialog::ShowDirsOnly,
+        {QStringLiteral("file")});
     if (chosen.isEmpty()) return false;
-    folder = FromQString(chosen);
-    return true;
+    folder = NameOfUrl(chosen);
+    return !folder.empty();
 }
 
 bool TQtShell::OpenFiles(QWidget* parent, const TOpenFileRequest& request, std::vector<Text>& files,
@@ -142,8 +267,8 @@ bool TQtShell::OpenFiles(QWidget* parent, const TOpenFileRequest& request, std::
     dialog.selectFile(ToQString(request.fileName));
     if (dialog.exec() != QDialog::Accepted) return false;
     files.clear();
-    for (const QString& f : dialog.selectedFiles())
-        files.push_back(FromQString(f));
+    for (const QUrl& url : dialog.selectedUrls())
+        files.push_back(NameOfUrl(url));
     filterIndex = static_cast<int32_t>(filters.indexOf(dialog.selectedNameFilter())) + 1;
     if (filterIndex < 1) filterIndex = 1;
     return true;

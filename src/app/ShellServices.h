@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/Text.h"
@@ -40,7 +41,8 @@ public:
     virtual void BatchStarted() = 0;
     virtual void BatchEnded() = 0;
 
-    // The folder dialog; true with the chosen folder when the user accepts.
+    // The folder dialog; true with the chosen folder when the user accepts. The dialogs give names
+    // as they show them: one that is not UTF-8 comes back decoded (ExactName finds its file).
     virtual bool BrowseForFolder(QWidget* parent, const Text& caption, const Text& start,
                                  Text& folder) = 0;
     // The open-file dialog; true with the chosen files and the filter index in use on acceptance.
@@ -82,5 +84,17 @@ QTranslator* InstallQtTranslations(QCoreApplication& app);
 
 QString ToQString(const Text& text);
 Text FromQString(const QString& text);
+
+// The local files of a drop's URI list (text/uri-list: one URI a line, lines that begin with "#"
+// are comments), each percent-decoded to its exact bytes, in the list's order. Only file URIs of
+// this host give names ("file:///path", "file://localhost/path"); the others are left out.
+std::vector<Text> LocalFilesOfUriList(std::string_view list);
+
+// The exact name of a file or folder whose name came back decoded (a dialog, Qt's standard
+// paths): Qt shows each byte of a name that is not UTF-8 as U+FFFD, and the name it gives then
+// names nothing. Each part of an absolute `shown` that names nothing is matched with the one
+// entry of its folder that shows as that part (as Qt shows it, or as ShownName does); when none
+// does, or more than one, `shown` is given back as it is. A name that is there is given back too.
+Text ExactName(const Text& shown);
 
 } // namespace tarnuk

@@ -6,6 +6,8 @@
 #include "app/DisplayLoss.h"
 #include "app/Form1.h"
 #include "app/ShellServices.h"
+#include "platform/FileSystem.h"
+#include "platform/NameBytes.h"
 #include "platform/RuntimeFolder.h"
 
 int main(int argc, char** argv) {
@@ -14,18 +16,20 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tarnuk"));
     tarnuk::InstallQtTranslations(app);
     tarnuk::TQtShell shell;
+    // The names as the system gave them, byte for byte (QApplication has taken out the arguments
+    // that were its own): a name that is not UTF-8 names its file only so.
     std::vector<tarnuk::Text> files;
-    const QStringList args = QApplication::arguments();
-    for (qsizetype i = 1; i < args.size(); ++i)
-        files.push_back(tarnuk::FromQString(args[i]));
+    for (int i = 1; i < argc; ++i)
+        files.push_back(tarnuk::NameFromBytes(argv[i]));
     // The stop signals are caught before the window makes the work folder and reads the settings
     // file (which can take long): a signal meanwhile closes the window once it is made.
     tarnuk::TForm1* window = nullptr;
     const tarnuk::TCloseSignals closeSignals([&window] {
         if (window) window->CloseOnRequest();
     });
-    tarnuk::TForm1 form(shell, tarnuk::FromQString(QApplication::applicationFilePath()),
-                        std::move(files));
+    tarnuk::Text program = tarnuk::ProgramFile();
+    if (program.empty()) program = tarnuk::FromQString(QApplication::applicationFilePath());
+    tarnuk::TForm1 form(shell, program, std::move(files));
     window = &form;
     if (closeSignals.Stopped()) {
         form.CloseOnRequest();

@@ -10,7 +10,12 @@
 namespace tarnuk {
 
 bool ConvertSymbolFile(TJwsData& jws, TJwkData& jwk, TJwTrans& trans, const Text& src,
-                       const Text& dst, TRoadPath path) {
+                       const Text& dst, TRoadPath path, const TPlacement& placement,
+                       const TFileReading& how) {
+    // The name the result went to: dst, or the one it took when dst was taken meanwhile.
+    Text placed;
+    TPlacement put = placement;
+    put.placed = &placed;
     Text ext;
     try {
         ext = LowerExtOf(src);
@@ -19,7 +24,7 @@ bool ConvertSymbolFile(TJwsData& jws, TJwkData& jwk, TJwTrans& trans, const Text
     bool written = false;
     if (ext == u".jwk") {
         if (jwk.FileCheck(src)) {
-            const bool read = jwk.FileIn(src);
+            const bool read = jwk.FileIn(src, how);
             jwk.GetMinMaxZahyo();
             // A source that could not be read whole is not converted from what was read.
             if (read) {
@@ -34,7 +39,7 @@ bool ConvertSymbolFile(TJwsData& jws, TJwkData& jwk, TJwTrans& trans, const Text
                 trans.JWKtoJWSobjAndFree();
                 SetCurveAttribute(jws);
                 jws.SetFileOutOption(0);
-                written = jws.FileOut(dst, jws.Enthd.jwVer);
+                written = jws.FileOut(dst, jws.Enthd.jwVer, put);
             }
         }
     } else if (ext == u".jws" && jws.FileCheck(src)) {
@@ -46,16 +51,18 @@ bool ConvertSymbolFile(TJwsData& jws, TJwkData& jwk, TJwTrans& trans, const Text
             TRewriteEdit curve;
             curve.definitions = [](std::span<TEntJwwBlockDef> defs) { SetCurveAttribute(defs); };
             curve.figure = [](const TEntityLists& records) { SetCurveAttribute(records); };
-            written = jws.FileRewrite(src, dst, curve);
-        } else if (jws.FileIn(src, {}, TBlockTreeNodes::MarksOnly)) {
+            written = jws.FileRewrite(src, dst, curve, how, put);
+        } else if (jws.FileIn(src, how, TBlockTreeNodes::MarksOnly)) {
             SetCurveAttribute(jws);
             jws.SetFileOutOption(jws.MojiEncode ? FileOutOptUnicode : 0);
-            written = jws.FileOut(dst, jws.Enthd.jwVer);
+            written = jws.FileOut(dst, jws.Enthd.jwVer, put);
         }
     }
     jwk.DataFree();
     jws.DataFree();
-    return written && FileThere(dst);
+    if (!written || !FileThere(placed)) return false;
+    if (placement.placed != nullptr) *placement.placed = placed;
+    return true;
 }
 
 } // namespace tarnuk

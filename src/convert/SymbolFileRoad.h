@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/StreamedFile.h"
+#include "platform/FileSystem.h"
 #include "platform/Text.h"
 
 namespace tarnuk {
@@ -19,8 +21,11 @@ enum class TRoadPath { Streamed, Plain };
 // into a symbol document; the symbol document is given the curve attribute and written as the
 // .jws file dst (a .jws source keeps the extents its header holds). Both documents are emptied
 // afterwards. True when the source was read whole, dst was written and exists now; a source
-// that could not be read whole writes nothing.
+// that could not be read whole writes nothing. dst goes in place as `placement` says (a name
+// taken meanwhile can send it to another, which placement.placed then gets); the source is read
+// as `how` says.
 bool ConvertSymbolFile(TJwsData& jws, TJwkData& jwk, TJwTrans& trans, const Text& src,
-                       const Text& dst, TRoadPath path = TRoadPath::Streamed);
+                       const Text& dst, TRoadPath path = TRoadPath::Streamed,
+                       const TPlacement& placement = {}, const TFileReading& how = {});
 
 } // namespace tarnuk

@@ -3,8 +3,10 @@
 #include "core/NumberText.h"
 #include "core/TextUtil.h"
 #include "platform/FileSystem.h"
+#include "platform/NameBytes.h"
 
 #include <cstddef>
+#include <string>
 
 namespace tarnuk {
 
@@ -35,24 +37,6 @@ size_t ExtStart(const Text& path) {
     return dot;
 }
 
-size_t Utf8Length(const Text& text) {
-    size_t n = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i];
-        if (u < 0x80)
-            n += 1;
-        else if (u < 0x800)
-            n += 2;
-        else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                 text[i + 1] <= 0xDFFF) {
-            n += 4;
-            ++i;
-        } else
-            n += 3;
-    }
-    return n;
-}
-
 } // namespace
 
 bool HasInvalidPathChars(const Text& path) {
@@ -71,7 +55,8 @@ bool IsValidPath(const Text& path) {
             blank = false;
             break;
         }
-    return !blank && !HasInvalidPathChars(path) && Utf8Length(path) < kPathLimitBytes;
+    std::string bytes;
+    return !blank && NameToBytes(path, bytes) && bytes.size() < kPathLimitBytes;
 }
 
 char16_t PathDelimChar() {

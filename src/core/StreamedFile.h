@@ -21,11 +21,12 @@ namespace tarnuk {
 
 // Writes the file `name` with fill(w), which gives false when the document cannot be written.
 // The target is replaced only once everything was written; on any failure (also an exception
-// out of fill) no partial file is left and an earlier file of that name is untouched.
+// out of fill) no partial file is left and an earlier file of that name is untouched. The written
+// file goes in place as `placement` says (platform/FileSystem.h).
 template <class F>
-bool WriteFileStreamed(const Text& name, F&& fill) {
+bool WriteFileStreamed(const Text& name, F&& fill, const TPlacement& placement = {}) {
     TReplacingFile out;
-    if (!out.Open(name)) return false;
+    if (!out.Open(name, AtLink::Replace, placement)) return false;
     ByteWriter w;
     w.StreamTo([&](const uint8_t* data, size_t size) { return out.Write(data, size); });
     return fill(w) && w.Finish() && out.Commit();

@@ -177,14 +177,17 @@ void TJwsData::WriteHeader(ByteWriter& w, int32_t ver) const {
         w.Put(v);
 }
 
-bool TJwsData::FileOut(const Text& fileName, int32_t ver) {
+bool TJwsData::FileOut(const Text& fileName, int32_t ver, const TPlacement& placement) {
     ver = OutputVersion(ver);
     if (EntLgrp.size() < 16) return false;
     const bool written = RunFileOperation([&] {
-        return WriteFileStreamed(fileName, [&](ByteWriter& w) {
-            WriteHeader(w, ver);
-            return WriteSections(w, Counts(), ver);
-        });
+        return WriteFileStreamed(
+            fileName,
+            [&](ByteWriter& w) {
+                WriteHeader(w, ver);
+                return WriteSections(w, Counts(), ver);
+            },
+            placement);
     });
     if (!written) return false;
     Enthd.jwID = u"JwsData";
@@ -192,7 +195,7 @@ bool TJwsData::FileOut(const Text& fileName, int32_t ver) {
 }
 
 bool TJwsData::FileRewrite(const Text& src, const Text& dst, const TRewriteEdit& edit,
-                           const TFileReading& how) {
+                           const TFileReading& how, const TPlacement& placement) {
     DataInit();
     TFileBytes file;
     if (!file.Open(src, how)) return false;
@@ -238,19 +241,22 @@ bool TJwsData::FileRewrite(const Text& src, const Text& dst, const TRewriteEdit&
     again.Skip(kHeaderSize);
     file.StartDigest(kHeaderSize);
     const bool written = RunFileOperation([&] {
-        return WriteFileStreamed(dst, [&](ByteWriter& w) {
-            WriteHeader(w, ver);
-            return WriteSectionsInPieces(w, Counts(), ver, objects, [&](const auto& write) {
-                TFigurePieces second;
-                second.take = [&](const TEntityLists& piece) {
-                    if (edit.figure) edit.figure(piece);
-                    write(piece.ReadOnly());
-                };
-                ReadFigureAgain(again, Enthd.jwVer, second);
-                return second.listEnd == first.listEnd &&
-                       file.EndDigest(second.listEnd) == firstDigest && file.Intact();
-            });
-        });
+        return WriteFileStreamed(
+            dst,
+            [&](ByteWriter& w) {
+                WriteHeader(w, ver);
+                return WriteSectionsInPieces(w, Counts(), ver, objects, [&](const auto& write) {
+                    TFigurePieces second;
+                    second.take = [&](const TEntityLists& piece) {
+                        if (edit.figure) edit.figure(piece);
+                        write(piece.ReadOnly());
+                    };
+                    ReadFigureAgain(again, Enthd.jwVer, second);
+                    return second.listEnd == first.listEnd &&
+                           file.EndDigest(second.listEnd) == firstDigest && file.Intact();
+                });
+            },
+            placement);
     });
     if (!written) return false;
     Enthd.jwID = u"JwsData";

@@ -48,8 +48,9 @@ public:
     // As FileIn, but reads at most zMaxN object tags and leaves the library-wide state alone.
     bool FilePrevIn(const Text& fileName, int32_t zMaxN, const TFileReading& how = {});
     // Writes the document as version ver (230 at least; 300 goes out as 351). True when the whole
-    // file was written; a failure leaves no file and keeps an earlier file of that name.
-    bool FileOut(const Text& fileName, int32_t ver);
+    // file was written; a failure leaves no file and keeps an earlier file of that name. The file
+    // goes in place as `placement` says.
+    bool FileOut(const Text& fileName, int32_t ver, const TPlacement& placement = {});
 
     // Reads the file src and writes it as dst, in the version it has, with its strings in UTF-16
     // when src held any and in the code page otherwise, passing its records through `edit` on the
@@ -64,9 +65,10 @@ public:
     // identity at the end of the second reading than at the open, a second reading that ends
     // elsewhere, or one whose digest of the entity list's bytes is not the first's); a failure
     // leaves no file. Afterwards the document holds the header and the block definitions
-    // (edited), no figure and no tree (BlockTreeState MarksOnly when there are insertions).
+    // (edited), no figure and no tree (BlockTreeState MarksOnly when there are insertions). dst
+    // goes in place as `placement` says.
     bool FileRewrite(const Text& src, const Text& dst, const TRewriteEdit& edit,
-                     const TFileReading& how = {});
+                     const TFileReading& how = {}, const TPlacement& placement = {});
 
     // The extents of the figure from its base point, into the library-wide ExtMinX .. ExtMaxY and
     // myMinWx .. myMaxWy.

@@ -145,6 +145,30 @@ void Cp932ToText(std::span<const uint8_t> bytes, Text& text) {
     text.resize(n);
 }
 
+bool Cp932ToTextExactly(std::span<const uint8_t> bytes, Text& text) {
+    const Tables& t = GetTables();
+    text.clear();
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const uint8_t b = bytes[i];
+        char16_t u = 0;
+        if (IsLeadByte(b) && i + 1 < bytes.size() && IsTrailByte(bytes[i + 1])) {
+            u = t.pair[b * 256 + bytes[i + 1]];
+            i += 2;
+        } else if (t.singleHeld[b]) {
+            u = t.single[b];
+            i += 1;
+        }
+        // No held sequence decodes to U+0000 but the byte 0x00 itself.
+        if (u == 0 && b != 0) {
+            text.clear();
+            return false;
+        }
+        text.push_back(u);
+    }
+    return true;
+}
+
 Bytes TextToCp932(const Text& text) {
     Bytes bytes;
     TextToCp932(text, bytes);

@@ -23,6 +23,9 @@ inline constexpr char16_t Cp932Replacement = u'\u30FB';
 Text Cp932ToText(std::span<const uint8_t> bytes);
 // Cp932ToText into out, which is emptied first (its capacity is kept).
 void Cp932ToText(std::span<const uint8_t> bytes, Text& out);
+// Decodes bytes that are code page 932 as a whole: false (out emptied) when any sequence is one the
+// code page does not hold (a lead byte without its trail byte included).
+bool Cp932ToTextExactly(std::span<const uint8_t> bytes, Text& out);
 Bytes TextToCp932(const Text& text);
 // TextToCp932 into out, which is emptied first (its capacity is kept).
 void TextToCp932(const Text& text, Bytes& out);

@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -14,40 +15,18 @@
 #include <string>
 #include <utility>
 
-#include <unicode/ustring.h>
+#include "platform/NameBytes.h"
 
 namespace tarnuk {
 
 std::filesystem::path ToPath(const Text& name) {
-    std::string utf8;
-    if (!name.empty()) {
-        int32_t needed = 0;
-        UErrorCode status = U_ZERO_ERROR;
-        // Lone surrogates become U+FFFD.
-        u_strToUTF8WithSub(nullptr, 0, &needed, name.data(), static_cast<int32_t>(name.size()),
-                           0xFFFD, nullptr, &status);
-        utf8.resize(static_cast<size_t>(needed));
-        status = U_ZERO_ERROR;
-        u_strToUTF8WithSub(utf8.data(), needed, &needed, name.data(),
-                           static_cast<int32_t>(name.size()), 0xFFFD, nullptr, &status);
-        if (U_FAILURE(status)) utf8.clear();
-    }
-    return std::filesystem::path(utf8);
+    std::string bytes;
+    NameToBytes(name, bytes);
+    return std::filesystem::path(std::move(bytes));
 }
 
 Text FromPath(const std::filesystem::path& path) {
-    const std::string utf8 = path.string();
-    if (utf8.empty()) return Text();
-    int32_t needed = 0;
-    UErrorCode status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(nullptr, 0, &needed, utf8.data(), static_cast<int32_t>(utf8.size()),
-                         0xFFFD, nullptr, &status);
-    Text text(static_cast<size_t>(needed), u'\0');
-    status = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(text.data(), needed, &needed, utf8.data(),
-                         static_cast<int32_t>(utf8.size()), 0xFFFD, nullptr, &status);
-    if (U_FAILURE(status)) return Text();
-    return text;
+    return NameFromBytes(path.native());
 }
 
 namespace {
@@ -304,25 +283,38 @@ bool TReplacingFile::Fail(int error) {
     return false;
 }
 
-bool TReplacingFile::Open(const Text& name, AtLink atLink) {
+namespace {
+
+// The absolute path of a name to write, so that the temporary file a stop removes and the rename
+// are where the write began, whatever folder is current by then. 0 or the error number.
+int TargetPath(const Text& name, std::filesystem::path& target) {
+    target = ToPath(name);
+    if (target.empty() || !target.has_filename()) return ENOENT;
+    std::error_code ec;
+    target = std::filesystem::absolute(target, ec);
+    return ec ? ec.value() : 0;
+}
+
+} // namespace
+
+bool TReplacingFile::Open(const Text& name, AtLink atLink, TPlacement placement) {
     Abandon();
     failed_ = false;
     error_ = 0;
-    std::filesystem::path target = ToPath(name);
-    if (target.empty() || !target.has_filename()) return Fail(ENOENT);
-    // Absolute, so that the temporary file a stop removes and the rename are where the write
-    // began, whatever folder is current by then.
-    std::error_code ec;
-    target = std::filesystem::absolute(target, ec);
-    if (ec) return Fail(ec.value());
+    placement_ = std::move(placement);
+    name_ = name;
+    std::filesystem::path target;
+    if (const int error = TargetPath(name, target); error != 0) return Fail(error);
     if (atLink == AtLink::Follow && !FollowLinks(target)) return false;
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) return Fail(EISDIR);
-    if (exists && !S_ISREG(st.st_mode)) return Fail(EPERM);
-    if (exists && IsReadOnlyFile(st, target.c_str())) return Fail(EACCES);
+    const bool replace = placement_.atTaken == AtTaken::Replace;
+    // What a write that keeps it finds at the name stays, and the write goes to the next name.
+    if (replace && exists && !S_ISREG(st.st_mode)) return Fail(EPERM);
+    if (replace && exists && IsReadOnlyFile(st, target.c_str())) return Fail(EACCES);
     // A file that is replaced keeps its permissions.
-    keepMode_ = exists;
+    keepMode_ = replace && exists;
     mode_ = st.st_mode & 0777;
     const std::filesystem::path folder = target.parent_path();
     // A stop that has begun removing makes this process end: nothing more is made.
@@ -369,11 +361,67 @@ bool TReplacingFile::Commit() {
         temp_.clear();
         return Fail(EINTR);
     }
-    if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = Fail(errno);
+    if (placement_.atTaken == AtTaken::Replace) {
+        if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = Fail(errno);
+        if (!ok) ::unlink(temp_.c_str());
+        listing_.End(nullptr);
+        temp_.clear();
+        if (ok && placement_.placed != nullptr) *placement_.placed = name_;
+        return ok;
+    }
+    // Keep: each name in turn, the temporary file listed between the attempts, and the next
+    // name asked for outside the change.
+    Text name = name_;
+    int error = ok ? PlaceNew(target_) : error_;
+    for (int attempt = 1; ok && error == EEXIST && attempt < kPlacementAttempts; ++attempt) {
+        listing_.End(temp_.c_str());
+        Text next;
+        try {
+            if (placement_.next) next = placement_.next(name);
+        } catch (...) {
+            // No name to go on with: the write fails as when none is free.
+            next.clear();
+        }
+        std::filesystem::path target;
+        if (!listing_.Begin()) {
+            if (!listing_.Listed()) ::unlink(temp_.c_str());
+            temp_.clear();
+            return Fail(EINTR);
+        }
+        if (next.empty() || next == name) break;
+        name = std::move(next);
+        error = TargetPath(name, target);
+        if (error == 0) error = PlaceNew(target.string());
+    }
+    if (ok && error != 0) ok = Fail(error);
     if (!ok) ::unlink(temp_.c_str());
     listing_.End(nullptr);
     temp_.clear();
+    if (ok && placement_.placed != nullptr) *placement_.placed = name;
     return ok;
+}
+
+int TReplacingFile::PlaceNew(const std::string& target) const {
+    const char* from = temp_.c_str();
+    const char* to = target.c_str();
+    if (!placement_.byLink) {
+        if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+        // EINVAL: the file system takes no such flag; ENOSYS: the system has no such call.
+        if (errno != EINVAL && errno != ENOSYS) return errno;
+    }
+    if (::link(from, to) == 0) {
+        // The file is at both names now; the temporary one goes.
+        ::unlink(from);
+        return 0;
+    }
+    // EPERM, EOPNOTSUPP: a file system without hard links (FAT, some network and FUSE file
+    // systems). There nothing better is left than a rename after a look at the name, which
+    // another program can still beat between the two.
+    if (errno != EPERM && errno != EOPNOTSUPP) return errno;
+    struct stat st {};
+    if (::lstat(to, &st) == 0) return EEXIST;
+    if (errno != ENOENT) return errno;
+    return std::rename(from, to) == 0 ? 0 : errno;
 }
 
 bool TReplacingFile::FollowLinks(std::filesystem::path& target) {
@@ -411,24 +459,15 @@ bool WriteFileReplacing(const Text& name, const Bytes& data, AtLink atLink) {
 }
 
 bool HasUnnameableUnits(const Text& name) {
-    for (size_t i = 0; i < name.size(); ++i) {
-        const char16_t u = name[i];
-        if (u == 0) return true;
-        if (u >= 0xD800 && u <= 0xDBFF) {
-            if (i + 1 >= name.size() || name[i + 1] < 0xDC00 || name[i + 1] > 0xDFFF) return true;
-            ++i;
-        } else if (u >= 0xDC00 && u <= 0xDFFF) {
-            return true;
-        }
-    }
-    return false;
+    return !IsNameable(name);
 }
 
 bool ToExactPath(const Text& name, std::filesystem::path& path) {
     path.clear();
-    if (name.empty() || HasUnnameableUnits(name)) return false;
-    path = ToPath(name);
-    return !path.empty();
+    std::string bytes;
+    if (!NameToBytes(name, bytes) || bytes.empty()) return false;
+    path = std::move(bytes);
+    return true;
 }
 
 namespace {
@@ -458,6 +497,38 @@ void ClearNonBlocking(int fd) {
 }
 
 } // namespace
+
+Text ProgramFile() {
+    std::string bytes(4096, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink("/proc/self/exe", bytes.data(), bytes.size());
+        if (n < 0) return Text();
+        if (static_cast<size_t>(n) < bytes.size()) {
+            bytes.resize(static_cast<size_t>(n));
+            return NameFromBytes(bytes);
+        }
+        bytes.resize(2 * bytes.size());
+    }
+}
+
+bool FolderEntries(const Text& folder, std::vector<Text>& names) {
+    names.clear();
+    std::filesystem::path path;
+    if (!ToExactPath(folder, path)) return false;
+    DIR* dir = ::opendir(path.c_str());
+    if (dir == nullptr) return false;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (entry == nullptr) break;
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(NameFromBytes(name));
+    }
+    const bool ok = errno == 0;
+    ::closedir(dir);
+    if (!ok) names.clear();
+    return ok;
+}
 
 bool IsRegularFile(const Text& name) {
     struct stat st {};

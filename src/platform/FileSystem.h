@@ -23,12 +23,15 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/StopRemoval.h"
 #include "platform/Text.h"
 
 namespace tarnuk {
 
+// A name and its path, through the one mapping between names and bytes (platform/NameBytes.h):
+// the path holds the name's exact bytes; a name that names no bytes exactly gives the empty path.
 std::filesystem::path ToPath(const Text& name);
 Text FromPath(const std::filesystem::path& path);
 
@@ -122,6 +125,29 @@ enum class AtLink { Replace, Follow };
 // The links a write that follows them follows at most, as the system does when it opens a name.
 constexpr int kLinkLimit = 40;
 
+// Where a write puts its file once it is written whole. Replace: at its name, over whatever is
+// there by then (a file there is replaced and its permissions taken over). Keep: over nothing, a
+// file of the name's own with a new file's permissions. The name is tried first; when something
+// is at it by then (a file, a link, a folder that came there meanwhile), `next`, given the name
+// found taken, gives the name to try instead, until it gives none (an empty name, or the name
+// just tried): then the write fails and leaves nothing. A name that is taken at the open is no
+// failure yet, but for a folder, which fails the open as for Replace.
+enum class AtTaken { Replace, Keep };
+
+struct TPlacement {
+    AtTaken atTaken = AtTaken::Replace;
+    std::function<Text(const Text& taken)> next;
+    // Gets the name the file went to, when the write succeeds.
+    Text* placed = nullptr;
+    // Keep: put in place with link and unlink, as where the file system refuses renameat2's
+    // RENAME_NOREPLACE, rather than with that rename; tests compare the two ways.
+    bool byLink = false;
+};
+
+// Names a Keep write tries at most, the first included: each one after the first means another
+// program took a name while it was put in place.
+constexpr int kPlacementAttempts = 100;
+
 // Writes data as the file `name`: first to a new temporary file with a short name of its own in
 // the same folder, which then replaces the target and takes over its permissions. A target that is
 // read-only (no write permission bit, or not writable by this process) or not a regular file is
@@ -144,12 +170,14 @@ public:
     TReplacingFile& operator=(const TReplacingFile&) = delete;
     ~TReplacingFile();
 
-    bool Open(const Text& name, AtLink atLink = AtLink::Replace);
+    bool Open(const Text& name, AtLink atLink = AtLink::Replace, TPlacement placement = {});
     bool Write(const uint8_t* data, size_t size);
+    // Puts the written file in place as the open's placement says.
     bool Commit();
     // Why the last Open, Write or Commit failed, as a system error number: the call's own errno,
     // EISDIR for a target that is a folder, EACCES for a read-only one, EPERM for one that is not
-    // a regular file, ELOOP for more links than kLinkLimit to follow, EINTR once a stop is
+    // a regular file, ELOOP for more links than kLinkLimit to follow, EEXIST for a Keep write
+    // that found no free name, EINTR once a stop is
     // removing the listed files (the process is ending; the stop removes the temporary file). 0
     // when nothing failed.
     int Error() const { return error_; }
@@ -161,22 +189,35 @@ private:
     // kLinkLimit links.
     bool FollowLinks(std::filesystem::path& target);
 
+    // Puts the temporary file at `target` without replacing anything; 0 or the error number.
+    int PlaceNew(const std::string& target) const;
+
     int fd_ = -1;
     int error_ = 0;
     bool failed_ = false;
+    TPlacement placement_;
+    Text name_;
     bool keepMode_ = false;
     unsigned mode_ = 0;
     std::string temp_, target_;
     TStopListing listing_;
 };
 
-// True when the name holds U+0000 (which would cut the name short) or a lone surrogate (which
-// would become U+FFFD and so name a different file).
+// True when the name names no bytes exactly (NameToBytes refuses it): it holds U+0000, a lone
+// surrogate that is no escaped byte, or escaped bytes that would read back as another text.
 bool HasUnnameableUnits(const Text& name);
 
 // Like ToPath, but false for a name that cannot name a file exactly: empty, or with
 // HasUnnameableUnits. Every routine below refuses such names.
 bool ToExactPath(const Text& name, std::filesystem::path& path);
+
+// The running program's file, links resolved, by its exact name; empty when the system does not
+// tell.
+Text ProgramFile();
+
+// The names in the folder (neither "." nor ".."), exact, in the order the system gives them;
+// false when the folder cannot be read.
+bool FolderEntries(const Text& folder, std::vector<Text>& names);
 
 // True when a regular file is at the name, links followed (a folder, device or dangling link is
 // not one).

@@ -40,6 +40,7 @@
 #include "docs/JwkData.h"
 #include "docs/JwsData.h"
 #include "platform/FileSystem.h"
+#include "platform/NameBytes.h"
 
 namespace tarnuk {
 namespace {
@@ -317,14 +318,15 @@ TEST_F(Form, BadSettingLinesGiveTheDefaults) {
     EXPECT_EQ(f.StyleName(), u"Windows");
     form.reset();
 
-    // Folder lines that decode to no text (a zero byte, malformed UTF-8) and numbers out of range.
+    // A folder line with a zero byte names nothing; one that is not UTF-8 names a folder by its
+    // bytes. Numbers out of range.
     WriteSettings(
         {"0", "0", "-7", "0", "0", "0", "1", "0", "0", "00", "C328", "2f746d70", "5", ""});
     Open();
     EXPECT_EQ(form->size(), QSize(480 - 16, 480 - 38));
     EXPECT_EQ(Selected(), 2);
     EXPECT_TRUE(form->EditFl1->text().isEmpty());
-    EXPECT_TRUE(form->Label1->text().isEmpty());
+    EXPECT_EQ(FromQString(form->Label1->text()), NameFromBytes("\xC3\x28"));
     EXPECT_EQ(FromQString(form->LabelPreFolder->text()), u"/tmp"); // lower or upper case alike
     EXPECT_EQ(form->FilterIndex(), 1);
 }

@@ -1,0 +1,35 @@
+#pragma once
+
+// File names as the system holds them: bytes, mostly UTF-8 but not always (a zip archive made on
+// Japanese Windows unpacks to Shift JIS names). A name's bytes ride in the library's text
+// losslessly: valid UTF-8 decodes as usual, and every byte that is not part of a valid UTF-8
+// sequence becomes the lone surrogate U+DC80 + byte (U+DC80..U+DCFF, the "surrogateescape"
+// form), which the way back turns into that byte again. This is the one mapping between names
+// and bytes; every conversion of a name goes through it.
+
+#include <string>
+#include <string_view>
+
+#include "platform/Text.h"
+
+namespace tarnuk {
+
+// The name of the bytes `bytes`. Never fails; a zero byte becomes U+0000 (which no name holds).
+Text NameFromBytes(std::string_view bytes);
+
+// The bytes of the name, into `bytes`. False (bytes emptied) for a text that names no bytes
+// exactly: one holding U+0000, a surrogate that is neither half of a pair nor in
+// U+DC80..U+DCFF, or escaped bytes that would read back as another text (U+DCC3 U+DCA9 are the
+// bytes of "é"): the text of a name is the one NameFromBytes gives for its bytes.
+bool NameToBytes(const Text& name, std::string& bytes);
+
+// True when NameToBytes takes the name.
+bool IsNameable(const Text& name);
+
+// The name as a user reads it: each part between delimiters ("/") that is valid UTF-8 as it
+// stands; one that is not, but is valid code page 932 as a whole, as code page 932 (a name from
+// Windows: テスト.jws); else with each byte that is not UTF-8 as U+FFFD. Only for showing: the
+// name that is used stays the bytes.
+Text ShownName(const Text& name);
+
+} // namespace tarnuk
