@@ -7,11 +7,15 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -23,6 +27,7 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -1167,6 +1172,176 @@ TEST_F(Form, OpenFileDialogTakesTheChosenFiles) {
     EXPECT_EQ(f.FilterIndex(), 2);
     EXPECT_EQ(FromQString(f.Label1->text()), T(root / "src") + u"/");
     EXPECT_TRUE(fs::exists(root / "Desktop" / "a.jws"));
+}
+
+// Names as a zip archive from Japanese Windows unpacks them: Shift JIS bytes, and a Latin-1 byte.
+const std::string kSjisName = "\x83\x65\x83\x58\x83\x67"; // テスト
+const std::string kSjisFolder = "\x90\x7D\x8C\x60";       // 図形
+
+// The hexadecimal form of bytes, as a folder line of the settings file holds them.
+std::string Hex(const std::string& bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (const char c : bytes) {
+        hex += kDigits[static_cast<uint8_t>(c) >> 4];
+        hex += kDigits[static_cast<uint8_t>(c) & 0x0F];
+    }
+    return hex;
+}
+
+// A file URI of the path's bytes, every byte outside the unreserved ASCII percent-encoded.
+std::string FileUri(const fs::path& p) {
+    std::string uri = "file://";
+    for (const char c : p.native()) {
+        const auto b = static_cast<uint8_t>(c);
+        if (std::isalnum(b) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += c;
+        } else {
+            static constexpr char kDigits[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kDigits[b >> 4];
+            uri += kDigits[b & 0x0F];
+        }
+    }
+    return uri;
+}
+
+// What Qt's dialogs give for such a name: each byte that is not UTF-8 as U+FFFD.
+Text AsQtShows(const fs::path& p) {
+    return FromQString(QFile::decodeName(QByteArray::fromStdString(p.native())));
+}
+
+// Each intake takes files whose names are not UTF-8 (also in a folder so named), by their bytes;
+// each result is the source's bytes with ".jws", beside its source; the log shows the names as a
+// user reads them.
+TEST_F(Form, NamesThatAreNotUtf8ConvertThroughEveryIntakeAndKeepTheirBytes) {
+    const fs::path src = root / "src";
+    fs::create_directories(root / kSjisFolder);
+    const std::vector<fs::path> files = {src / (kSjisName + ".jws"), src / "caf\xE9.jwk",
+                                         root / kSjisFolder / "a.jws"};
+    const std::vector<fs::path> outputs = {src / (kSjisName + "~1.jws"), src / "caf\xE9.jws",
+                                           root / kSjisFolder / "a~1.jws"};
+    MakeJws(files[0]);
+    MakeJwk(files[1]);
+    MakeJws(files[2]);
+    const Text done = u"\u3000…… 変換完了";
+    const std::vector<Text> log = {
+        T(src) + u"/テスト.jws",      u"→ " + T(src) + u"/テスト~1.jws",   done,
+        T(src) + u"/caf\uFFFD.jwk",   u"→ " + T(src) + u"/caf\uFFFD.jws",  done,
+        T(root) + u"/図形/a.jws",     u"→ " + T(root) + u"/図形/a~1.jws",  done,
+    };
+    std::vector<Text> exact;
+    for (const fs::path& f : files)
+        exact.push_back(NameFromBytes(f.native()));
+
+    const struct {
+        const char* intake;
+        std::function<void()> run;
+    } intakes[] = {
+        {"command line",
+         [&] {
+             Open(exact);
+             QCoreApplication::processEvents();
+         }},
+        {"drop",
+         [&] {
+             TForm1& f = Open();
+             std::string list = "# dropped\r\n";
+             for (const fs::path& p : files)
+                 list += FileUri(p) + "\r\n";
+             QMimeData mime;
+             mime.setData(QStringLiteral("text/uri-list"), QByteArray::fromStdString(list));
+             // As a drag does: the window takes the drop once it has accepted the drag's entry.
+             QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                                   Qt::NoModifier);
+             QCoreApplication::sendEvent(&f, &enter);
+             QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                             Qt::NoModifier);
+             QCoreApplication::sendEvent(&f, &drop);
+         }},
+        {"dialog",
+         [&] {
+             TForm1& f = Open();
+             shell.openAccepts = true;
+             shell.openFiles.clear();
+             for (const fs::path& p : files)
+                 shell.openFiles.push_back(AsQtShows(p));
+             f.Label3Click();
+             EXPECT_EQ(FromQString(f.Label1->text()), NameFromBytes(src.native()) + u"/");
+         }},
+    };
+    for (const auto& intake : intakes) {
+        SCOPED_TRACE(intake.intake);
+        WriteSettings({"50", "50", "480", "480", "0", "0", "1", "0", "0", "", "", "", "1", ""});
+        intake.run();
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->Files(), exact);
+        EXPECT_EQ(form->LogLines(), log);
+        for (const fs::path& out : outputs) {
+            EXPECT_TRUE(fs::is_regular_file(out)) << out;
+            TJwsData read;
+            EXPECT_TRUE(read.FileIn(NameFromBytes(out.native()))) << out;
+            fs::remove(out);
+        }
+        form.reset();
+    }
+}
+
+// A folder whose name is not UTF-8, chosen in the folder dialog (which gives it decoded), is the
+// fixed folder and the one last chosen for 毎回指定 by its bytes: results go into it, the window
+// shows it as a user reads it, and the settings file keeps its bytes through the close.
+TEST_F(Form, AFolderWhoseNameIsNotUtf8IsKeptByItsBytes) {
+    const fs::path folder = root / kSjisFolder;
+    fs::create_directories(folder);
+    const Text exact = NameFromBytes(folder.native()) + u"/";
+    const Text shown = T(root) + u"/図形/";
+    const fs::path source = root / "src" / (kSjisName + ".jws");
+    MakeJws(source);
+    shell.browseAccepts = true;
+    shell.browseFolder = AsQtShows(folder);
+
+    TForm1& f = Open();
+    f.RadioButtonFl[3]->setChecked(true);
+    f.RadioButtonFl1Click();
+    f.ButtonFl1Click();
+    EXPECT_EQ(FromQString(f.EditFl1->text()), shown);
+    EXPECT_EQ(f.FixedFolder(), exact);
+    f.DropFiles({NameFromBytes(source.native())});
+    EXPECT_TRUE(fs::is_regular_file(folder / (kSjisName + ".jws")));
+    EXPECT_EQ(f.LogLines()[1], u"→ " + shown + u"テスト.jws");
+    form->close();
+    EXPECT_EQ(SettingsLines()[9], Hex(folder.native() + "/"));
+    form.reset();
+
+    // Read back: the same folder, and the next result beside the first.
+    TForm1& again = Open();
+    EXPECT_EQ(again.FixedFolder(), exact);
+    EXPECT_EQ(FromQString(again.EditFl1->text()), shown);
+    again.DropFiles({NameFromBytes(source.native())});
+    EXPECT_TRUE(fs::is_regular_file(folder / (kSjisName + "~1.jws")));
+    // A text typed in its place is taken as it stands.
+    again.EditFl1->setText(ToQString(T(root / "docs") + u"/"));
+    EXPECT_EQ(again.FixedFolder(), T(root / "docs") + u"/");
+    again.EditFl1->setText(ToQString(shown));
+    EXPECT_EQ(again.FixedFolder(), exact);
+    // A fixed folder that is gone is named in the message as a user reads it.
+    fs::rename(folder, root / "gone");
+    again.DropFiles({NameFromBytes(source.native())});
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_EQ(shell.messages[0], u"指定したフォルダが見つかりません。\r\n" + shown);
+    fs::rename(root / "gone", folder);
+
+    // 毎回指定: the folder chosen each time.
+    again.RadioButtonFl[4]->setChecked(true);
+    again.RadioButtonFl1Click();
+    again.DropFiles({NameFromBytes(source.native())});
+    EXPECT_TRUE(fs::is_regular_file(folder / (kSjisName + "~2.jws")));
+    EXPECT_EQ(again.PreFolder(), exact);
+    EXPECT_EQ(FromQString(again.LabelPreFolder->text()), shown);
+    form->close();
+    EXPECT_EQ(SettingsLines()[11], Hex(folder.native() + "/"));
+    form.reset();
+    EXPECT_EQ(Open().PreFolder(), exact);
 }
 
 TEST(QtTranslations, TheStandardDialogsSpeakJapanese) {

@@ -37,11 +37,12 @@ namespace fs = std::filesystem;
 // itself), with a home folder of ours, on the offscreen platform.
 class ProgramRun {
 public:
-    ProgramRun() {
+    // `folder`: the name of the program's folder, as bytes.
+    explicit ProgramRun(const std::string& folder = "prog") : folder_(folder) {
         fs::create_directories(Root() / "home");
-        fs::create_directories(Root() / "prog");
-        fs::copy_file(TARNUK_PROGRAM, Root() / "prog" / "tarnuk");
-        fs::permissions(Root() / "prog" / "tarnuk", fs::perms::owner_all);
+        fs::create_directories(Prog());
+        fs::copy_file(TARNUK_PROGRAM, Prog() / "tarnuk");
+        fs::permissions(Prog() / "tarnuk", fs::perms::owner_all);
     }
     ~ProgramRun() {
         if (program.state() != QProcess::NotRunning) {
@@ -52,7 +53,7 @@ public:
 
     const fs::path& Root() const { return dir_.Path(); }
     fs::path Desktop() const { return Root() / "home" / "Desktop"; }
-    fs::path Prog() const { return Root() / "prog"; }
+    fs::path Prog() const { return Root() / folder_; }
 
     // `hangUpIgnored`: started as under nohup, with SIGHUP ignored. `display`: an X11 display to
     // open the window on, in place of the offscreen platform.
@@ -77,10 +78,13 @@ public:
                 ::signal(s, SIG_DFL);
             if (hangUpIgnored) ::signal(SIGHUP, SIG_IGN);
         });
-        QStringList args;
+        // Through a shell that gives the program its name and the files' names byte for byte:
+        // QProcess would pass a name that is not UTF-8 decoded. The shell's process becomes the
+        // program (exec), with the same process id.
+        std::string script = "exec " + ShellBytes((Prog() / "tarnuk").native());
         for (const fs::path& f : files)
-            args << QString::fromStdString(f.string());
-        program.start(QString::fromStdString((Prog() / "tarnuk").string()), args);
+            script += " " + ShellBytes(f.native());
+        program.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromStdString(script)});
         return program.waitForStarted(20000);
     }
 
@@ -96,7 +100,22 @@ public:
     QProcess program;
 
 private:
+    // A word of the shell script that gives exactly these bytes: each in octal through printf
+    // (a name ends in no newline, which the command substitution would drop).
+    static std::string ShellBytes(const std::string& bytes) {
+        std::string word = "\"$(printf '";
+        for (const char c : bytes) {
+            const auto b = static_cast<uint8_t>(c);
+            word += '\\';
+            word += static_cast<char>('0' + (b >> 6));
+            word += static_cast<char>('0' + ((b >> 3) & 7));
+            word += static_cast<char>('0' + (b & 7));
+        }
+        return word + "')\"";
+    }
+
     testing::TTestFolder dir_;
+    std::string folder_;
 };
 
 fs::path Example(const char* name) {
@@ -224,6 +243,57 @@ TEST(Program, ConvertsTheFilesNamedOnTheCommandLine) {
             EXPECT_EQ(d->EntLine[static_cast<size_t>(i)].att.lGroup, 1u);
     EXPECT_GT(fromJws.EntBlockDefN, 0);
     EXPECT_EQ(fromJws.EntBlockDef[0].mLine[0].att.lGroup, 1u);
+}
+
+// A name from a Windows archive (Shift JIS), given on the command line, names its file byte for
+// byte, in a program folder so named too: the result keeps the source's bytes, and the settings
+// file and the work folder are where the program is.
+TEST(Program, ConvertsAFileWhoseNameIsNotUtf8NamedOnTheCommandLine) {
+    const std::string sjis = "\x83\x65\x83\x58\x83\x67"; // テスト
+    ProgramRun run("\x83\x76\x83\x8D\x83\x4F");         // プログ
+    testing::TTestFolder sources;
+    fs::create_directories(sources.Path() / "\x90\x7D\x8C\x60");
+    const fs::path source = sources.Path() / "\x90\x7D\x8C\x60" / (sjis + ".jws");
+    fs::copy_file(Example("sample.jws"), source);
+    ASSERT_TRUE(run.Start({source}));
+    const fs::path result = run.Desktop() / (sjis + ".jws");
+    const bool done = ProgramRun::WaitFor([&] { return fs::exists(result); });
+    EXPECT_TRUE(fs::is_directory(run.Prog() / "TEMP"));
+    run.program.terminate();
+    run.program.waitForFinished(10000);
+    ASSERT_TRUE(done);
+    TJwsData read;
+    EXPECT_TRUE(read.FileIn(FromPath(result)));
+    EXPECT_TRUE(fs::is_regular_file(run.Prog() / "tarnuk.dat"));
+    EXPECT_FALSE(fs::exists(run.Prog() / "TEMP"));
+}
+
+// A file that another program puts at the result's name while the result is written stays: the
+// result goes to the next free name.
+TEST(Program, AResultNeverReplacesAFileThatTookItsNameWhileItWasWritten) {
+    testing::TTestFolder sources;
+    const fs::path big = sources.Path() / "big.jws";
+    WriteLargeJws(big, 1'500'000);
+    ProgramRun run;
+    fs::create_directories(run.Desktop());
+    THiddenFileWatch watch(run.Desktop());
+    ASSERT_TRUE(run.Start({big}));
+    const auto pid = static_cast<pid_t>(run.program.processId());
+    ASSERT_TRUE(watch.HoldWhenMade(pid));
+    ASSERT_TRUE(HasHiddenFile(run.Desktop())) << "the write ended before it could be held";
+    std::ofstream(run.Desktop() / "big.jws", std::ios::binary) << "theirs";
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    const fs::path result = run.Desktop() / "big~1.jws";
+    const bool done = ProgramRun::WaitFor(
+        [&] { return fs::exists(result) && !HasHiddenFile(run.Desktop()); });
+    run.program.terminate();
+    run.program.waitForFinished(10000);
+    ASSERT_TRUE(done);
+    std::ifstream theirs(run.Desktop() / "big.jws", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(theirs), {}), "theirs");
+    TJwsData read;
+    ASSERT_TRUE(read.FileIn(FromPath(result)));
+    EXPECT_EQ(read.EntLineN, 1'500'000);
 }
 
 TEST(Program, AStopSignalClosesTheWindowAsTheCloseButtonDoes) {

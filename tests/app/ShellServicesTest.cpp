@@ -5,11 +5,17 @@
 #include <gtest/gtest.h>
 
 #include "TestEnvironment.h"
+#include "TestFolder.h"
 
 #include <QStandardPaths>
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "platform/NameBytes.h"
 
 namespace tarnuk {
 namespace {
@@ -51,6 +57,83 @@ TEST(ShellServices, UserFoldersTakeTheEnvironmentsAbsolutePathsFirst) {
             const TEnvironment given(f.variable, c.value);
             EXPECT_EQ((shell.*f.folder)(), c.folder.empty() ? qtOwn : c.folder);
         }
+    }
+}
+
+TEST(ShellServices, AUserFolderFromTheEnvironmentKeepsItsBytes) {
+    const std::string folder = "/srv/\x90\x7D\x8C\x60/out";
+    const TEnvironment given("XDG_DESKTOP_DIR", folder + "/");
+    TQtShell shell;
+    EXPECT_EQ(shell.DesktopFolder(), NameFromBytes(folder));
+}
+
+TEST(ShellServices, AUriListGivesItsLocalFilesByTheirBytes) {
+    struct TCase {
+        const char* what;
+        std::string list;
+        std::vector<std::string> files;
+    };
+    const TCase cases[] = {
+        {"two files, CR LF", "file:///d/a.jws\r\nfile:///d/b.jws\r\n", {"/d/a.jws", "/d/b.jws"}},
+        {"Shift JIS, Latin-1 and a folder so named",
+         "file:///d/%83e%83X%83g.jws\r\nfile:///d/caf%E9.jws\r\nfile:///%90%7d%8C%60/a.jws",
+         {"/d/\x83\x65\x83\x58\x83\x67.jws", "/d/caf\xE9.jws", "/\x90\x7D\x8C\x60/a.jws"}},
+        {"UTF-8, blanks, percent signs", "file:///d/%E5%9B%B3%20x%25.jws", {"/d/図 x%.jws"}},
+        {"this host by name, scheme in capitals, LF only",
+         "FILE://localhost/d/a.jws\nfile:///d/b.jws", {"/d/a.jws", "/d/b.jws"}},
+        {"comments, empty lines, a query and a fragment",
+         "# a comment\r\n\r\nfile:///d/a.jws?x=1\r\nfile:///d/b.jws#top", {"/d/a.jws", "/d/b.jws"}},
+        {"another host, another scheme, no path",
+         "file://elsewhere/d/a.jws\r\nhttp://host/b.jws\r\nfile://\r\nsmb:///c.jws", {}},
+        {"a broken escape, a zero byte", "file:///d/a%4.jws\r\nfile:///d/a%G0\r\nfile:///d/%00a", {}},
+        {"an escape at the very end", "file:///d/a%41", {"/d/aA"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Text> expected;
+        for (const std::string& f : c.files)
+            expected.push_back(NameFromBytes(f));
+        EXPECT_EQ(LocalFilesOfUriList(c.list), expected);
+    }
+}
+
+// A name that a dialog gave back decoded is found again by its parts; what is there, what is not
+// absolute and what two entries show alike come back as they are.
+TEST(ShellServices, ADecodedNameFindsItsFileAgain) {
+    testing::TTestFolder dir;
+    const std::string folder = "\x90\x7D\x8C\x60";      // 図形 in Shift JIS
+    const std::string sjis = "\x83\x65\x83\x58\x83\x67.jws"; // テスト.jws in Shift JIS
+    std::filesystem::create_directories(dir.Path() / folder / "sub");
+    dir.Put(folder + "/" + sjis);
+    dir.Put(folder + "/sub/caf\xE9.jws");
+    dir.Put("twins/a\x81.jws");
+    dir.Put("twins/a\x82.jws");
+    dir.Put("plain.jws");
+    const Text base = FromPath(dir.Path());
+    const Text exactFolder = base + u"/" + NameFromBytes(folder);
+    const Text exactFile = exactFolder + u"/" + NameFromBytes(sjis);
+    // As Qt decodes them: every byte that is not UTF-8 as U+FFFD.
+    const Text qtFolder = base + u"/\uFFFD}\uFFFD`";
+    struct TCase {
+        const char* what;
+        Text shown, exact;
+    };
+    const TCase cases[] = {
+        {"a file as Qt shows it", qtFolder + u"/\uFFFDe\uFFFDX\uFFFDg.jws", exactFile},
+        {"a file as the log shows it", base + u"/図形/テスト.jws", exactFile},
+        {"a folder with a delimiter at its end", qtFolder + u"/sub/", exactFolder + u"/sub/"},
+        {"a deeper file", qtFolder + u"/sub/caf\uFFFD.jws",
+         exactFolder + u"/sub/" + NameFromBytes("caf\xE9.jws")},
+        {"a name that is there", exactFile, exactFile},
+        {"a plain name", base + u"/plain.jws", base + u"/plain.jws"},
+        {"two entries that show alike", base + u"/twins/a\uFFFD.jws", base + u"/twins/a\uFFFD.jws"},
+        {"no entry shows so", qtFolder + u"/\uFFFDmissing.jws", qtFolder + u"/\uFFFDmissing.jws"},
+        {"a relative name", u"\uFFFD}\uFFFD`", u"\uFFFD}\uFFFD`"},
+        {"empty", u"", u""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ExactName(c.shown), c.exact);
     }
 }
 

@@ -542,3 +542,78 @@ TEST(SymbolFileRoad, NeitherRoadWritesACutFile) {
 
 } // namespace
 } // namespace tarnuk
+
+namespace tarnuk {
+namespace {
+
+// A name that another program takes after the batch chose it, while the source is read and the
+// result written, stays as that program left it: the result goes to the next name, on every
+// road; with no next name the conversion fails and leaves nothing.
+TEST(SymbolFileRoad, AResultWhoseNameIsTakenWhileItIsWrittenGoesToTheNextName) {
+    InitJwcDefaults();
+    InitJwwDefaults();
+    testing::TempDir dir;
+    TJwkData old;
+    old.DataDefaultSet();
+    AddSevenKept(old);
+    const Text jwk = dir.Name("source.jwk");
+    ASSERT_TRUE(old.FileOut(jwk));
+    const Text jws = dir.Write("source.jws", SeveralPieces());
+    struct TCase {
+        const char* what;
+        Text src;
+        TRoadPath path;
+    };
+    const TCase cases[] = {
+        {"symbol file, streamed", jws, TRoadPath::Streamed},
+        {"symbol file, plain", jws, TRoadPath::Plain},
+        {"old symbol file", jwk, TRoadPath::Streamed},
+    };
+    for (const TCase& c : cases) {
+        for (const bool nextName : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (nextName ? "" : ", no next name"));
+            TJwsData doc;
+            TJwkData jwkDoc;
+            TJwTrans trans;
+            const Text expected = dir.Name("expected.jws");
+            ASSERT_TRUE(ConvertSymbolFile(doc, jwkDoc, trans, c.src, expected, c.path));
+
+            testing::TempDir out;
+            TFileReading how = TFileReading::Pieces(64);
+            int pieces = 0;
+            // Taken at the last piece of the source the road reads: for the streamed road, while
+            // the result is written.
+            int last = 0;
+            how.beforePiece = [&](uint64_t) { ++last; };
+            ASSERT_TRUE(ConvertSymbolFile(doc, jwkDoc, trans, c.src, out.Name("probe.jws"), c.path,
+                                          {}, how));
+            how.beforePiece = [&](uint64_t) {
+                if (++pieces == last) out.Put("out.jws", "theirs");
+            };
+            Text placed = u"unset";
+            TPlacement placement;
+            placement.atTaken = AtTaken::Keep;
+            placement.placed = &placed;
+            placement.next = [&](const Text&) { return nextName ? out.Name("out~1.jws") : Text(); };
+            EXPECT_EQ(ConvertSymbolFile(doc, jwkDoc, trans, c.src, out.Name("out.jws"), c.path,
+                                        placement, how),
+                      nextName);
+            EXPECT_EQ(pieces, last);
+            EXPECT_EQ(out.Content("out.jws"), "theirs");
+            if (nextName) {
+                EXPECT_EQ(placed, out.Name("out~1.jws"));
+                EXPECT_EQ(testing::FileBytes(out.Name("out~1.jws")), testing::FileBytes(expected));
+            } else {
+                EXPECT_EQ(placed, u"unset");
+            }
+            std::filesystem::remove(ToPath(out.Name("probe.jws")));
+            size_t entries = 0;
+            for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(out.Path()))
+                ++entries;
+            EXPECT_EQ(entries, nextName ? 2u : 1u);
+        }
+    }
+}
+
+} // namespace
+} // namespace tarnuk

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -403,6 +404,130 @@ TEST(WriteReplacing, AShortWriteFailsWithTheSystemsReasonAndLeavesTheTarget) {
     EXPECT_EQ(out.Error(), EFBIG);
     EXPECT_EQ(dir.Content("picture"), "old");
     EXPECT_EQ(OtherEntries(dir.Path(""), {"picture"}), std::vector<std::string>{});
+}
+
+// A write that keeps what is at its name puts its file at the first name found free when it is
+// put in place, whatever came to the names meanwhile, by either way of putting it there; the
+// entries that held the names stay as they were, and a write that finds no free name leaves
+// nothing.
+TEST(WriteReplacing, AKeepingWriteNeverReplacesWhatTookItsNameMeanwhile) {
+    struct TCase {
+        const char* what;
+        std::function<void(const TempFolder&)> meanwhile;
+        bool numbered; // the next name after "a~n.jws" is "a~n+1.jws"; else none
+        const char* placed; // nullptr: the write fails
+    };
+    const TCase cases[] = {
+        {"nothing", [](const TempFolder&) {}, true, "a.jws"},
+        {"a file", [](const TempFolder& d) { d.Put("a.jws", "theirs"); }, true, "a~1.jws"},
+        {"two files",
+         [](const TempFolder& d) {
+             d.Put("a.jws", "theirs");
+             d.Put("a~1.jws", "theirs too");
+         },
+         true, "a~2.jws"},
+        {"a link to nothing", [](const TempFolder& d) { d.Link("a.jws", "nothing"); }, true,
+         "a~1.jws"},
+        {"a link to a file",
+         [](const TempFolder& d) {
+             d.Put("other", "theirs");
+             d.Link("a.jws", "other");
+         },
+         true, "a~1.jws"},
+        {"a folder", [](const TempFolder& d) { d.Folder("a.jws"); }, true, "a~1.jws"},
+        {"a file, no next name", [](const TempFolder& d) { d.Put("a.jws", "theirs"); }, false,
+         nullptr},
+    };
+    for (const bool byLink : {false, true}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (byLink ? ", by link" : ", by rename"));
+            TempFolder dir;
+            Text placed = u"unset";
+            std::vector<Text> asked;
+            TPlacement placement;
+            placement.atTaken = AtTaken::Keep;
+            placement.byLink = byLink;
+            placement.placed = &placed;
+            placement.next = [&](const Text& taken) {
+                asked.push_back(taken);
+                if (!c.numbered) return Text();
+                return dir.Name("a~" + std::to_string(asked.size()) + ".jws");
+            };
+            TReplacingFile out;
+            ASSERT_TRUE(out.Open(dir.Name("a.jws"), AtLink::Replace, placement));
+            ASSERT_TRUE(out.Write(reinterpret_cast<const uint8_t*>("mine"), 4));
+            std::vector<std::string> before;
+            c.meanwhile(dir);
+            for (const auto& e : fs::directory_iterator(dir.Path()))
+                if (e.path().filename().string().rfind(".tarnuk-", 0) != 0)
+                    before.push_back(e.path().filename().string());
+            const auto status = [&](const std::string& name) {
+                const fs::path p = dir.Path(name);
+                return fs::is_symlink(fs::symlink_status(p)) ? "link " + fs::read_symlink(p).string()
+                       : fs::is_directory(p)                 ? std::string("folder")
+                                                             : dir.Content(name);
+            };
+            std::vector<std::string> states;
+            for (const std::string& name : before)
+                states.push_back(status(name));
+
+            EXPECT_EQ(out.Commit(), c.placed != nullptr);
+            for (size_t i = 0; i < before.size(); ++i)
+                EXPECT_EQ(status(before[i]), states[i]) << before[i];
+            std::vector<std::string> expected = before;
+            if (c.placed != nullptr) {
+                EXPECT_EQ(placed, dir.Name(c.placed));
+                EXPECT_EQ(dir.Content(c.placed), "mine");
+                // A new file's permissions, not those of what held the name.
+                const mode_t mask = ::umask(0);
+                ::umask(mask);
+                EXPECT_EQ(static_cast<mode_t>(fs::status(dir.Path(c.placed)).permissions()),
+                          0666 & ~mask);
+                expected.push_back(c.placed);
+            } else {
+                EXPECT_EQ(out.Error(), EEXIST);
+                EXPECT_EQ(placed, u"unset");
+            }
+            EXPECT_EQ(OtherEntries(dir.Path(), expected), std::vector<std::string>{});
+        }
+    }
+
+    // What holds the name at the open is no refusal: a read-only file, a device. Names that are
+    // all taken, each just before it is tried, end the write after kPlacementAttempts names.
+    TempFolder dir;
+    dir.Put("ro.jws", "theirs");
+    fs::permissions(dir.Path("ro.jws"), fs::perms::owner_read);
+    dir.Fifo("fifo.jws");
+    for (const char* name : {"ro.jws", "fifo.jws"}) {
+        SCOPED_TRACE(name);
+        TPlacement placement;
+        placement.atTaken = AtTaken::Keep;
+        Text placed;
+        placement.placed = &placed;
+        placement.next = [&](const Text&) { return dir.Name(std::string("new-") + name); };
+        TReplacingFile out;
+        ASSERT_TRUE(out.Open(dir.Name(name), AtLink::Replace, placement));
+        ASSERT_TRUE(out.Write(reinterpret_cast<const uint8_t*>("mine"), 4));
+        EXPECT_TRUE(out.Commit());
+        EXPECT_EQ(placed, dir.Name(std::string("new-") + name));
+    }
+    EXPECT_EQ(dir.Content("ro.jws"), "theirs");
+    int tried = 0;
+    TPlacement placement;
+    placement.atTaken = AtTaken::Keep;
+    placement.next = [&](const Text&) {
+        const std::string name = "taken" + std::to_string(++tried);
+        dir.Put(name, "theirs");
+        return dir.Name(name);
+    };
+    TReplacingFile out;
+    dir.Put("taken0", "theirs");
+    ASSERT_TRUE(out.Open(dir.Name("taken0"), AtLink::Replace, placement));
+    EXPECT_FALSE(out.Commit());
+    EXPECT_EQ(out.Error(), EEXIST);
+    EXPECT_EQ(tried, kPlacementAttempts - 1);
+    for (int i = 0; i < kPlacementAttempts; ++i)
+        EXPECT_EQ(dir.Content("taken" + std::to_string(i)), "theirs");
 }
 
 FileTimes TimesOf(const fs::path& p) {

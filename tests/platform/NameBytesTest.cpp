@@ -1,0 +1,177 @@
+// Names and their bytes: every byte string comes back exactly, a text that names no bytes is
+// refused, and the file routines reach a file whose name is not UTF-8 by that name.
+
+#include "platform/NameBytes.h"
+
+#include <gtest/gtest.h>
+
+#include "TestFolder.h"
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/Cp932.h"
+#include "platform/FileSystem.h"
+
+namespace tarnuk {
+namespace {
+
+Text Esc(std::initializer_list<uint8_t> bytes) {
+    Text t;
+    for (const uint8_t b : bytes)
+        t.push_back(static_cast<char16_t>(0xDC00 + b));
+    return t;
+}
+
+TEST(NameBytes, EveryByteStringComesBackExactly) {
+    struct TCase {
+        const char* what;
+        std::string bytes;
+        Text name;
+    };
+    const TCase cases[] = {
+        {"ASCII", "a.jws", u"a.jws"},
+        {"UTF-8 Japanese", "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88.jws", u"テスト.jws"},
+        {"four bytes", "\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"Shift JIS", "\x83\x65\x83\x58\x83\x67.jws",
+         Esc({0x83}) + u"e" + Esc({0x83}) + u"X" + Esc({0x83}) + u"g.jws"},
+        {"Latin-1", "caf\xE9.jws", u"caf" + Esc({0xE9}) + u".jws"},
+        {"lone continuation byte", "a\x80z", u"a" + Esc({0x80}) + u"z"},
+        {"overlong slash", "\xC0\xAF", Esc({0xC0, 0xAF})},
+        {"overlong three bytes", "\xE0\x80\xAF", Esc({0xE0, 0x80, 0xAF})},
+        {"cut sequence at the end", "a\xE3\x81", u"a" + Esc({0xE3, 0x81})},
+        {"cut sequence before ASCII", "\xE3\x81" "b", Esc({0xE3, 0x81}) + u"b"},
+        {"encoded surrogate", "\xED\xA0\x80", Esc({0xED, 0xA0, 0x80})},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", Esc({0xF4, 0x90, 0x80, 0x80})},
+        {"bytes never in UTF-8", "\xFE\xFF", Esc({0xFE, 0xFF})},
+        {"escaped bytes that look like a sequence's tail", "\x83\xA9", Esc({0x83, 0xA9})},
+        {"empty", "", u""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(NameFromBytes(c.bytes), c.name);
+        std::string back;
+        EXPECT_TRUE(NameToBytes(c.name, back));
+        EXPECT_EQ(back, c.bytes);
+        EXPECT_EQ(ToPath(c.name).native(), c.bytes);
+        EXPECT_EQ(FromPath(std::filesystem::path(c.bytes)), c.name);
+    }
+
+    // Any bytes but the zero byte, which no name holds.
+    std::mt19937 random(38);
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes(static_cast<size_t>(random() % 12), '\0');
+        for (char& b : bytes)
+            b = static_cast<char>(1 + random() % 255);
+        std::string back;
+        ASSERT_TRUE(NameToBytes(NameFromBytes(bytes), back));
+        ASSERT_EQ(back, bytes);
+    }
+}
+
+TEST(NameBytes, ATextThatNamesNoBytesExactlyIsRefusedEverywhere) {
+    struct TCase {
+        const char* what;
+        Text name;
+    };
+    const TCase cases[] = {
+        {"U+0000", Text(u"a") + u'\0' + u"b"},
+        {"lone high surrogate", Text(u"a") + u'\xD800'},
+        {"high surrogate before ASCII", Text(u"\xD800") + u"a"},
+        {"low surrogate below the escapes", Text(u"a") + u'\xDC7F'},
+        {"low surrogate above the escapes", Text(u"a") + u'\xDD00'},
+        {"escaped bytes that are UTF-8 together", Esc({0xC3, 0xA9})},
+        {"escaped ASCII", Esc({0x41})},
+        {"escaped bytes that make a pair's tail UTF-8", Text(u"\xD83D\xDE00") + Esc({0xE3, 0x81, 0x82})},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = "left over";
+        EXPECT_FALSE(NameToBytes(c.name, bytes));
+        EXPECT_TRUE(bytes.empty());
+        EXPECT_FALSE(IsNameable(c.name));
+        EXPECT_TRUE(HasUnnameableUnits(c.name));
+        EXPECT_TRUE(ToPath(c.name).empty());
+        std::filesystem::path path;
+        EXPECT_FALSE(ToExactPath(c.name, path));
+    }
+}
+
+TEST(NameBytes, ANameIsShownAsAUserReadsIt) {
+    struct TCase {
+        const char* what;
+        std::string bytes;
+        Text shown;
+    };
+    const TCase cases[] = {
+        {"UTF-8", "/home/u/テスト.jws", u"/home/u/テスト.jws"},
+        {"Shift JIS", "/home/u/\x83\x65\x83\x58\x83\x67.jws", u"/home/u/テスト.jws"},
+        {"Shift JIS folder and file",
+         "/\x90\x7D\x8C\x60/\x83\x65\x83\x58\x83\x67~1.jws", u"/図形/テスト~1.jws"},
+        {"UTF-8 folder, Shift JIS file", "/図形/\x83\x65\x83\x58\x83\x67.jws",
+         u"/図形/テスト.jws"},
+        {"Latin-1: no code page 932 either", "/d/caf\xE9.jws", u"/d/caf\uFFFD.jws"},
+        {"a lead byte at the end", "/d/a\x83", u"/d/a\uFFFD"},
+        {"a pair the code page does not hold", "/d/\x85\x40x", u"/d/\uFFFD@x"},
+        {"overlong, then a lead byte at the end", "/d/\xC0\xAF\x81", u"/d/\uFFFD\uFFFD\uFFFD"},
+        {"overlong, but code page 932 as a whole", "/d/\xC0\xAF", u"/d/\uFF80\uFF6F"},
+        {"UTF-8 beside bytes that are not", "/d/é\x83", u"/d/é\uFFFD"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ShownName(NameFromBytes(c.bytes)), c.shown);
+    }
+}
+
+TEST(NameBytes, CodePage932AsAWholeOrNot) {
+    struct TCase {
+        std::string bytes;
+        bool whole;
+        Text text;
+    };
+    const TCase cases[] = {
+        {"\x83\x65\x83\x58\x83\x67", true, u"テスト"},
+        {"a\x81\x45", true, u"a・"},
+        {"\xA0\xFD", true, u"\uF8F0\uF8F1"},
+        {std::string("\0", 1), true, Text(1, u'\0')},
+        {"\x83", false, u""},
+        {"\x83 ", false, u""},
+        {"\x85\x40", false, u""},
+    };
+    for (const TCase& c : cases) {
+        Text out = u"left over";
+        const std::span bytes(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size());
+        EXPECT_EQ(Cp932ToTextExactly(bytes, out), c.whole) << c.bytes;
+        EXPECT_EQ(out, c.text) << c.bytes;
+    }
+}
+
+TEST(NameBytes, TheFileRoutinesReachAFileWhoseNameIsNotUtf8) {
+    testing::TTestFolder dir;
+    const std::string folderBytes = "\x90\x7D\x8C\x60";          // 図形 in Shift JIS
+    const std::string fileBytes = "\x83\x65\x83\x58\x83\x67.jws"; // テスト.jws
+    std::filesystem::create_directory(dir.Path() / folderBytes);
+    const Text folder = FromPath(dir.Path() / folderBytes);
+    const Text file = folder + u"/" + NameFromBytes(fileBytes);
+    const Bytes content{1, 2, 3};
+    ASSERT_TRUE(WriteFileReplacing(file, content));
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.Path() / folderBytes / fileBytes));
+    EXPECT_TRUE(IsFolder(folder));
+    EXPECT_TRUE(IsRegularFile(file));
+    Bytes read;
+    ASSERT_TRUE(ReadFileBytes(file, read));
+    EXPECT_EQ(read, content);
+    std::vector<Text> entries;
+    ASSERT_TRUE(FolderEntries(folder, entries));
+    EXPECT_EQ(entries, std::vector<Text>{NameFromBytes(fileBytes)});
+    // A text that reads as the same bytes decoded otherwise names another file.
+    EXPECT_FALSE(IsRegularFile(folder + u"/テスト.jws"));
+    EXPECT_TRUE(RemoveRegularFile(file));
+    EXPECT_TRUE(RemoveEmptyFolder(folder));
+    EXPECT_FALSE(FolderEntries(folder, entries));
+}
+
+} // namespace
+} // namespace tarnuk
