@@ -130,8 +130,8 @@ bool WritePng(const QImage& picture, const std::string& output, std::string& rea
         return false;
     }
     TReplacingFile file;
-    if (file.Open(NameFromBytes(output)) &&
-        file.Write(png.Bytes.data(), png.Bytes.size()) && file.Commit())
+    if (file.Open(NameFromBytes(output)) && file.Write(png.Bytes.data(), png.Bytes.size()) &&
+        file.Commit())
         return true;
     reason = std::string("the picture could not be written: ") + std::strerror(file.Error());
     return false;
@@ -182,8 +182,7 @@ int main(int argc, char** argv) {
 
     QImage image;
     std::string message;
-    if (!examples::DrawDocumentFile(NameFromBytes(input), options, image,
-                                    message)) {
+    if (!examples::DrawDocumentFile(NameFromBytes(input), options, image, message)) {
         std::fprintf(stderr, "%s: %s: %s\n", argv[0], input.c_str(), message.c_str());
         return 1;
     }

@@ -62,8 +62,9 @@ bool PercentDecoded(std::string_view part, std::string& bytes) {
 bool NameIsThere(const Text& name) {
     std::filesystem::path path;
     std::error_code ec;
-    return ToExactPath(name, path) && std::filesystem::symlink_status(path, ec).type() !=
-                                          std::filesystem::file_type::not_found &&
+    return ToExactPath(name, path) &&
+           std::filesystem::symlink_status(path, ec).type() !=
+               std::filesystem::file_type::not_found &&
            !ec;
 }
 
@@ -245,8 +246,8 @@ bool TQtShell::eventFilter(QObject* watched, QEvent* event) {
 bool TQtShell::BrowseForFolder(QWidget* parent, const Text& caption, const Text& start,
                                Text& folder) {
     const QUrl chosen = QFileDialog::getExistingDirectoryUrl(
-        parent, ToQString(caption), QUrl::fromLocalFile(ToQString(start)), QFileDialog::ShowDirsOnly,
-        {QStringLiteral("file")});
+        parent, ToQString(caption), QUrl::fromLocalFile(ToQString(start)),
+        QFileDialog::ShowDirsOnly, {QStringLiteral("file")});
     if (chosen.isEmpty()) return false;
     folder = NameOfUrl(chosen);
     return !folder.empty();

@@ -162,9 +162,9 @@ Text ShownName(const Text& name) {
         if (!escaped) {
             shown += part;
         } else if (NameToBytes(part, bytes) &&
-                   Cp932ToTextExactly(std::span(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                                bytes.size()),
-                                      cp932)) {
+                   Cp932ToTextExactly(
+                       std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
+                       cp932)) {
             shown += cp932;
         } else {
             for (const char16_t u : part)

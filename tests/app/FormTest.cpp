@@ -1226,9 +1226,9 @@ TEST_F(Form, NamesThatAreNotUtf8ConvertThroughEveryIntakeAndKeepTheirBytes) {
     MakeJws(files[2]);
     const Text done = u"\u3000…… 変換完了";
     const std::vector<Text> log = {
-        T(src) + u"/テスト.jws",      u"→ " + T(src) + u"/テスト~1.jws",   done,
-        T(src) + u"/caf\uFFFD.jwk",   u"→ " + T(src) + u"/caf\uFFFD.jws",  done,
-        T(root) + u"/図形/a.jws",     u"→ " + T(root) + u"/図形/a~1.jws",  done,
+        T(src) + u"/テスト.jws",    u"→ " + T(src) + u"/テスト~1.jws",  done,
+        T(src) + u"/caf\uFFFD.jwk", u"→ " + T(src) + u"/caf\uFFFD.jws", done,
+        T(root) + u"/図形/a.jws",   u"→ " + T(root) + u"/図形/a~1.jws", done,
     };
     std::vector<Text> exact;
     for (const fs::path& f : files)

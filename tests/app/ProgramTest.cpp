@@ -84,7 +84,8 @@ public:
         std::string script = "exec " + ShellBytes((Prog() / "tarnuk").native());
         for (const fs::path& f : files)
             script += " " + ShellBytes(f.native());
-        program.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromStdString(script)});
+        program.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"), QString::fromStdString(script)});
         return program.waitForStarted(20000);
     }
 
@@ -250,7 +251,7 @@ TEST(Program, ConvertsTheFilesNamedOnTheCommandLine) {
 // file and the work folder are where the program is.
 TEST(Program, ConvertsAFileWhoseNameIsNotUtf8NamedOnTheCommandLine) {
     const std::string sjis = "\x83\x65\x83\x58\x83\x67"; // テスト
-    ProgramRun run("\x83\x76\x83\x8D\x83\x4F");         // プログ
+    ProgramRun run("\x83\x76\x83\x8D\x83\x4F");          // プログ
     testing::TTestFolder sources;
     fs::create_directories(sources.Path() / "\x90\x7D\x8C\x60");
     const fs::path source = sources.Path() / "\x90\x7D\x8C\x60" / (sjis + ".jws");
@@ -284,8 +285,8 @@ TEST(Program, AResultNeverReplacesAFileThatTookItsNameWhileItWasWritten) {
     std::ofstream(run.Desktop() / "big.jws", std::ios::binary) << "theirs";
     ASSERT_EQ(::kill(pid, SIGCONT), 0);
     const fs::path result = run.Desktop() / "big~1.jws";
-    const bool done = ProgramRun::WaitFor(
-        [&] { return fs::exists(result) && !HasHiddenFile(run.Desktop()); });
+    const bool done =
+        ProgramRun::WaitFor([&] { return fs::exists(result) && !HasHiddenFile(run.Desktop()); });
     run.program.terminate();
     run.program.waitForFinished(10000);
     ASSERT_TRUE(done);

@@ -80,12 +80,17 @@ TEST(ShellServices, AUriListGivesItsLocalFilesByTheirBytes) {
          {"/d/\x83\x65\x83\x58\x83\x67.jws", "/d/caf\xE9.jws", "/\x90\x7D\x8C\x60/a.jws"}},
         {"UTF-8, blanks, percent signs", "file:///d/%E5%9B%B3%20x%25.jws", {"/d/図 x%.jws"}},
         {"this host by name, scheme in capitals, LF only",
-         "FILE://localhost/d/a.jws\nfile:///d/b.jws", {"/d/a.jws", "/d/b.jws"}},
+         "FILE://localhost/d/a.jws\nfile:///d/b.jws",
+         {"/d/a.jws", "/d/b.jws"}},
         {"comments, empty lines, a query and a fragment",
-         "# a comment\r\n\r\nfile:///d/a.jws?x=1\r\nfile:///d/b.jws#top", {"/d/a.jws", "/d/b.jws"}},
+         "# a comment\r\n\r\nfile:///d/a.jws?x=1\r\nfile:///d/b.jws#top",
+         {"/d/a.jws", "/d/b.jws"}},
         {"another host, another scheme, no path",
-         "file://elsewhere/d/a.jws\r\nhttp://host/b.jws\r\nfile://\r\nsmb:///c.jws", {}},
-        {"a broken escape, a zero byte", "file:///d/a%4.jws\r\nfile:///d/a%G0\r\nfile:///d/%00a", {}},
+         "file://elsewhere/d/a.jws\r\nhttp://host/b.jws\r\nfile://\r\nsmb:///c.jws",
+         {}},
+        {"a broken escape, a zero byte",
+         "file:///d/a%4.jws\r\nfile:///d/a%G0\r\nfile:///d/%00a",
+         {}},
         {"an escape at the very end", "file:///d/a%41", {"/d/aA"}},
     };
     for (const TCase& c : cases) {
@@ -101,7 +106,7 @@ TEST(ShellServices, AUriListGivesItsLocalFilesByTheirBytes) {
 // absolute and what two entries show alike come back as they are.
 TEST(ShellServices, ADecodedNameFindsItsFileAgain) {
     testing::TTestFolder dir;
-    const std::string folder = "\x90\x7D\x8C\x60";      // 図形 in Shift JIS
+    const std::string folder = "\x90\x7D\x8C\x60";           // 図形 in Shift JIS
     const std::string sjis = "\x83\x65\x83\x58\x83\x67.jws"; // テスト.jws in Shift JIS
     std::filesystem::create_directories(dir.Path() / folder / "sub");
     dir.Put(folder + "/" + sjis);

@@ -414,7 +414,7 @@ TEST(WriteReplacing, AKeepingWriteNeverReplacesWhatTookItsNameMeanwhile) {
     struct TCase {
         const char* what;
         std::function<void(const TempFolder&)> meanwhile;
-        bool numbered; // the next name after "a~n.jws" is "a~n+1.jws"; else none
+        bool numbered;      // the next name after "a~n.jws" is "a~n+1.jws"; else none
         const char* placed; // nullptr: the write fails
     };
     const TCase cases[] = {
@@ -463,9 +463,10 @@ TEST(WriteReplacing, AKeepingWriteNeverReplacesWhatTookItsNameMeanwhile) {
                     before.push_back(e.path().filename().string());
             const auto status = [&](const std::string& name) {
                 const fs::path p = dir.Path(name);
-                return fs::is_symlink(fs::symlink_status(p)) ? "link " + fs::read_symlink(p).string()
-                       : fs::is_directory(p)                 ? std::string("folder")
-                                                             : dir.Content(name);
+                return fs::is_symlink(fs::symlink_status(p))
+                           ? "link " + fs::read_symlink(p).string()
+                       : fs::is_directory(p) ? std::string("folder")
+                                             : dir.Content(name);
             };
             std::vector<std::string> states;
             for (const std::string& name : before)

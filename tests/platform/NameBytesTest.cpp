@@ -42,7 +42,10 @@ TEST(NameBytes, EveryByteStringComesBackExactly) {
         {"overlong slash", "\xC0\xAF", Esc({0xC0, 0xAF})},
         {"overlong three bytes", "\xE0\x80\xAF", Esc({0xE0, 0x80, 0xAF})},
         {"cut sequence at the end", "a\xE3\x81", u"a" + Esc({0xE3, 0x81})},
-        {"cut sequence before ASCII", "\xE3\x81" "b", Esc({0xE3, 0x81}) + u"b"},
+        {"cut sequence before ASCII",
+         "\xE3\x81"
+         "b",
+         Esc({0xE3, 0x81}) + u"b"},
         {"encoded surrogate", "\xED\xA0\x80", Esc({0xED, 0xA0, 0x80})},
         {"past U+10FFFF", "\xF4\x90\x80\x80", Esc({0xF4, 0x90, 0x80, 0x80})},
         {"bytes never in UTF-8", "\xFE\xFF", Esc({0xFE, 0xFF})},
@@ -84,7 +87,8 @@ TEST(NameBytes, ATextThatNamesNoBytesExactlyIsRefusedEverywhere) {
         {"low surrogate above the escapes", Text(u"a") + u'\xDD00'},
         {"escaped bytes that are UTF-8 together", Esc({0xC3, 0xA9})},
         {"escaped ASCII", Esc({0x41})},
-        {"escaped bytes that make a pair's tail UTF-8", Text(u"\xD83D\xDE00") + Esc({0xE3, 0x81, 0x82})},
+        {"escaped bytes that make a pair's tail UTF-8",
+         Text(u"\xD83D\xDE00") + Esc({0xE3, 0x81, 0x82})},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,10 +112,9 @@ TEST(NameBytes, ANameIsShownAsAUserReadsIt) {
     const TCase cases[] = {
         {"UTF-8", "/home/u/テスト.jws", u"/home/u/テスト.jws"},
         {"Shift JIS", "/home/u/\x83\x65\x83\x58\x83\x67.jws", u"/home/u/テスト.jws"},
-        {"Shift JIS folder and file",
-         "/\x90\x7D\x8C\x60/\x83\x65\x83\x58\x83\x67~1.jws", u"/図形/テスト~1.jws"},
-        {"UTF-8 folder, Shift JIS file", "/図形/\x83\x65\x83\x58\x83\x67.jws",
-         u"/図形/テスト.jws"},
+        {"Shift JIS folder and file", "/\x90\x7D\x8C\x60/\x83\x65\x83\x58\x83\x67~1.jws",
+         u"/図形/テスト~1.jws"},
+        {"UTF-8 folder, Shift JIS file", "/図形/\x83\x65\x83\x58\x83\x67.jws", u"/図形/テスト.jws"},
         {"Latin-1: no code page 932 either", "/d/caf\xE9.jws", u"/d/caf\uFFFD.jws"},
         {"a lead byte at the end", "/d/a\x83", u"/d/a\uFFFD"},
         {"a pair the code page does not hold", "/d/\x85\x40x", u"/d/\uFFFD@x"},
@@ -150,7 +153,7 @@ TEST(NameBytes, CodePage932AsAWholeOrNot) {
 
 TEST(NameBytes, TheFileRoutinesReachAFileWhoseNameIsNotUtf8) {
     testing::TTestFolder dir;
-    const std::string folderBytes = "\x90\x7D\x8C\x60";          // 図形 in Shift JIS
+    const std::string folderBytes = "\x90\x7D\x8C\x60";           // 図形 in Shift JIS
     const std::string fileBytes = "\x83\x65\x83\x58\x83\x67.jws"; // テスト.jws
     std::filesystem::create_directory(dir.Path() / folderBytes);
     const Text folder = FromPath(dir.Path() / folderBytes);

@@ -1,0 +1,52 @@
+// The mapping between names and bytes on any input: any bytes without a zero byte come back
+// exactly from their name; the input taken as UTF-16 text is either refused or names bytes whose
+// name is that text; the shown form of a name keeps its delimiters and holds no escaped byte.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "FuzzSupport.h"
+#include "platform/NameBytes.h"
+
+using namespace tarnuk;
+
+namespace {
+
+bool HoldsEscape(const Text& text) {
+    for (const char16_t u : text)
+        if (u >= 0xDC80 && u <= 0xDCFF) return true;
+    return false;
+}
+
+size_t Delimiters(const Text& text) {
+    size_t n = 0;
+    for (const char16_t u : text)
+        n += u == u'/';
+    return n;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const Text name = NameFromBytes(bytes);
+    std::string back;
+    const bool named = NameToBytes(name, back);
+    if (named != (bytes.find('\0') == std::string_view::npos))
+        fuzz::Fail("bytes without a zero byte are refused, or bytes with one are not");
+    if (named && back != bytes) fuzz::Fail("a name does not give back the bytes it was read from");
+    const Text shown = ShownName(name);
+    if (HoldsEscape(shown) || Delimiters(shown) != Delimiters(name))
+        fuzz::Fail("a shown name holds an escaped byte or other delimiters");
+    if (!HoldsEscape(name) && shown != name) fuzz::Fail("a UTF-8 name is not shown as it is");
+
+    Text text(size / 2, u'\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(data[2 * i] | data[2 * i + 1] << 8);
+    std::string textBytes;
+    if (NameToBytes(text, textBytes) && NameFromBytes(textBytes) != text)
+        fuzz::Fail("a text taken as a name names bytes of another name");
+    return 0;
+}
