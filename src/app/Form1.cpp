@@ -343,24 +343,39 @@ void TForm1::ButtonFl1Click() {
         SetFixedFolder(WithTrailingDelim(ExactName(folder)));
 }
 
+namespace {
+
+// A control that shows a name (a line edit, a label) shows it as a user reads it, and the exact
+// name is kept beside it: that is the control's name while it shows it, else what it shows
+// (typed in its place).
+template <class W>
+Text NameIn(const W* control, const Text& kept) {
+    const Text shown = FromQString(control->text());
+    return shown == ShownName(kept) ? kept : shown;
+}
+
+template <class W>
+void ShowName(W* control, Text& kept, const Text& name) {
+    kept = name;
+    control->setText(ToQString(ShownName(name)));
+}
+
+} // namespace
+
 Text TForm1::FixedFolder() const {
-    const Text shown = FromQString(EditFl1->text());
-    return shown == ShownName(fixedFolder_) ? fixedFolder_ : shown;
+    return NameIn(EditFl1, fixedFolder_);
 }
 
 void TForm1::SetFixedFolder(const Text& folder) {
-    fixedFolder_ = folder;
-    EditFl1->setText(ToQString(ShownName(folder)));
+    ShowName(EditFl1, fixedFolder_, folder);
 }
 
 Text TForm1::PreFolder() const {
-    const Text shown = FromQString(LabelPreFolder->text());
-    return shown == ShownName(preFolder_) ? preFolder_ : shown;
+    return NameIn(LabelPreFolder, preFolder_);
 }
 
 void TForm1::SetPreFolder(const Text& folder) {
-    preFolder_ = folder;
-    LabelPreFolder->setText(ToQString(ShownName(folder)));
+    ShowName(LabelPreFolder, preFolder_, folder);
 }
 
 void TForm1::ComboBoxSc1Select(int index) {

@@ -187,6 +187,17 @@ private:
     int fd_;
 };
 
+// Starts the program on `file` and holds it (SIGSTOP) as soon as it has made its temporary file on
+// the desktop, with the write under way.
+void StartHeldInTheWrite(ProgramRun& run, const fs::path& file, pid_t& pid) {
+    fs::create_directories(run.Desktop());
+    THiddenFileWatch watch(run.Desktop());
+    ASSERT_TRUE(run.Start({file}));
+    pid = static_cast<pid_t>(run.program.processId());
+    ASSERT_TRUE(watch.HoldWhenMade(pid));
+    ASSERT_TRUE(HasHiddenFile(run.Desktop())) << "the write ended before it could be held";
+}
+
 // True while the signal is pending for the whole process: sent, not yet taken by a handler.
 bool SignalPending(pid_t pid, int signal) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -276,12 +287,8 @@ TEST(Program, AResultNeverReplacesAFileThatTookItsNameWhileItWasWritten) {
     const fs::path big = sources.Path() / "big.jws";
     WriteLargeJws(big, 1'500'000);
     ProgramRun run;
-    fs::create_directories(run.Desktop());
-    THiddenFileWatch watch(run.Desktop());
-    ASSERT_TRUE(run.Start({big}));
-    const auto pid = static_cast<pid_t>(run.program.processId());
-    ASSERT_TRUE(watch.HoldWhenMade(pid));
-    ASSERT_TRUE(HasHiddenFile(run.Desktop())) << "the write ended before it could be held";
+    pid_t pid = 0;
+    ASSERT_NO_FATAL_FAILURE(StartHeldInTheWrite(run, big, pid));
     std::ofstream(run.Desktop() / "big.jws", std::ios::binary) << "theirs";
     ASSERT_EQ(::kill(pid, SIGCONT), 0);
     const fs::path result = run.Desktop() / "big~1.jws";
@@ -356,14 +363,9 @@ TEST(Program, ASecondStopSignalWhileAFileIsWrittenLeavesNoTemporaryFileNorWorkFo
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
         ProgramRun run;
-        fs::create_directories(run.Desktop());
-        THiddenFileWatch watch(run.Desktop());
-        ASSERT_TRUE(run.Start({big}));
-        const auto pid = static_cast<pid_t>(run.program.processId());
-        // Held as soon as its temporary file is made, while the signals are sent, the write is
-        // under way when they come.
-        ASSERT_TRUE(watch.HoldWhenMade(pid));
-        ASSERT_TRUE(HasHiddenFile(run.Desktop())) << "the write ended before it could be held";
+        pid_t pid = 0;
+        // Held while the signals are sent, the write is under way when they come.
+        ASSERT_NO_FATAL_FAILURE(StartHeldInTheWrite(run, big, pid));
         ASSERT_TRUE(fs::is_directory(run.Prog() / "TEMP"));
         ASSERT_EQ(::kill(pid, c.first), 0);
         ASSERT_EQ(::kill(pid, SIGCONT), 0);

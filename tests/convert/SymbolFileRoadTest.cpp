@@ -112,17 +112,23 @@ TEST(SymbolFileRoad, WritesWhatTheWholeReadingWrites) {
     }
 }
 
+// An old symbol file of seven entities that its conversion keeps.
+Text WriteSevenKeptJwk(const testing::TempDir& dir, const std::string& name) {
+    TJwkData source;
+    source.DataDefaultSet();
+    AddSevenKept(source);
+    const Text file = dir.Name(name);
+    EXPECT_TRUE(source.FileOut(file));
+    return file;
+}
+
 // An old symbol file whose scale text overflows single precision ("1E39" would be infinite)
 // converts as at scale 1, every entity kept.
 TEST(SymbolFileRoad, AnOldSymbolFileWithAScaleBeyondSinglePrecisionConvertsWhole) {
     InitJwcDefaults();
     InitJwwDefaults();
     testing::TempDir dir;
-    TJwkData source;
-    source.DataDefaultSet();
-    AddSevenKept(source);
-    const Text plain = dir.Name("plain.jwk");
-    ASSERT_TRUE(source.FileOut(plain));
+    const Text plain = WriteSevenKeptJwk(dir, "plain.jwk");
     // The header line ends in ",1" and a zero byte within its 200-byte block, blanks after it.
     Bytes bytes = testing::FileBytes(plain);
     constexpr std::string_view kEnd(",1\0", 3);
@@ -553,11 +559,7 @@ TEST(SymbolFileRoad, AResultWhoseNameIsTakenWhileItIsWrittenGoesToTheNextName) {
     InitJwcDefaults();
     InitJwwDefaults();
     testing::TempDir dir;
-    TJwkData old;
-    old.DataDefaultSet();
-    AddSevenKept(old);
-    const Text jwk = dir.Name("source.jwk");
-    ASSERT_TRUE(old.FileOut(jwk));
+    const Text jwk = WriteSevenKeptJwk(dir, "source.jwk");
     const Text jws = dir.Write("source.jws", SeveralPieces());
     struct TCase {
         const char* what;
