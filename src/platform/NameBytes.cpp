@@ -146,6 +146,12 @@ bool IsNameable(const Text& name) {
     return NameToBytes(name, bytes);
 }
 
+bool IsUtf8Name(const Text& name) {
+    for (const char16_t u : name)
+        if (IsEscape(u)) return false;
+    return IsNameable(name);
+}
+
 Text ShownName(const Text& name) {
     Text shown;
     shown.reserve(name.size());

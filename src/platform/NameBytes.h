@@ -26,6 +26,10 @@ bool NameToBytes(const Text& name, std::string& bytes);
 // True when NameToBytes takes the name.
 bool IsNameable(const Text& name);
 
+// True when the name is nameable and its bytes are valid UTF-8 (it holds no escaped byte): then
+// the UTF-8 form of its text, as another library makes it, names the same file.
+bool IsUtf8Name(const Text& name);
+
 // The name as a user reads it: each part between delimiters ("/") that is valid UTF-8 as it
 // stands; one that is not, but is valid code page 932 as a whole, as code page 932 (a name from
 // Windows: テスト.jws); else with each byte that is not UTF-8 as U+FFFD. Only for showing: the

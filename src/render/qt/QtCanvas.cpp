@@ -3,14 +3,21 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
+#include <string>
 #include <type_traits>
 #include <vector>
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImageReader>
 #include <QPainter>
 #include <QPolygonF>
 #include <QString>
 #include <QTransform>
+
+#include "platform/FileSystem.h"
+#include "platform/NameBytes.h"
 
 namespace tarnuk {
 
@@ -183,7 +190,13 @@ int32_t TQtCanvas::PixelColor(int32_t x, int32_t y) const {
 
 bool TQtCanvas::SavePng(const Text& path) const {
     EndFills();
-    return !Image_.isNull() && Image_.save(ToQString(path), "PNG");
+    if (Image_.isNull()) return false;
+    if (IsUtf8Name(path)) return Image_.save(ToQString(path), "PNG");
+    // By the name's bytes, which Qt would not keep.
+    QByteArray data;
+    QBuffer buffer(&data);
+    if (!Image_.save(&buffer, "PNG")) return false;
+    return WriteFileReplacing(path, Bytes(data.begin(), data.end()));
 }
 
 void TQtCanvas::DoMoveTo(int32_t, int32_t) {
@@ -411,8 +424,26 @@ void TQtCanvas::DoFillPolygon(std::span<const TGPPointF> points) {
 }
 
 std::unique_ptr<TCanvasImage> TQtCanvas::DoLoadImage(const Text& path) {
-    QImageReader reader(ToQString(path));
-    QImage picture = reader.read();
+    QImage picture;
+    if (IsUtf8Name(path)) {
+        QImageReader reader(ToQString(path));
+        picture = reader.read();
+    } else {
+        // Qt would name another file for a name that is not UTF-8 (it writes each byte that is
+        // not as U+FFFD): the file is read by its bytes, the format taken from its extension
+        // first, then from its content.
+        Bytes bytes;
+        if (ReadFileBytes(path, bytes)) {
+            QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                                      static_cast<qsizetype>(bytes.size()));
+            QBuffer buffer(&data);
+            const std::filesystem::path name = ToPath(path);
+            const std::string suffix = name.extension().string();
+            QImageReader reader(&buffer,
+                                suffix.empty() ? QByteArray() : QByteArray(suffix.c_str() + 1));
+            picture = reader.read();
+        }
+    }
     if (picture.isNull()) throw TCanvasError("picture cannot be opened");
     return std::make_unique<TQtImage>(std::move(picture));
 }

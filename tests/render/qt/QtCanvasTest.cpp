@@ -1,5 +1,7 @@
 #include "render/qt/QtCanvas.h"
 
+#include "platform/FileSystem.h"
+
 #include <array>
 #include <filesystem>
 #include <string>
@@ -414,6 +416,19 @@ TEST(QtCanvas, Pictures) {
     EXPECT_EQ(c.PixelColor(45, 12), 0x00FF00);
     EXPECT_EQ(c.PixelColor(45, 27), 0);
     EXPECT_THROW(c.LoadImage((dir / "missing.png").u16string()), TCanvasError);
+
+    // A picture whose name is not UTF-8 (Shift JIS, as unpacked from a Windows archive) is opened
+    // and saved by its bytes.
+    const std::filesystem::path sjis = dir / "\x90\x7D\x8C\x60.png"; // 図形.png
+    std::filesystem::copy_file(file, sjis, std::filesystem::copy_options::overwrite_existing);
+    auto again = c.LoadImage(FromPath(sjis));
+    EXPECT_EQ(again->Width(), 2);
+    const std::filesystem::path saved = dir / "pictures-\x83\x65.png";
+    std::filesystem::remove(saved);
+    EXPECT_TRUE(c.SavePng(FromPath(saved)));
+    EXPECT_EQ(TQtCanvas(1, 1).LoadImage(FromPath(saved))->Width(), 60);
+    std::filesystem::remove(sjis);
+    std::filesystem::remove(saved);
 }
 
 TEST(QtCanvas, NoImageMeansTheDeviceFails) {
