@@ -368,6 +368,8 @@ TEST_F(DrawDocumentPng, TheProgram) {
     fs::create_directories(dir);
     const std::string sample = Content(fs::path(TARNUK_EXAMPLES_DIR) / "sample.jws");
     std::ofstream(dir / "v.jws", std::ios::binary) << sample;
+    // A name as a Windows archive unpacks it: Shift JIS bytes (テスト.jws), not UTF-8.
+    std::ofstream(dir / "\x83\x65\x83\x58\x83\x67.jws", std::ios::binary) << sample;
     fs::create_symlink("v.jws", dir / "link.png");
     fs::create_hard_link(dir / "v.jws", dir / "hard.png");
     fs::create_directories(dir / "folder.jws");
@@ -380,10 +382,11 @@ TEST_F(DrawDocumentPng, TheProgram) {
     fs::permissions(dir / "locked.jws", fs::perms::none);
     ASSERT_TRUE(WriteNestingPastTheLimits((dir / "past-the-limits.jws").u16string()));
     // What a run that refuses must not leave behind.
-    const std::set<std::string> laidOut = {
-        "v.jws",      "link.png",  "hard.png",   "folder.jws",
-        "folder.png", "read-only", "locked.jws", "past-the-limits.jws",
-        "tmp"};
+    const std::set<std::string> laidOut = {"v.jws",      "link.png",
+                                           "hard.png",   "folder.jws",
+                                           "folder.png", "read-only",
+                                           "locked.jws", "past-the-limits.jws",
+                                           "tmp",        "\x83\x65\x83\x58\x83\x67.jws"};
 
     TProgramRun program(dir);
     const std::string programPath = TARNUK_DRAW_PROGRAM;
@@ -406,6 +409,8 @@ TEST_F(DrawDocumentPng, TheProgram) {
     const std::vector<Case> cases = {
         {"a picture", "v.jws out.png 320 200", 0, "", "out.png", 320, 200},
         {"the default size", "v.jws default.png", 0, "", "default.png", 1200, 900},
+        {"names that are not UTF-8", "'\x83\x65\x83\x58\x83\x67.jws' '\x90\x7D\x8C\x60.png' 32 20",
+         0, "", "\x90\x7D\x8C\x60.png", 32, 20},
         {"the largest width, the smallest height", "v.jws edge.PNG 20000 1", 0, "", "edge.PNG",
          20000, 1},
         {"the same name", "v.jws v.jws", 2, "v.jws: the output is the input file"},
@@ -462,7 +467,8 @@ TEST_F(DrawDocumentPng, TheProgram) {
         if (c.written) {
             EXPECT_TRUE(left.count(c.written)) << c.written;
             QImage image;
-            ASSERT_TRUE(image.load(QString::fromStdString((dir / c.written).string()), "PNG"));
+            ASSERT_TRUE(
+                image.loadFromData(QByteArray::fromStdString(Content(dir / c.written)), "PNG"));
             EXPECT_EQ(image.width(), c.width);
             EXPECT_EQ(image.height(), c.height);
             fs::remove(dir / c.written);
