@@ -33,6 +33,7 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -96,33 +97,20 @@ QString Q(const char16_t* text) {
 Text NameToHex(const Text& name) {
     std::string bytes;
     if (!NameToBytes(name, bytes)) return TextToUtf8Hex(name);
-    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
-    Text hex;
-    for (const char c : bytes) {
-        const auto b = static_cast<uint8_t>(c);
-        hex.push_back(kDigits[b >> 4]);
-        hex.push_back(kDigits[b & 0x0F]);
-    }
-    return hex;
+    return BytesToHex(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 // The name of a folder line, when it is exactly hexadecimal pairs (in either case) of bytes
 // without a zero byte; else nothing.
 std::optional<Text> NameOfHex(const Text& hex) {
-    const auto digit = [](char16_t c) {
-        if (c >= u'0' && c <= u'9') return c - u'0';
-        if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-        if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-        return -1;
-    };
-    if (hex.empty() || hex.size() % 2 != 0) return std::nullopt;
-    std::string bytes;
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        const int high = digit(hex[i]), low = digit(hex[i + 1]);
-        if (high < 0 || low < 0 || (high == 0 && low == 0)) return std::nullopt;
-        bytes.push_back(static_cast<char>(high * 16 + low));
-    }
-    return NameFromBytes(bytes);
+    Text upper = hex;
+    for (char16_t& c : upper)
+        if (c >= u'a' && c <= u'f') c = static_cast<char16_t>(c - u'a' + u'A');
+    // HexToBytes reads an invalid pair as a zero byte, where BytesToHex stops.
+    const Bytes bytes = HexToBytes(upper);
+    if (upper.empty() || BytesToHex(bytes) != upper) return std::nullopt;
+    return NameFromBytes(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size() - 1));
 }
 
 // Makes or removes the folder as a change of its listing: listed afterwards, by its absolute path,

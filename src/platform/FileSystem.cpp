@@ -348,32 +348,34 @@ bool TReplacingFile::Write(const uint8_t* data, size_t size) {
     return true;
 }
 
+// After a stop the target stays as it is. A listed temporary file is the stop's to remove; one
+// that got no entry (every entry was in use) is this write's. False after a stop.
+bool TReplacingFile::BeginPlacing() {
+    if (listing_.Begin()) return true;
+    if (!listing_.Listed()) ::unlink(temp_.c_str());
+    temp_.clear();
+    return false;
+}
+
 bool TReplacingFile::Commit() {
     if (fd_ < 0) return false;
     bool ok = !failed_;
     if (ok && keepMode_ && ::fchmod(fd_, mode_) != 0) ok = Fail(errno);
     if (::close(fd_) != 0 && ok) ok = Fail(errno);
     fd_ = -1;
-    // After a stop the target stays as it is. A listed temporary file is the stop's to remove;
-    // one that got no entry (every entry was in use) is this write's.
-    if (!listing_.Begin()) {
-        if (!listing_.Listed()) ::unlink(temp_.c_str());
-        temp_.clear();
-        return Fail(EINTR);
-    }
-    if (placement_.atTaken == AtTaken::Replace) {
-        if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) ok = Fail(errno);
-        if (!ok) ::unlink(temp_.c_str());
-        listing_.End(nullptr);
-        temp_.clear();
-        if (ok && placement_.placed != nullptr) *placement_.placed = name_;
-        return ok;
+    if (!BeginPlacing()) return Fail(EINTR);
+    const bool keep = placement_.atTaken == AtTaken::Keep;
+    Text name = name_;
+    int error = 0;
+    if (ok && keep) {
+        error = PlaceNew(target_);
+    } else if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) {
+        error = errno;
     }
     // Keep: each name in turn, the temporary file listed between the attempts, and the next
     // name asked for outside the change.
-    Text name = name_;
-    int error = ok ? PlaceNew(target_) : error_;
-    for (int attempt = 1; ok && error == EEXIST && attempt < kPlacementAttempts; ++attempt) {
+    for (int attempt = 1; keep && ok && error == EEXIST && attempt < kPlacementAttempts;
+         ++attempt) {
         listing_.End(temp_.c_str());
         Text next;
         try {
@@ -382,14 +384,10 @@ bool TReplacingFile::Commit() {
             // No name to go on with: the write fails as when none is free.
             next.clear();
         }
-        std::filesystem::path target;
-        if (!listing_.Begin()) {
-            if (!listing_.Listed()) ::unlink(temp_.c_str());
-            temp_.clear();
-            return Fail(EINTR);
-        }
+        if (!BeginPlacing()) return Fail(EINTR);
         if (next.empty() || next == name) break;
         name = std::move(next);
+        std::filesystem::path target;
         error = TargetPath(name, target);
         if (error == 0) error = PlaceNew(target.string());
     }

@@ -191,6 +191,7 @@ private:
 
     // Puts the temporary file at `target` without replacing anything; 0 or the error number.
     int PlaceNew(const std::string& target) const;
+    bool BeginPlacing();
 
     int fd_ = -1;
     int error_ = 0;
