@@ -6,13 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <stdexcept>
 
 namespace tarnuk {
@@ -20,10 +21,14 @@ namespace {
 
 std::atomic<bool> entered{false};
 
-// An earlier handler that writes the message out, as Qt's own does: a cancellation point.
+// An earlier handler that writes the message out, as Qt's own does: a cancellation point, with
+// the line's bytes to free when the thread is cancelled there. It writes with write(2): clang
+// takes stdio's calls for calls that never unwind and leaves nothing to free them.
 void WritingHandler(QtMsgType, const QMessageLogContext&, const QString& text) {
     entered.store(true);
-    fprintf(stderr, "%s\n", qPrintable(text));
+    const QByteArray line = text.toLocal8Bit() + '\n';
+    [[maybe_unused]] const ssize_t written =
+        write(STDERR_FILENO, line.constData(), static_cast<size_t>(line.size()));
     pthread_testcancel();
 }
 
