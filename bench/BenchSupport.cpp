@@ -18,6 +18,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "convert/BatchFile.h"
 #include "convert/CurveAttribute.h"
 #include "convert/JwTrans.h"
 #include "convert/SymbolFileRoad.h"
@@ -487,10 +488,13 @@ bool RunProc1(TRoad& road, const Text& src, const Text& dst, TRoadPath path) {
     return ConvertSymbolFile(*road.JWS, *road.JWK, *road.JWT, src, dst, path);
 }
 
-bool BatchOneFile(TRoad& road, const Text& src, const Text& destFolder) {
-    const Text out = ReplaceExt(destFolder + FileNameOf(src), u".jws");
-    const Text dst = out.empty() ? Text() : FreeFileName(out);
-    return !dst.empty() && RunProc1(road, src, dst);
+bool BatchOneFile(TRoad& road, const Text& src, const Text& destFolder, TTakenNames& taken) {
+    return ConvertBatchFile(src, destFolder, taken,
+                            [&](const Text& from, const Text& to, const TPlacement& placement) {
+                                return ConvertSymbolFile(*road.JWS, *road.JWK, *road.JWT, from, to,
+                                                         TRoadPath::Streamed, placement);
+                            })
+        .converted;
 }
 
 // ---- memory

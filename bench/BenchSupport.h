@@ -18,6 +18,7 @@ namespace tarnuk {
 class TJwsData;
 class TJwkData;
 class TJwTrans;
+class TTakenNames;
 struct TEntJwwMoji;
 
 namespace bench {
@@ -80,9 +81,11 @@ struct TRoad {
     std::unique_ptr<TJwTrans> JWT;
 };
 
-// One file as the batch takes it: the output name in the destination folder (free name), then
-// the file's road by its extension, both documents emptied. True when it was converted.
-bool BatchOneFile(TRoad& road, const Text& src, const Text& destFolder);
+// One file as the window's batch takes it (ConvertBatchFile): the output name in the destination
+// folder, its free name among `taken` (one per batch), the file's road by its extension with the
+// placement that keeps a name taken meanwhile, both documents emptied. True when it was
+// converted.
+bool BatchOneFile(TRoad& road, const Text& src, const Text& destFolder, TTakenNames& taken);
 
 // The road of one source to a given output name, as TForm1::RunProc1 takes it
 // (ConvertSymbolFile), streamed as the window takes it or the plain way.

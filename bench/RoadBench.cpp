@@ -30,6 +30,7 @@
 #include "BenchSupport.h"
 #include "convert/CurveAttribute.h"
 #include "convert/JwTrans.h"
+#include "core/Files.h"
 #include "docs/JwkData.h"
 #include "docs/JwsData.h"
 #include "platform/FileSystem.h"
@@ -345,8 +346,9 @@ void BatchBench(benchmark::State& state, bool copyOnly) {
             CopyFileBytes(p, dest / p.filename());
     };
     const auto convertAll = [&] {
+        TTakenNames taken;
         for (const Text& src : b.sources)
-            if (!BatchOneFile(road, src, destFolder)) state.SkipWithError("a file failed");
+            if (!BatchOneFile(road, src, destFolder, taken)) state.SkipWithError("a file failed");
     };
     // The copies go into the destination too; the road's outputs (.jws names) must find it
     // without them, so the folder is emptied between the two.

@@ -225,7 +225,7 @@ bool DrawDocumentFile(const Text& input, const TDrawOptions& options, QImage& im
     }
     Text ext;
     try {
-        ext = LowerExtOf(input);
+        ext = SystemLowerExtOf(input);
     } catch (const EFileError&) {
         message = "the name cannot name a file";
         return false;

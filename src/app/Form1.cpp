@@ -39,6 +39,7 @@
 #include <thread>
 
 #include "app/ShellServices.h"
+#include "convert/BatchFile.h"
 #include "convert/CurveAttribute.h"
 #include "convert/JwTrans.h"
 #include "convert/SymbolFileRoad.h"
@@ -184,7 +185,7 @@ void TForm1::CloseOnRequest() {
 
 void TForm1::CloseWithoutDisplay() {
     ChangeListedFolder(workFolder_, TempFolder, [] { RemoveFolder(TempFolder); });
-    SaveDatFile(ReplaceExt(programFile_, u".dat"));
+    SaveDatFile(SystemReplaceExt(programFile_, u".dat"));
 }
 
 // ---- the controls
@@ -328,7 +329,7 @@ void TForm1::RadioButtonFl1Click() {
 void TForm1::ButtonFl1Click() {
     Text folder;
     if (shell_.BrowseForFolder(this, kBrowseCaption, browseStart1_, folder))
-        SetFixedFolder(WithTrailingDelim(ExactName(folder)));
+        SetFixedFolder(SystemWithTrailingDelim(ExactName(folder)));
 }
 
 namespace {
@@ -373,10 +374,10 @@ void TForm1::ComboBoxSc1Select(int index) {
 // ---- life cycle
 
 void TForm1::FormCreate() {
-    AppFolder = FolderOf(programFile_);
+    AppFolder = SystemFolderOf(programFile_);
     TempFolder = AppFolder + u"TEMP/";
     ChangeListedFolder(workFolder_, TempFolder, [] { MakeFolder(TempFolder); });
-    DatFileName = ReplaceExt(programFile_, u".dat");
+    DatFileName = SystemReplaceExt(programFile_, u".dat");
     OpenDatFile(DatFileName);
 
     auto startFolder = [](const Text& folder) {
@@ -466,7 +467,7 @@ void TForm1::FormClose() {
     ChangeListedFolder(workFolder_, TempFolder, [] { RemoveFolder(TempFolder); });
     FList.clear();
     FListN = 0;
-    SaveDatFile(ReplaceExt(programFile_, u".dat"));
+    SaveDatFile(SystemReplaceExt(programFile_, u".dat"));
 }
 
 // ---- the settings file
@@ -587,7 +588,7 @@ void TForm1::PickupFile(const Text& fn) {
     if (fn.empty()) return;
     Text ext;
     try {
-        ext = LowerExtOf(fn);
+        ext = SystemLowerExtOf(fn);
     } catch (const EFileError&) {
         return;
     }
@@ -639,7 +640,7 @@ void TForm1::Label3Click() {
     if (!shell_.OpenFiles(this, request, files, index) || files.empty()) return;
     for (Text& f : files)
         f = ExactName(f);
-    Label1->setText(ToQString(FolderOf(files.front())));
+    Label1->setText(ToQString(SystemFolderOf(files.front())));
     Fidx = index;
     FListN = 0;
     FList.clear();
@@ -680,7 +681,7 @@ void TForm1::RunProc() {
     if (FListN == 0) return;
     // An empty or blank folder text names no folder (never the root folder).
     const auto folderIn = [](const Text& text) {
-        return StripBlanks(text).empty() ? Text() : WithTrailingDelim(text);
+        return StripBlanks(text).empty() ? Text() : SystemWithTrailingDelim(text);
     };
     Text dest;
     bool nextToSource = false;
@@ -717,12 +718,12 @@ void TForm1::RunProc() {
             }
             return;
         }
-        SetPreFolder(WithTrailingDelim(ExactName(folder)));
+        SetPreFolder(SystemWithTrailingDelim(ExactName(folder)));
         dest = PreFolder();
         makeDest = false;
     }
 
-    SaveDatFile(ReplaceExt(programFile_, u".dat"));
+    SaveDatFile(SystemReplaceExt(programFile_, u".dat"));
     ListBox1->clear();
     // A desktop or documents folder that is not there yet (a fresh account) is made before the
     // first file goes into it.
@@ -738,6 +739,9 @@ void TForm1::RunProc() {
             shell.BatchEnded();
         }
     } batchEnd{shell_, busy_};
+    // The names taken in the folders results go to: each folder is read once a batch, and a
+    // name taken there in another case of its letters is taken.
+    TTakenNames taken;
     const int32_t count = FListN;
     for (int32_t i = 0; i < count && static_cast<size_t>(i) < FList.size(); ++i) {
         if (shell_.EscapeDown()) {
@@ -750,23 +754,24 @@ void TForm1::RunProc() {
             break;
         }
         const Text src = FList[static_cast<size_t>(i)];
-        const Text out = ReplaceExt(nextToSource ? src : dest + FileNameOf(src), u".jws");
-        const Text dst = out.empty() ? Text() : FreeFileName(out);
-        // Names are shown as a user reads them; the files keep their names' bytes.
-        Log(ShownName(src));
-        Log(u"→ " + ShownName(dst));
-        const int arrow = ListBox1->count() - 1;
-        // Without a free name nothing is written: nothing is ever overwritten, also not a file
-        // that another program puts at dst while this one is written (the result then takes the
-        // next free name, which the arrow line gives instead).
-        Text placed;
-        TPlacement placement;
-        placement.atTaken = AtTaken::Keep;
-        placement.next = [&out](const Text&) { return FreeFileName(out); };
-        placement.placed = &placed;
-        const Text result = dst.empty() ? Text(kFailed) : RunProc1(src, dst, placement);
-        if (!placed.empty() && placed != dst) SetLog(arrow, u"→ " + ShownName(placed));
-        Log(u"\u3000…… " + result);
+        // Names are shown as a user reads them; the files keep their names' bytes. Without a free
+        // name nothing is written: nothing is ever overwritten, also not a file that another
+        // program puts at the name while this one is written (the result then takes the next
+        // free name, which the arrow line gives instead).
+        int arrow = -1;
+        const TBatchFileResult done = ConvertBatchFile(
+            src, nextToSource ? Text() : dest, taken,
+            [this](const Text& from, const Text& to, const TPlacement& placement) {
+                return RunProc1(from, to, placement) == kConverted;
+            },
+            [&](const Text& named) {
+                Log(ShownName(src));
+                Log(u"→ " + ShownName(named));
+                arrow = ListBox1->count() - 1;
+            });
+        if (!done.placed.empty() && done.placed != done.named)
+            SetLog(arrow, u"→ " + ShownName(done.placed));
+        Log(u"\u3000…… " + Text(done.converted ? kConverted : kFailed));
     }
     PageControl1->setCurrentIndex(1);
 }

@@ -123,18 +123,23 @@ Text ExactName(const Text& shown) {
         start = end + 1;
         if (part.empty()) continue;
         if (!NameIsThere(exact + part)) {
+            // The parts resolved so far keep their bytes; from a part that matches no entry on
+            // (one not made yet, such as a desktop folder to be made inside the home folder) the
+            // rest stays as given.
+            const Text rest = shown.substr(end - part.size());
             std::vector<Text> entries;
-            if (!FolderEntries(exact, entries)) return shown;
+            if (!FolderEntries(exact, entries)) return exact + rest;
             const Text* match = nullptr;
             for (const Text& entry : entries) {
                 std::string bytes;
                 if (!NameToBytes(entry, bytes)) continue;
                 const Text byQt = FromQString(QFile::decodeName(QByteArray::fromStdString(bytes)));
                 if (byQt != part && ShownName(entry) != part) continue;
-                if (match != nullptr) return shown; // two show the same: neither is guessed
+                // Two show the same: neither is guessed.
+                if (match != nullptr) return exact + rest;
                 match = &entry;
             }
-            if (match == nullptr) return shown;
+            if (match == nullptr) return exact + rest;
             exact += *match;
         } else {
             exact += part;

@@ -94,7 +94,8 @@ std::vector<Text> LocalFilesOfUriList(std::string_view list);
 // paths): Qt shows each byte of a name that is not UTF-8 as U+FFFD, and the name it gives then
 // names nothing. Each part of an absolute `shown` that names nothing is matched with the one
 // entry of its folder that shows as that part (as Qt shows it, or as ShownName does); when none
-// does, or more than one, `shown` is given back as it is. A name that is there is given back too.
+// does, or more than one, the parts before it keep the bytes they were matched with and the rest
+// stays as `shown` gives it. A name that is there is given back as it is.
 Text ExactName(const Text& shown);
 
 } // namespace tarnuk

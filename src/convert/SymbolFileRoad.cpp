@@ -18,7 +18,7 @@ bool ConvertSymbolFile(TJwsData& jws, TJwkData& jwk, TJwTrans& trans, const Text
     put.placed = &placed;
     Text ext;
     try {
-        ext = LowerExtOf(src);
+        ext = SystemLowerExtOf(src);
     } catch (const EFileError&) {
     }
     bool written = false;

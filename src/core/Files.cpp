@@ -17,24 +17,50 @@ constexpr char16_t kDelim = u'/';
 // The system's path limit, terminating zero included.
 constexpr size_t kPathLimitBytes = 4096;
 
-bool IsDelim(char16_t c) {
-    return c == u'\\' || c == u'/';
+// Which delimiters a kind of name has: a name on this system "/" only, a stored Windows path
+// "\\" as well.
+enum class TNameKind { System, Stored };
+
+bool IsDelim(char16_t c, TNameKind kind) {
+    return c == u'/' || (kind == TNameKind::Stored && c == u'\\');
 }
 
-// Position of the last "\" or "/"; npos when there is none.
-size_t LastDelim(const Text& path) {
+// Position of the last delimiter; npos when there is none.
+size_t LastDelim(const Text& path, TNameKind kind) {
     for (size_t i = path.size(); i > 0; --i)
-        if (IsDelim(path[i - 1])) return i - 1;
+        if (IsDelim(path[i - 1], kind)) return i - 1;
     return Text::npos;
 }
 
 // Start of the extension: the last dot after the last delimiter; npos when there is none.
-size_t ExtStart(const Text& path) {
+size_t ExtStart(const Text& path, TNameKind kind) {
     const size_t dot = path.rfind(u'.');
     if (dot == Text::npos) return Text::npos;
-    const size_t delim = LastDelim(path);
+    const size_t delim = LastDelim(path, kind);
     if (delim != Text::npos && delim > dot) return Text::npos;
     return dot;
+}
+
+Text TrailingDelimOf(const Text& path, TNameKind kind) {
+    if (!path.empty() && IsDelim(path.back(), kind)) return path;
+    return path + kDelim;
+}
+
+Text FolderPartOf(const Text& path, TNameKind kind) {
+    if (!IsValidPath(path)) return Text();
+    const size_t delim = LastDelim(path, kind);
+    return TrailingDelimOf(delim == Text::npos ? Text() : path.substr(0, delim), kind);
+}
+
+Text LowerExtPartOf(const Text& path, TNameKind kind) {
+    if (HasInvalidPathChars(path)) throw EFileError("Invalid characters in path");
+    const size_t dot = ExtStart(path, kind);
+    return dot == Text::npos ? Text() : LowerText(path.substr(dot));
+}
+
+Text WithExtPart(const Text& path, const Text& ext, TNameKind kind) {
+    const size_t dot = ExtStart(path, kind);
+    return (dot == Text::npos ? path : path.substr(0, dot)) + ext;
 }
 
 } // namespace
@@ -63,20 +89,39 @@ char16_t PathDelimChar() {
     return kDelim;
 }
 
+Text SystemWithTrailingDelim(const Text& path) {
+    return TrailingDelimOf(path, TNameKind::System);
+}
+
+Text SystemFolderOf(const Text& path) {
+    return FolderPartOf(path, TNameKind::System);
+}
+
+Text SystemFileNameOf(const Text& path) {
+    if (path.empty() || HasInvalidPathChars(path)) return Text();
+    const size_t delim = LastDelim(path, TNameKind::System);
+    return delim == Text::npos ? path : path.substr(delim + 1);
+}
+
+Text SystemLowerExtOf(const Text& path) {
+    return LowerExtPartOf(path, TNameKind::System);
+}
+
+Text SystemReplaceExt(const Text& path, const Text& ext) {
+    return WithExtPart(path, ext, TNameKind::System);
+}
+
 Text WithTrailingDelim(const Text& path) {
-    if (!path.empty() && IsDelim(path.back())) return path;
-    return path + kDelim;
+    return TrailingDelimOf(path, TNameKind::Stored);
 }
 
 Text FolderOf(const Text& path) {
-    if (!IsValidPath(path)) return Text();
-    const size_t delim = LastDelim(path);
-    return WithTrailingDelim(delim == Text::npos ? Text() : path.substr(0, delim));
+    return FolderPartOf(path, TNameKind::Stored);
 }
 
 Text FileNameOf(const Text& path) {
     if (path.empty() || HasInvalidPathChars(path)) return Text();
-    const size_t delim = LastDelim(path);
+    const size_t delim = LastDelim(path, TNameKind::Stored);
     size_t start = delim == Text::npos ? 0 : delim + 1;
     // A Windows drive prefix: "C:name".
     const char16_t first = path[0];
@@ -86,14 +131,11 @@ Text FileNameOf(const Text& path) {
 }
 
 Text LowerExtOf(const Text& path) {
-    if (HasInvalidPathChars(path)) throw EFileError("Invalid characters in path");
-    const size_t dot = ExtStart(path);
-    return dot == Text::npos ? Text() : LowerText(path.substr(dot));
+    return LowerExtPartOf(path, TNameKind::Stored);
 }
 
 Text ReplaceExt(const Text& path, const Text& ext) {
-    const size_t dot = ExtStart(path);
-    return (dot == Text::npos ? path : path.substr(0, dot)) + ext;
+    return WithExtPart(path, ext, TNameKind::Stored);
 }
 
 bool FileThere(const Text& path) {
@@ -120,17 +162,71 @@ bool NameTaken(const Text& path) {
     return IsValidPath(path) && (IsRegularFile(path) || IsLink(path));
 }
 
+bool IsEscapedLeadByte(char16_t u) {
+    return (u >= 0xDC81 && u <= 0xDC9F) || (u >= 0xDCE0 && u <= 0xDCFC);
+}
+
+// The name with its ASCII letters in lower case, as Windows compares names; the unit after an
+// escaped Shift JIS lead byte is the character's second byte, not a letter.
+Text FoldedName(const Text& name) {
+    Text folded = name;
+    for (size_t i = 0; i < folded.size(); ++i) {
+        if (IsEscapedLeadByte(folded[i])) {
+            ++i;
+            continue;
+        }
+        if (folded[i] >= u'A' && folded[i] <= u'Z')
+            folded[i] = static_cast<char16_t>(folded[i] + 32);
+    }
+    return folded;
+}
+
 } // namespace
 
+std::unordered_set<Text>& TTakenNames::Folder(const Text& folder) {
+    const auto found = folders_.find(folder);
+    if (found != folders_.end()) return found->second;
+    std::unordered_set<Text>& names = folders_[folder];
+    std::vector<Text> entries;
+    // A folder that cannot be read has no names to match; the exact names are still tested.
+    if (FolderEntries(folder, entries, TEntryKinds::NoFolders))
+        for (const Text& entry : entries)
+            names.insert(FoldedName(entry));
+    return names;
+}
+
+bool TTakenNames::Taken(const Text& path) {
+    if (NameTaken(path)) return true;
+    const Text folder = SystemFolderOf(path);
+    const Text name = SystemFileNameOf(path);
+    return !folder.empty() && !name.empty() && Folder(folder).contains(FoldedName(name));
+}
+
+void TTakenNames::Add(const Text& path) {
+    const Text folder = SystemFolderOf(path);
+    const Text name = SystemFileNameOf(path);
+    if (!folder.empty() && !name.empty()) Folder(folder).insert(FoldedName(name));
+}
+
 Text FreeFileName(const Text& path) {
-    if (!NameTaken(path)) return path;
-    // The path names an existing file or link, so it holds no invalid characters and LowerExtOf
-    // cannot throw. Every candidate has a lower-case extension.
-    const Text stem = ReplaceExt(path, Text()) + u"~";
-    const Text ext = LowerExtOf(path);
+    TTakenNames taken;
+    return FreeFileName(path, taken);
+}
+
+Text FreeFileName(const Text& path, TTakenNames& taken) {
+    if (!taken.Taken(path)) return path;
+    // A path whose name is taken holds no invalid characters, so SystemLowerExtOf cannot throw.
+    // Every candidate has a lower-case extension.
+    Text ext;
+    try {
+        ext = SystemLowerExtOf(path);
+    } catch (const EFileError&) {
+        return Text();
+    }
+    const Text stem = SystemReplaceExt(path, Text()) + u"~";
     for (int32_t n = 1; n <= 99999; ++n) {
         Text candidate = stem + IntToText(n) + ext;
-        if (!NameTaken(candidate)) return candidate;
+        if (!taken.Taken(candidate)) return candidate;
     }
     return Text();
 }

@@ -1,11 +1,21 @@
 #pragma once
 
-// File names and files. Paths are UTF-16 texts. The path delimiter is "/"; the routines that
-// split a path also take "\" as a delimiter, since names stored in drawings come from Windows,
-// and FileNameOf cuts a Windows drive prefix ("C:"). Apart from LowerExtOf and the first steps
-// of CopyFileKeepTimes, none of them fails: a failure shows as an empty result or false.
+// File names and files. Paths are UTF-16 texts, and two kinds of them meet here; each routine
+// says in its name which kind it takes.
+// - Names on this system (a path from the command line, a drop, a dialog, the environment or the
+//   settings, a document's own path, the program's folder, every folder written to): "/" is the
+//   only delimiter, "\" and ":" are characters like any other (the byte 0x5C is the second byte
+//   of ソ, 表, 十, 能 in Shift JIS), and there is no drive. The System... routines and
+//   SplitSystemPath (core/TextUtil.h) take these.
+// - Names stored inside documents (image names, bound image entries, "%temp%" names): Windows
+//   paths, split at "\", "/" and a drive colon. FolderOf, FileNameOf, LowerExtOf, ReplaceExt,
+//   WithTrailingDelim, SplitPath and IsBareFileName take these.
+// Apart from the LowerExtOf pair and the first steps of CopyFileKeepTimes, none of them fails: a
+// failure shows as an empty result or false.
 
 #include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/Text.h"
 
@@ -30,8 +40,31 @@ bool HasInvalidPathChars(const Text& path);
 // exactly that file. Not empty, not "." or "..", no "\", "/" or ":", nothing invalid in paths.
 bool IsBareFileName(const Text& name);
 
-// "/".
+// "/", the delimiter that is added to a name of either kind.
 char16_t PathDelimChar();
+
+// ---- Names on this system
+
+// The path with "/" appended unless it ends in "/"; "/" for the empty path.
+Text SystemWithTrailingDelim(const Text& path);
+
+// Everything before the last "/", then SystemWithTrailingDelim: "/" for a bare file name; empty
+// for a path that is not valid (IsValidPath).
+Text SystemFolderOf(const Text& path);
+
+// The text after the last "/"; the whole path when it has none; empty for an empty path or one
+// with invalid characters.
+Text SystemFileNameOf(const Text& path);
+
+// The extension with its dot, lower-cased: the text from the last dot after the last "/"; empty
+// when there is no such dot. Throws EFileError for a path with invalid characters.
+Text SystemLowerExtOf(const Text& path);
+
+// The path without its extension (from the last dot after the last "/"), followed by ext (with
+// its dot; empty removes the extension).
+Text SystemReplaceExt(const Text& path, const Text& ext);
+
+// ---- Names stored inside documents (Windows paths)
 
 // The path with "/" appended unless it ends in "\" or "/"; "/" for the empty path.
 Text WithTrailingDelim(const Text& path);
@@ -65,11 +98,33 @@ bool EraseFile(const Text& path);
 // Removes the folder when it is empty (never its contents). True when it was removed.
 bool RemoveFolder(const Text& path);
 
-// The path itself when no file and no link is there; otherwise the first such free name among
-// ReplaceExt(path, "") + "~" + n + LowerExtOf(path) for n = 1 .. 99999; empty when all of those
-// are taken, so that no caller writes over an existing file or link. A link counts as taken
-// whatever it leads to, also nothing; a folder does not (a write there fails).
+// The names taken in the folders a batch writes to, names on this system. A name is taken when
+// a file or a link is at it (a link whatever it leads to, also nothing; a folder takes no name, a
+// write there fails), or when an entry of its folder other than a folder holds it in any case of
+// its ASCII letters, as on Windows, where these files live too: a FAT stick, a Windows share and
+// Jw_cad under Wine take a.jws and A.JWS for one name. A letter that is the second byte of a
+// Shift JIS character (ア is 83 41) is no letter. Each folder is read once, when a name in it is
+// first asked about; the names the batch places are added as it goes (Add).
+class TTakenNames {
+public:
+    bool Taken(const Text& path);
+    // A name that is taken now (a result just placed at it).
+    void Add(const Text& path);
+
+private:
+    std::unordered_set<Text>& Folder(const Text& folder);
+
+    // Per folder (as SystemFolderOf gives it), its entries' names with their ASCII letters in
+    // lower case.
+    std::unordered_map<Text, std::unordered_set<Text>> folders_;
+};
+
+// The path itself when its name is not taken (TTakenNames); otherwise the first free name
+// among SystemReplaceExt(path, "") + "~" + n + SystemLowerExtOf(path) for n = 1 .. 99999; empty
+// when all of those are taken, so that no caller writes over an existing file or link. The first
+// form reads the path's folder once for this call; a batch passes its own names.
 Text FreeFileName(const Text& path);
+Text FreeFileName(const Text& path, TTakenNames& taken);
 
 // Copies source to target (replacing a file of that name) in blocks of 4096 bytes and gives the
 // copy the source's access and modification times. Throws EFileError when the source path is

@@ -203,7 +203,9 @@ Text NthWord(const Text& text, int32_t n) {
     return last == Text::npos ? text : text.substr(last + 1);
 }
 
-int32_t SplitPath(const Text& path, std::span<Text> parts, int32_t h) {
+namespace {
+
+int32_t SplitAtDelimiters(const Text& path, std::span<Text> parts, int32_t h, bool backslash) {
     if (h < 0 || parts.empty()) return -1;
     const size_t high = std::min(static_cast<size_t>(h), parts.size() - 1);
     for (size_t k = 0; k <= high; ++k)
@@ -212,7 +214,7 @@ int32_t SplitPath(const Text& path, std::span<Text> parts, int32_t h) {
     size_t i = 0;
     while (i < path.size()) {
         const char16_t c = path[i];
-        if (c == u'\\' || c == u'/') {
+        if (c == u'/' || (backslash && c == u'\\')) {
             i += (i + 1 < path.size() && path[i + 1] == c) ? 2 : 1;
             if (current < high)
                 ++current;
@@ -224,6 +226,16 @@ int32_t SplitPath(const Text& path, std::span<Text> parts, int32_t h) {
         }
     }
     return static_cast<int32_t>(current);
+}
+
+} // namespace
+
+int32_t SplitPath(const Text& path, std::span<Text> parts, int32_t h) {
+    return SplitAtDelimiters(path, parts, h, true);
+}
+
+int32_t SplitSystemPath(const Text& path, std::span<Text> parts, int32_t h) {
+    return SplitAtDelimiters(path, parts, h, false);
 }
 
 // --- Byte arrays and encodings ---

@@ -47,6 +47,10 @@ Text NthWord(const Text& text, int32_t n);
 // Nothing is written beyond part h nor beyond the span; with no part at all the result is -1.
 int32_t SplitPath(const Text& path, std::span<Text> parts, int32_t h);
 
+// SplitPath for a name on this system, where "/" is the only delimiter ("\" is a character of a
+// name there, and "//" one break).
+int32_t SplitSystemPath(const Text& path, std::span<Text> parts, int32_t h);
+
 // --- Byte arrays and encodings ---
 
 // True for a lead byte of a double-byte character in the library's own byte rules on

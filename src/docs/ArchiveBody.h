@@ -526,8 +526,9 @@ public:
     // file exist. The drawing document unpacks and packs for real.
     virtual void BindImageExplode();
     virtual void BindImagePack();
-    // Copies each entry's plain file into the folder dst (a "/" is appended unless dst ends in a
-    // delimiter), replacing a file there. An empty dst names no folder: nothing is copied.
+    // Copies each entry's plain file into the folder dst, a name on this system (a "/" is
+    // appended unless dst ends in one), replacing a file there. An empty dst names no folder:
+    // nothing is copied.
     void BindImageCopy(const Text& dst);
     // Deletes each entry's file; only the packed ones; the plain files.
     void BindImageDeleteFile();

@@ -308,7 +308,7 @@ void TArchiveBody::BindImagePack() {
 
 void TArchiveBody::BindImageCopy(const Text& dst) {
     if (dst.empty()) return;
-    const Text folder = WithTrailingDelim(dst);
+    const Text folder = SystemWithTrailingDelim(dst);
     const size_t n = BoundedCount(BindImage, BindImageN);
     for (size_t i = 0; i < n; ++i) {
         const Text plain = PlainImageName(BindImage[i].Fname);

@@ -509,7 +509,7 @@ Text ProgramFile() {
     }
 }
 
-bool FolderEntries(const Text& folder, std::vector<Text>& names) {
+bool FolderEntries(const Text& folder, std::vector<Text>& names, TEntryKinds kinds) {
     names.clear();
     std::filesystem::path path;
     if (!ToExactPath(folder, path)) return false;
@@ -520,7 +520,16 @@ bool FolderEntries(const Text& folder, std::vector<Text>& names) {
         const dirent* entry = ::readdir(dir);
         if (entry == nullptr) break;
         const std::string_view name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(NameFromBytes(name));
+        if (name == "." || name == "..") continue;
+        if (kinds == TEntryKinds::NoFolders) {
+            bool folder = entry->d_type == DT_DIR;
+            struct stat st {};
+            if (entry->d_type == DT_UNKNOWN &&
+                ::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                folder = S_ISDIR(st.st_mode);
+            if (folder) continue;
+        }
+        names.push_back(NameFromBytes(name));
     }
     const bool ok = errno == 0;
     ::closedir(dir);

@@ -216,9 +216,14 @@ bool ToExactPath(const Text& name, std::filesystem::path& path);
 // tell.
 Text ProgramFile();
 
+// Which entries FolderEntries gives: all, or all but folders (a link counts as no folder,
+// whatever it leads to).
+enum class TEntryKinds { All, NoFolders };
+
 // The names in the folder (neither "." nor ".."), exact, in the order the system gives them;
 // false when the folder cannot be read.
-bool FolderEntries(const Text& folder, std::vector<Text>& names);
+bool FolderEntries(const Text& folder, std::vector<Text>& names,
+                   TEntryKinds kinds = TEntryKinds::All);
 
 // True when a regular file is at the name, links followed (a folder, device or dangling link is
 // not one).

@@ -160,14 +160,20 @@ Text ShownName(const Text& name) {
         size_t end = name.find(u'/', start);
         if (end == Text::npos) end = name.size();
         const Text part = name.substr(start, end - start);
-        bool escaped = false;
-        for (const char16_t u : part)
-            if (IsEscape(u)) escaped = true;
+        // A unit past ASCII that is no escape comes of a multi-byte UTF-8 sequence: such a part
+        // is UTF-8 (with a stray byte or so), and no code page 932 name.
+        bool escaped = false, utf8 = false;
+        for (const char16_t u : part) {
+            if (IsEscape(u))
+                escaped = true;
+            else if (u >= 0x80)
+                utf8 = true;
+        }
         std::string bytes;
         Text cp932;
         if (!escaped) {
             shown += part;
-        } else if (NameToBytes(part, bytes) &&
+        } else if (!utf8 && NameToBytes(part, bytes) &&
                    Cp932ToTextExactly(
                        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
                        cp932)) {

@@ -30,10 +30,12 @@ bool IsNameable(const Text& name);
 // the UTF-8 form of its text, as another library makes it, names the same file.
 bool IsUtf8Name(const Text& name);
 
-// The name as a user reads it: each part between delimiters ("/") that is valid UTF-8 as it
-// stands; one that is not, but is valid code page 932 as a whole, as code page 932 (a name from
-// Windows: テスト.jws); else with each byte that is not UTF-8 as U+FFFD. Only for showing: the
-// name that is used stays the bytes.
+// The name as a user reads it, part by part between delimiters ("/"): a part that is valid UTF-8
+// as it stands, or holds a multi-byte UTF-8 sequence, as UTF-8, each byte that is not UTF-8 as
+// U+FFFD (日本語 and a stray byte show as 日本語\uFFFD); a part of ASCII and bytes that are not
+// UTF-8, as code page 932 when it is valid code page 932 as a whole (a name from Windows:
+// テスト.jws), else with each byte that is not UTF-8 as U+FFFD. Only for showing: the name that
+// is used stays the bytes.
 Text ShownName(const Text& name);
 
 } // namespace tarnuk

@@ -59,7 +59,7 @@ bool FindPicture(const Text& file, Text& path) {
         path = file;
         return true;
     }
-    const Text folder = FolderOf(CurFileName);
+    const Text folder = SystemFolderOf(CurFileName);
     if (folder.empty()) return false;
     const Text beside = folder + file;
     if (!FileThere(beside)) return false;
@@ -91,8 +91,10 @@ bool OpenPicture(TCanvas& canvas, const Text& path, OpenedPicture& out) {
         return true;
     } catch (const TCanvasError&) {
     }
-    const Text name = u"~~" + FileNameOf(path);
-    if (!IsBareFileName(name)) return false;
+    // path is a name on this system: its file name holds no "/", and "\\" or ":" are its own.
+    const Text file = SystemFileNameOf(path);
+    if (file.empty()) return false;
+    const Text name = u"~~" + file;
     const Text copy = TempFolder + name;
     const CopyOutcome made = CopyFileWithTimes(path, copy);
     if (made != CopyOutcome::Copied && made != CopyOutcome::TimesNotSet) return false;

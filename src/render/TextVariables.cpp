@@ -8,6 +8,7 @@
 #include "core/NumberText.h"
 #include "core/TextMeasure.h"
 #include "core/TextUtil.h"
+#include "platform/NameBytes.h"
 
 namespace tarnuk {
 
@@ -148,7 +149,7 @@ bool DateValue(char16_t prefix, const Text& code, const TTextVarSources& src, Te
 }
 
 Text NameWithoutExt(const Text& path) {
-    return ReplaceExt(FileNameOf(path), u"");
+    return SystemReplaceExt(SystemFileNameOf(path), u"");
 }
 
 // The first k characters (a surrogate pair being one).
@@ -167,7 +168,9 @@ int32_t HexDigit(char16_t c) {
 
 // A file variable; `unchanged` is set for an "&fs" text whose number selects nothing.
 bool FileValue(const Text& t, const TTextVarSources& src, Text& out, bool& unchanged) {
-    const Text& path = src.FileName;
+    // The document's name on this system, drawn as a user reads it (as the log shows names): a
+    // name from Windows in Shift JIS draws what the same name in UTF-8 draws.
+    const Text path = ShownName(src.FileName);
     if (t == u"$F" || t == u"&F" || t == u"%F") {
         out = path;
         return true;
@@ -175,13 +178,13 @@ bool FileValue(const Text& t, const TTextVarSources& src, Text& out, bool& uncha
     if (t.size() == 3 && (t[0] == u'$' || t[0] == u'&' || t[0] == u'%') && t[1] == u'F' &&
         t[2] >= u'1' && t[2] <= u'9') {
         std::array<Text, MaxPathParts> parts;
-        const int32_t last = SplitPath(path, parts, MaxPathParts - 1);
+        const int32_t last = SplitSystemPath(path, parts, MaxPathParts - 1);
         const int32_t k = t[2] - u'0';
         out = last < 0 ? Text() : parts[static_cast<size_t>(std::max(last - k, 0))];
         return true;
     }
     if (t == u"%f") {
-        out = FileNameOf(path);
+        out = SystemFileNameOf(path);
         return true;
     }
     if (t == u"$f" || t == u"&f") {

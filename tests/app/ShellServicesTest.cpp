@@ -102,8 +102,9 @@ TEST(ShellServices, AUriListGivesItsLocalFilesByTheirBytes) {
     }
 }
 
-// A name that a dialog gave back decoded is found again by its parts; what is there, what is not
-// absolute and what two entries show alike come back as they are.
+// A name that a dialog gave back decoded is found again by its parts; what is there and what is
+// not absolute come back as they are; from a part that no entry, or two alike, show on, the rest
+// stays as given behind the parts found.
 TEST(ShellServices, ADecodedNameFindsItsFileAgain) {
     testing::TTestFolder dir;
     const std::string folder = "\x90\x7D\x8C\x60";           // 図形 in Shift JIS
@@ -132,7 +133,13 @@ TEST(ShellServices, ADecodedNameFindsItsFileAgain) {
         {"a name that is there", exactFile, exactFile},
         {"a plain name", base + u"/plain.jws", base + u"/plain.jws"},
         {"two entries that show alike", base + u"/twins/a\uFFFD.jws", base + u"/twins/a\uFFFD.jws"},
-        {"no entry shows so", qtFolder + u"/\uFFFDmissing.jws", qtFolder + u"/\uFFFDmissing.jws"},
+        // What is matched keeps its bytes; the rest, not made yet, stays as given.
+        {"no entry shows so", qtFolder + u"/\uFFFDmissing.jws",
+         exactFolder + u"/\uFFFDmissing.jws"},
+        {"a folder not made yet", qtFolder + u"/Desktop", exactFolder + u"/Desktop"},
+        {"folders not made yet", qtFolder + u"/new/deeper/", exactFolder + u"/new/deeper/"},
+        {"below two that show alike", base + u"/twins/a\uFFFD.jws/x",
+         base + u"/twins/a\uFFFD.jws/x"},
         {"a relative name", u"\uFFFD}\uFFFD`", u"\uFFFD}\uFFFD`"},
         {"empty", u"", u""},
     };

@@ -259,17 +259,17 @@ TEST(TextVariables, StretchCountSpreadsTheDate) {
 
 TEST(TextVariables, FileVariables) {
     TTextVarSources src = Sources(0);
-    src.FileName = u"C:\\jobs\\site plan\\north wing a.jww";
+    src.FileName = u"/jobs/site plan/north wing a.jww";
     const struct {
         Text code;
         Text value;
     } cases[] = {
-        {u"$F", u"C:\\jobs\\site plan\\north wing a.jww"},
-        {u"%F", u"C:\\jobs\\site plan\\north wing a.jww"},
+        {u"$F", u"/jobs/site plan/north wing a.jww"},
+        {u"%F", u"/jobs/site plan/north wing a.jww"},
         {u"$F1", u"site plan"},
         {u"&F2", u"jobs"},
-        {u"%F3", u"C:"},
-        {u"$F9", u"C:"},
+        {u"%F3", u""}, // the part before the leading "/"
+        {u"$F9", u""},
         {u"%f", u"north wing a.jww"},
         {u"$f", u"north wing a"},
         {u"&f", u"north wing a"},

@@ -1,0 +1,34 @@
+#include "convert/BatchFile.h"
+
+#include "core/Files.h"
+
+namespace tarnuk {
+
+Text BatchOutputName(const Text& src, const Text& folder) {
+    const Text name = SystemFileNameOf(src);
+    if (name.empty()) return Text();
+    return SystemReplaceExt(folder.empty() ? src : folder + name, u".jws");
+}
+
+TBatchFileResult ConvertBatchFile(const Text& src, const Text& folder, TTakenNames& taken,
+                                  const TBatchRoad& road,
+                                  const std::function<void(const Text& named)>& onNamed) {
+    TBatchFileResult result;
+    const Text out = BatchOutputName(src, folder);
+    result.named = out.empty() ? Text() : FreeFileName(out, taken);
+    if (onNamed) onNamed(result.named);
+    if (result.named.empty()) return result;
+    Text placed;
+    TPlacement placement;
+    placement.atTaken = AtTaken::Keep;
+    placement.next = [&](const Text&) { return FreeFileName(out, taken); };
+    placement.placed = &placed;
+    result.converted = road(src, result.named, placement);
+    if (result.converted) {
+        result.placed = placed.empty() ? result.named : placed;
+        taken.Add(result.placed);
+    }
+    return result;
+}
+
+} // namespace tarnuk
