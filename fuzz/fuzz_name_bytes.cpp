@@ -1,6 +1,8 @@
 // The mapping between names and bytes on any input: any bytes without a zero byte come back
 // exactly from their name; the input taken as UTF-16 text is either refused or names bytes whose
 // name is that text; the shown form of a name keeps its delimiters and holds no escaped byte.
+// A name on this system splits at "/" only: its folder begins it and its file name ends it, every
+// "\" and ":" after the last "/" kept.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
+#include "core/Files.h"
 #include "platform/NameBytes.h"
 
 using namespace tarnuk;
@@ -41,6 +44,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (HoldsEscape(shown) || Delimiters(shown) != Delimiters(name))
         fuzz::Fail("a shown name holds an escaped byte or other delimiters");
     if (!HoldsEscape(name) && shown != name) fuzz::Fail("a UTF-8 name is not shown as it is");
+
+    if (IsValidPath(name) && name.find(u'/') != Text::npos) {
+        const Text folder = SystemFolderOf(name);
+        const Text file = SystemFileNameOf(name);
+        // The folder is the name up to its last "/" (a doubled one before the file name is one).
+        if (!name.starts_with(folder) || file != name.substr(name.rfind(u'/') + 1))
+            fuzz::Fail("a name's folder and file name are not the name");
+        if (SystemWithTrailingDelim(folder) != folder)
+            fuzz::Fail("a folder of a name does not end in its delimiter");
+        if (SystemReplaceExt(name, SystemLowerExtOf(name)).size() != name.size())
+            fuzz::Fail("a name's extension is not where it was found");
+    }
 
     Text text(size / 2, u'\0');
     for (size_t i = 0; i < text.size(); ++i)
