@@ -110,6 +110,14 @@ bool EncodeUnits(const Text& name, std::string& bytes, bool& escaped) {
     return true;
 }
 
+// True when the text holds U+F8F0..U+F8F3, what code page 932 decodes the bytes 0xA0 and
+// 0xFD..0xFF to: no characters of it, so no name made on Windows holds them.
+bool HoldsStandIns(const Text& text) {
+    for (const char16_t u : text)
+        if (u >= 0xF8F0 && u <= 0xF8F3) return true;
+    return false;
+}
+
 } // namespace
 
 Text NameFromBytes(std::string_view bytes) {
@@ -160,23 +168,26 @@ Text ShownName(const Text& name) {
         size_t end = name.find(u'/', start);
         if (end == Text::npos) end = name.size();
         const Text part = name.substr(start, end - start);
-        // A unit past ASCII that is no escape comes of a multi-byte UTF-8 sequence: such a part
-        // is UTF-8 (with a stray byte or so), and no code page 932 name.
-        bool escaped = false, utf8 = false;
+        // The bytes of a code page 932 name make a UTF-8 sequence of two bytes now and then
+        // (平面図 is 95 BD 96 CA 90 7D, and CA 90 is U+0290), one of three seldom, and hardly
+        // ever more of those than bytes that are no UTF-8: a part that does is UTF-8 with a
+        // stray byte or so.
+        size_t escapes = 0, longSequences = 0;
         for (const char16_t u : part) {
             if (IsEscape(u))
-                escaped = true;
-            else if (u >= 0x80)
-                utf8 = true;
+                ++escapes;
+            else if (u >= 0x800 && (u < 0xDC00 || u > 0xDFFF))
+                ++longSequences; // three bytes, or the high half of a pair: four
         }
         std::string bytes;
         Text cp932;
-        if (!escaped) {
+        if (escapes == 0) {
             shown += part;
-        } else if (!utf8 && NameToBytes(part, bytes) &&
+        } else if (longSequences <= escapes && NameToBytes(part, bytes) &&
                    Cp932ToTextExactly(
                        std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
-                       cp932)) {
+                       cp932) &&
+                   !HoldsStandIns(cp932)) {
             shown += cp932;
         } else {
             for (const char16_t u : part)

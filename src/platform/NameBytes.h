@@ -30,12 +30,14 @@ bool IsNameable(const Text& name);
 // the UTF-8 form of its text, as another library makes it, names the same file.
 bool IsUtf8Name(const Text& name);
 
-// The name as a user reads it, part by part between delimiters ("/"): a part that is valid UTF-8
-// as it stands, or holds a multi-byte UTF-8 sequence, as UTF-8, each byte that is not UTF-8 as
-// U+FFFD (日本語 and a stray byte show as 日本語\uFFFD); a part of ASCII and bytes that are not
-// UTF-8, as code page 932 when it is valid code page 932 as a whole (a name from Windows:
-// テスト.jws), else with each byte that is not UTF-8 as U+FFFD. Only for showing: the name that
-// is used stays the bytes.
+// The name as a user reads it, part by part between delimiters ("/"). A part that is valid UTF-8
+// as it stands, or holds more characters of three or four UTF-8 bytes than bytes that are not
+// UTF-8, shows as UTF-8, each byte that is not UTF-8 as U+FFFD (日本語 and a stray byte show as
+// 日本語\uFFFD). Any other shows as code page 932 when it is valid code page 932 as a whole and
+// holds none of the bytes 0xA0, 0xFD..0xFF standing alone, which the code page has no character
+// for (a name from Windows: テスト.jws, also 平面図.jws, whose bytes 95 BD 96 CA 90 7D hold the
+// UTF-8 sequence CA 90); else with each byte that is not UTF-8 as U+FFFD. Only for showing: the
+// name that is used stays the bytes.
 Text ShownName(const Text& name);
 
 } // namespace tarnuk

@@ -35,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 
 #include <unistd.h>
 
@@ -1206,6 +1207,20 @@ std::string FileUri(const fs::path& p) {
     return uri;
 }
 
+// Drops the files on the window as a file manager does: a URI list of their bytes, taken once
+// the window has accepted the drag's entry.
+void DropOn(QWidget& window, const std::vector<fs::path>& files) {
+    std::string list = "# dropped\r\n";
+    for (const fs::path& p : files)
+        list += FileUri(p) + "\r\n";
+    QMimeData mime;
+    mime.setData(QStringLiteral("text/uri-list"), QByteArray::fromStdString(list));
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &drop);
+}
+
 // What Qt's dialogs give for such a name: each byte that is not UTF-8 as U+FFFD.
 Text AsQtShows(const fs::path& p) {
     return FromQString(QFile::decodeName(QByteArray::fromStdString(p.native())));
@@ -1246,18 +1261,7 @@ TEST_F(Form, NamesThatAreNotUtf8ConvertThroughEveryIntakeAndKeepTheirBytes) {
         {"drop",
          [&] {
              TForm1& f = Open();
-             std::string list = "# dropped\r\n";
-             for (const fs::path& p : files)
-                 list += FileUri(p) + "\r\n";
-             QMimeData mime;
-             mime.setData(QStringLiteral("text/uri-list"), QByteArray::fromStdString(list));
-             // As a drag does: the window takes the drop once it has accepted the drag's entry.
-             QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
-                                   Qt::NoModifier);
-             QCoreApplication::sendEvent(&f, &enter);
-             QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
-                             Qt::NoModifier);
-             QCoreApplication::sendEvent(&f, &drop);
+             DropOn(f, files);
          }},
         {"dialog",
          [&] {
@@ -1342,6 +1346,212 @@ TEST_F(Form, AFolderWhoseNameIsNotUtf8IsKeptByItsBytes) {
     EXPECT_EQ(SettingsLines()[11], Hex(folder.native() + "/"));
     form.reset();
     EXPECT_EQ(Open().PreFolder(), exact);
+}
+
+// Shift JIS names whose characters end in the byte 0x5C, the byte of "\".
+const std::string kSjisSo = "\x83\x5C";                     // ソ
+const std::string kSjisSofa = kSjisSo + "\x83\x74\x83\x40"; // ソファ
+const std::string kSjisTable = "\x95\x5C";                  // 表
+const std::string kSjisKozo = "\x8D\x5C\x91\xA2";           // 構造
+
+// The names of a folder's entries, as bytes.
+std::set<std::string> Entries(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename().native());
+    return names;
+}
+
+// A name holding the byte 0x5C (the second byte of ソ, 表 and 構 in Shift JIS, or a "\" of its
+// own) is one name, from the command line and from a drop alike: each result keeps the whole
+// name, in a fixed folder whose own name ends in ソ however it is given (with or without a
+// trailing "/") and beside its source in a folder named 表. Nothing lands beside those folders,
+// and the log shows the names as a user reads them.
+TEST_F(Form, NamesHoldingTheByteOfABackslashAreKeptWhole) {
+    const fs::path from = root / kSjisTable; // 表
+    const fs::path out = root / ("out" + kSjisSo);
+    fs::create_directories(from);
+    fs::create_directories(out);
+    const Text shownFrom = T(root) + u"/表/", shownOut = T(root) + u"/outソ/";
+    const struct {
+        std::string name; // in `from`
+        Text shown;
+    } sources[] = {
+        {kSjisSofa + ".jws", u"ソファ.jws"},
+        {kSjisTable + ".jws", u"表.jws"},
+        {kSjisKozo + ".jwk", u"構造.jwk"},
+        {"a\\b.jws", u"a\\b.jws"},
+    };
+    std::vector<fs::path> files;
+    std::vector<Text> exact;
+    for (const auto& s : sources) {
+        files.push_back(from / s.name);
+        exact.push_back(NameFromBytes(files.back().native()));
+        if (s.name.ends_with(".jwk"))
+            MakeJwk(files.back());
+        else
+            MakeJws(files.back());
+    }
+
+    // Lines 5 to 9 choose the destination; line 10 is the fixed folder's bytes in hexadecimal.
+    const auto settings = [](int button, const std::string& folderHex) {
+        std::vector<std::string> lines = {"50", "50", "480", "480"};
+        for (int i = 0; i < 5; ++i)
+            lines.push_back(i == button ? "1" : "0");
+        lines.insert(lines.end(), {folderHex, "", "", "1"});
+        return lines;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> settings;
+        std::function<void(TForm1&)> give; // after the window opens, before the batch
+        bool beside;
+    } destinations[] = {
+        {"fixed folder in the settings with \"/\"",
+         settings(3, Hex(out.native() + "/")),
+         {},
+         false},
+        {"fixed folder in the settings without \"/\"", settings(3, Hex(out.native())), {}, false},
+        {"fixed folder set without \"/\"", settings(3, ""),
+         [&](TForm1& f) { f.SetFixedFolder(NameFromBytes(out.native())); }, false},
+        {"fixed folder chosen in the dialog", settings(3, ""),
+         [&](TForm1& f) {
+             shell.browseAccepts = true;
+             shell.browseFolder = AsQtShows(out);
+             f.ButtonFl1Click();
+         },
+         false},
+        {"beside the source", settings(2, ""), {}, true},
+    };
+    const struct {
+        const char* name;
+        std::function<void(const std::function<void(TForm1&)>&)> run;
+    } intakes[] = {
+        {"command line",
+         [&](const std::function<void(TForm1&)>& give) {
+             TForm1& f = Open(exact);
+             if (give) give(f);
+             QCoreApplication::processEvents();
+         }},
+        {"drop",
+         [&](const std::function<void(TForm1&)>& give) {
+             TForm1& f = Open();
+             if (give) give(f);
+             DropOn(f, files);
+         }},
+    };
+
+    for (const auto& d : destinations)
+        for (const auto& intake : intakes) {
+            SCOPED_TRACE(std::string(d.name) + ", " + intake.name);
+            const fs::path to = d.beside ? from : out;
+            const std::set<std::string> rootBefore = Entries(root);
+            std::set<std::string> expected = Entries(to);
+            WriteSettings(d.settings);
+            intake.run(d.give);
+            ASSERT_TRUE(form);
+            EXPECT_EQ(form->Files(), exact);
+            std::vector<Text> log;
+            std::vector<fs::path> results;
+            for (const auto& s : sources) {
+                // Beside its source a .jws result takes "~1": the source holds its name.
+                const size_t stem = s.name.size() - 4, shownStem = s.shown.size() - 4;
+                const bool numbered = d.beside && s.name.ends_with(".jws");
+                const fs::path result =
+                    to / (s.name.substr(0, stem) + (numbered ? "~1" : "") + ".jws");
+                log.push_back(shownFrom + s.shown);
+                log.push_back(u"→ " + (d.beside ? shownFrom : shownOut) +
+                              s.shown.substr(0, shownStem) + (numbered ? u"~1" : u"") + u".jws");
+                log.push_back(u"\u3000…… 変換完了");
+                expected.insert(result.filename().native());
+                results.push_back(result);
+                EXPECT_TRUE(fs::is_regular_file(result)) << Hex(result.native());
+                TJwsData read;
+                EXPECT_TRUE(read.FileIn(NameFromBytes(result.native()))) << Hex(result.native());
+                EXPECT_EQ(read.EntLineN, 1) << Hex(result.native());
+                EXPECT_EQ(read.EntMojiN, 1) << Hex(result.native());
+                if (read.EntLineN == 1) {
+                    EXPECT_EQ(read.EntLine[0].att.lGroup, 1u); // the curve attribute
+                }
+            }
+            EXPECT_EQ(form->LogLines(), log);
+            EXPECT_EQ(Entries(to), expected);
+            EXPECT_EQ(Entries(root), rootBefore);
+            form.reset();
+            for (const fs::path& result : results)
+                fs::remove(result);
+        }
+}
+
+// A result's name is taken when an entry of its folder holds it in another case of its ASCII
+// letters, as on a FAT stick or a Windows share: beside its source, in the destination, numbered
+// names too, and a result placed earlier in the batch. The second byte of a Shift JIS character
+// is no letter, and a folder takes no name.
+TEST_F(Form, ANameTakenInAnotherCaseOfItsLettersIsTaken) {
+    const std::string a = "\x83\x41";   // ア
+    const std::string dji = "\x83\x61"; // ヂ: ア's bytes with the second in lower case
+    struct Case {
+        const char* name;
+        std::vector<std::string> sources; // under src/, in the order given
+        std::vector<std::string> files;   // already in the destination
+        std::vector<std::string> folders; // already in the destination
+        bool beside;                      // else into a fixed folder
+        std::vector<std::string> results; // one per source, in the destination
+    };
+    const Case cases[] = {
+        {"beside itself", {"UP.JWS"}, {}, {}, true, {"UP~1.jws"}},
+        {"beside itself and its twin", {"x.jws", "X.JWK"}, {}, {}, true, {"x~1.jws", "X~2.jws"}},
+        {"in the destination", {"part.jws"}, {"PART.JWS"}, {}, false, {"part~1.jws"}},
+        {"numbered names", {"b.jws"}, {"B.JWS", "B~1.Jws"}, {}, false, {"b~2.jws"}},
+        {"placed earlier in the batch",
+         {"a.jws", "other/A.JWS"},
+         {},
+         {},
+         false,
+         {"a.jws", "A~1.jws"}},
+        {"a second byte is no letter", {a + ".jws"}, {dji + ".jws"}, {}, false, {a + ".jws"}},
+        {"a folder takes no name", {"q.jws"}, {}, {"Q.JWS"}, false, {"q.jws"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path base = root / ("case" + std::to_string(n++));
+        const fs::path dest = c.beside ? base / "src" : base / "dest";
+        fs::create_directories(base / "src" / "other");
+        fs::create_directories(dest);
+        std::vector<Text> names;
+        for (const std::string& s : c.sources) {
+            if (s.ends_with(".JWK"))
+                MakeJwk(base / "src" / s);
+            else
+                MakeJws(base / "src" / s);
+            names.push_back(NameFromBytes((base / "src" / s).native()));
+        }
+        for (const std::string& file : c.files)
+            WriteBytes(dest / file, "theirs");
+        for (const std::string& folderName : c.folders)
+            fs::create_directories(dest / folderName);
+        std::set<std::string> expected = Entries(dest);
+
+        TForm1& f = Open();
+        f.RadioButtonFl[c.beside ? 2 : 3]->click();
+        f.SetFixedFolder(T(dest) + u"/");
+        f.DropFiles(names);
+        const std::vector<Text> log = f.LogLines();
+        ASSERT_EQ(log.size(), 3 * c.results.size());
+        for (size_t i = 0; i < c.results.size(); ++i) {
+            const fs::path result = dest / c.results[i];
+            EXPECT_EQ(log[3 * i + 1], u"→ " + ShownName(NameFromBytes(result.native())));
+            EXPECT_EQ(log[3 * i + 2], u"\u3000…… 変換完了");
+            TJwsData read;
+            EXPECT_TRUE(read.FileIn(NameFromBytes(result.native()))) << c.results[i];
+            expected.insert(c.results[i]);
+        }
+        EXPECT_EQ(Entries(dest), expected);
+        for (const std::string& file : c.files)
+            EXPECT_EQ(ReadText(dest / file), "theirs") << file;
+        form.reset();
+    }
 }
 
 TEST(QtTranslations, TheStandardDialogsSpeakJapanese) {

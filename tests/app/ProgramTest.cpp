@@ -258,24 +258,37 @@ TEST(Program, ConvertsTheFilesNamedOnTheCommandLine) {
 }
 
 // A name from a Windows archive (Shift JIS), given on the command line, names its file byte for
-// byte, in a program folder so named too: the result keeps the source's bytes, and the settings
-// file and the work folder are where the program is.
+// byte, in a program folder so named too, also one whose second byte is that of "\" (ソ): each
+// result keeps the source's bytes, and the settings file and the work folder are where the
+// program is.
 TEST(Program, ConvertsAFileWhoseNameIsNotUtf8NamedOnTheCommandLine) {
-    const std::string sjis = "\x83\x65\x83\x58\x83\x67"; // テスト
-    ProgramRun run("\x83\x76\x83\x8D\x83\x4F");          // プログ
+    const std::vector<std::string> names = {"\x83\x65\x83\x58\x83\x67",  // テスト
+                                            "\x83\x5C\x83\x74\x83\x40"}; // ソファ
+    ProgramRun run("\x83\x76\x83\x8D\x83\x4F");                          // プログ
     testing::TTestFolder sources;
     fs::create_directories(sources.Path() / "\x90\x7D\x8C\x60");
-    const fs::path source = sources.Path() / "\x90\x7D\x8C\x60" / (sjis + ".jws");
-    fs::copy_file(Example("sample.jws"), source);
-    ASSERT_TRUE(run.Start({source}));
-    const fs::path result = run.Desktop() / (sjis + ".jws");
-    const bool done = ProgramRun::WaitFor([&] { return fs::exists(result); });
+    std::vector<fs::path> files, results;
+    for (const std::string& name : names) {
+        files.push_back(sources.Path() / "\x90\x7D\x8C\x60" / (name + ".jws"));
+        fs::copy_file(Example("sample.jws"), files.back());
+        results.push_back(run.Desktop() / (name + ".jws"));
+    }
+    ASSERT_TRUE(run.Start(files));
+    const bool done = ProgramRun::WaitFor([&] {
+        return std::all_of(results.begin(), results.end(),
+                           [](const fs::path& r) { return fs::exists(r); });
+    });
     EXPECT_TRUE(fs::is_directory(run.Prog() / "TEMP"));
     run.program.terminate();
     run.program.waitForFinished(10000);
     ASSERT_TRUE(done);
-    TJwsData read;
-    EXPECT_TRUE(read.FileIn(FromPath(result)));
+    // Nothing else: a name cut at its "\" (ファ.jws) would be a file of its own.
+    EXPECT_EQ(static_cast<size_t>(std::distance(fs::directory_iterator(run.Desktop()), {})),
+              results.size());
+    for (const fs::path& result : results) {
+        TJwsData read;
+        EXPECT_TRUE(read.FileIn(FromPath(result))) << result;
+    }
     EXPECT_TRUE(fs::is_regular_file(run.Prog() / "tarnuk.dat"));
     EXPECT_FALSE(fs::exists(run.Prog() / "TEMP"));
 }

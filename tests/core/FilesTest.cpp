@@ -1,6 +1,8 @@
 #include "core/Files.h"
 
+#include "core/TextUtil.h"
 #include "platform/FileSystem.h"
+#include "platform/NameBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace tarnuk {
 namespace {
@@ -109,6 +112,211 @@ TEST(FileNames, ExtensionsAreFoundAfterTheLastDelimiterOfEitherKind) {
     EXPECT_THROW(LowerExtOf(Text(u"/d/a.jw") + u'\xD800'), EFileError);
 }
 
+// Shift JIS names whose second bytes are 0x5C ("\"): ソ 83 5C, 表 95 5C. Their other bytes ride in
+// the name as escapes (NameFromBytes).
+const std::string kSo = "\x83\x5C";
+const std::string kHyo = "\x95\x5C";
+const std::string kSofa = kSo + "\x83\x74\x83\x40"; // ソファ
+
+// What the routines of one kind of name make of a path, each name as its bytes.
+struct TSplitName {
+    std::string trailing, folder, name, lowerExt;
+    std::string replaced; // ReplaceExt(path, ".bak")
+    int32_t last;         // SplitPath(path, parts, 4)
+    std::vector<std::string> parts;
+};
+
+TEST(FileNames, ASystemNameSplitsAtSlashOnlyAndAStoredNameAtEitherDelimiter) {
+    const struct {
+        const char* what;
+        std::string path;
+        TSplitName system, stored;
+    } cases[] = {
+        {"0x5C in a file name",
+         "/x/" + kSofa + ".jws",
+         {"/x/" + kSofa + ".jws/",
+          "/x/",
+          kSofa + ".jws",
+          ".jws",
+          "/x/" + kSofa + ".bak",
+          2,
+          {"", "x", kSofa + ".jws", "", ""}},
+         {"/x/" + kSofa + ".jws/",
+          "/x/\x83/",
+          "\x83\x74\x83\x40.jws",
+          ".jws",
+          "/x/" + kSofa + ".bak",
+          3,
+          {"", "x", "\x83", "\x83\x74\x83\x40.jws", ""}}},
+        {"0x5C in a folder name",
+         "/" + kHyo + "/a.jws",
+         {"/" + kHyo + "/a.jws/",
+          "/" + kHyo + "/",
+          "a.jws",
+          ".jws",
+          "/" + kHyo + "/a.bak",
+          2,
+          {"", kHyo, "a.jws", "", ""}},
+         {"/" + kHyo + "/a.jws/",
+          "/" + kHyo, // ends in a delimiter: the "\" of the last character
+          "a.jws",
+          ".jws",
+          "/" + kHyo + "/a.bak",
+          3,
+          {"", "\x95", "", "a.jws", ""}}},
+        {"0x5C ending a folder name",
+         "/x/" + kSo,
+         {"/x/" + kSo + "/", "/x/", kSo, "", "/x/" + kSo + ".bak", 2, {"", "x", kSo, "", ""}},
+         {"/x/" + kSo, "/x/\x83/", "", "", "/x/" + kSo + ".bak", 3, {"", "x", "\x83", "", ""}}},
+        {"0x5C ending a folder name, then /",
+         "/x/" + kSo + "/",
+         {"/x/" + kSo + "/",
+          "/x/" + kSo + "/",
+          "",
+          "",
+          "/x/" + kSo + "/.bak",
+          3,
+          {"", "x", kSo, "", ""}},
+         {"/x/" + kSo + "/",
+          "/x/" + kSo, // ends in a delimiter: the "\" of the last character
+          "",
+          "",
+          "/x/" + kSo + "/.bak",
+          4,
+          {"", "x", "\x83", "", ""}}},
+        {"a file name that is all but its extension 0x5C (表.jws)",
+         "/d/" + kHyo + ".jws",
+         {"/d/" + kHyo + ".jws/",
+          "/d/",
+          kHyo + ".jws",
+          ".jws",
+          "/d/" + kHyo + ".bak",
+          2,
+          {"", "d", kHyo + ".jws", "", ""}},
+         {"/d/" + kHyo + ".jws/",
+          "/d/\x95/",
+          ".jws",
+          ".jws",
+          "/d/" + kHyo + ".bak",
+          3,
+          {"", "d", "\x95", ".jws", ""}}},
+        {"0x5C in an extension",
+         "/d/A." + kHyo,
+         {"/d/A." + kHyo + "/",
+          "/d/",
+          "A." + kHyo,
+          "." + kHyo,
+          "/d/A.bak",
+          2,
+          {"", "d", "A." + kHyo, "", ""}},
+         {"/d/A." + kHyo,
+          "/d/A.\x95/",
+          "",
+          "",
+          "/d/A." + kHyo + ".bak",
+          3,
+          {"", "d", "A.\x95", "", ""}}},
+        {"UTF-8 backslash in a file name",
+         "/d/a\\b.jws",
+         {"/d/a\\b.jws/",
+          "/d/",
+          "a\\b.jws",
+          ".jws",
+          "/d/a\\b.bak",
+          2,
+          {"", "d", "a\\b.jws", "", ""}},
+         {"/d/a\\b.jws/", "/d/a/", "b.jws", ".jws", "/d/a\\b.bak", 3, {"", "d", "a", "b.jws", ""}}},
+        {"a Windows path",
+         "C:\\d\\f.JWS",
+         {"C:\\d\\f.JWS/",
+          "/",
+          "C:\\d\\f.JWS",
+          ".jws",
+          "C:\\d\\f.bak",
+          0,
+          {"C:\\d\\f.JWS", "", "", "", ""}},
+         {"C:\\d\\f.JWS/",
+          "C:\\d/",
+          "f.JWS",
+          ".jws",
+          "C:\\d\\f.bak",
+          2,
+          {"C:", "d", "f.JWS", "", ""}}},
+        {"a drive colon",
+         "C:a.jws",
+         {"C:a.jws/", "/", "C:a.jws", ".jws", "C:a.bak", 0, {"C:a.jws", "", "", "", ""}},
+         {"C:a.jws/", "/", "a.jws", ".jws", "C:a.bak", 0, {"C:a.jws", "", "", "", ""}}},
+    };
+    const auto name = [](const std::string& bytes) { return NameFromBytes(bytes); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Text path = name(c.path);
+        std::vector<Text> parts(5, u"old");
+
+        {
+            SCOPED_TRACE("system");
+            EXPECT_EQ(SystemWithTrailingDelim(path), name(c.system.trailing));
+            EXPECT_EQ(SystemFolderOf(path), name(c.system.folder));
+            EXPECT_EQ(SystemFileNameOf(path), name(c.system.name));
+            EXPECT_EQ(SystemLowerExtOf(path), name(c.system.lowerExt));
+            EXPECT_EQ(SystemReplaceExt(path, u".bak"), name(c.system.replaced));
+            EXPECT_EQ(SplitSystemPath(path, parts, 4), c.system.last);
+            for (size_t k = 0; k < parts.size(); ++k)
+                EXPECT_EQ(parts[k], name(c.system.parts[k])) << k;
+        }
+        {
+            SCOPED_TRACE("stored");
+            EXPECT_EQ(WithTrailingDelim(path), name(c.stored.trailing));
+            EXPECT_EQ(FolderOf(path), name(c.stored.folder));
+            EXPECT_EQ(FileNameOf(path), name(c.stored.name));
+            EXPECT_EQ(LowerExtOf(path), name(c.stored.lowerExt));
+            EXPECT_EQ(ReplaceExt(path, u".bak"), name(c.stored.replaced));
+            EXPECT_EQ(SplitPath(path, parts, 4), c.stored.last);
+            for (size_t k = 0; k < parts.size(); ++k)
+                EXPECT_EQ(parts[k], name(c.stored.parts[k])) << k;
+        }
+    }
+}
+
+TEST(FileNames, SystemRoutinesRefuseWhatNoPathHolds) {
+    EXPECT_EQ(SystemWithTrailingDelim(u""), u"/");
+    EXPECT_EQ(SystemFolderOf(u"f.jws"), u"/");
+    EXPECT_EQ(SystemReplaceExt(u"/d.x/f", u".jws"), u"/d.x/f.jws");
+    EXPECT_EQ(SystemReplaceExt(u"/d/f.JWK", u""), u"/d/f");
+    for (const Text& invalid : {Text(), Text(u"  "), Text(u"/d/a") + u'\0' + u"b",
+                                Text(u"/d/a") + u'\xD800', LongPath(4096)})
+        EXPECT_EQ(SystemFolderOf(invalid), u"");
+    EXPECT_EQ(SystemFileNameOf(u""), u"");
+    EXPECT_EQ(SystemFileNameOf(Text(u"/d/a") + u'\0'), u"");
+    EXPECT_EQ(SystemFileNameOf(Text(u"/d/a") + u'\xD800'), u"");
+    EXPECT_THROW(SystemLowerExtOf(Text(u"/d/a") + u'\0' + u".jws"), EFileError);
+    EXPECT_THROW(SystemLowerExtOf(Text(u"/d/a.jw") + u'\xD800'), EFileError);
+}
+
+TEST(FileNames, ABareFileNameHoldsNoDelimiterOrColonOfEitherKind) {
+    const struct {
+        std::string name;
+        bool bare;
+    } cases[] = {
+        {"a.jws", true},
+        {"\x83\x65\x83\x58\x83\x67.jws", true}, // テスト.jws in Shift JIS
+        {"テスト.jws", true},
+        {"..a", true},
+        {kSofa + ".jws", false}, // "\" is a delimiter of a stored name
+        {"a\\b.jws", false},
+        {"a/b.jws", false},
+        {"C:a.jws", false},
+        {"a:b", false},
+        {".", false},
+        {"..", false},
+        {"", false},
+        {std::string("a\0b", 3), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsBareFileName(NameFromBytes(c.name)), c.bare) << c.name;
+    EXPECT_FALSE(IsBareFileName(Text(u"a") + u'\xD800'));
+}
+
 TEST(Files, ExistenceAndDeletionConcernFilesOnly) {
     TempFolder dir;
     const Text file = dir.Put("f.jws");
@@ -194,6 +402,109 @@ TEST(FreeFileName, GivesTheEmptyTextWhenEveryNumberIsTaken) {
     EXPECT_EQ(FreeFileName(path), Text());
     ASSERT_TRUE(EraseFile(dir.Name("A~99999.jws")));
     EXPECT_EQ(FreeFileName(path), dir.Name("A~99999.jws"));
+}
+
+TEST(FreeFileName, ANameIsTakenInAnyCaseOfItsAsciiLettersButNotByAFolder) {
+    TempFolder dir;
+    const Text up = dir.Put("UP.JWS");
+    EXPECT_EQ(FreeFileName(up), dir.Name("UP~1.jws"));
+    dir.Put("up~1.JWS"); // the numbered names are compared in any case too
+    EXPECT_EQ(FreeFileName(up), dir.Name("UP~2.jws"));
+    dir.Put("PART.JWS");
+    EXPECT_EQ(FreeFileName(dir.Name("part.jws")), dir.Name("part~1.jws"));
+    // Only ASCII letters are folded.
+    dir.Put("Ä.jws");
+    EXPECT_EQ(FreeFileName(dir.Name("ä.jws")), dir.Name("ä.jws"));
+
+    // A folder takes no name in another case either; a link does, whatever it leads to.
+    dir.Folder("SUB.JWS");
+    EXPECT_EQ(FreeFileName(dir.Name("sub.jws")), dir.Name("sub.jws"));
+    dir.Link("LINK.JWS", "SUB.JWS");
+    dir.Link("GONE.JWS", "nothing");
+    EXPECT_EQ(FreeFileName(dir.Name("link.jws")), dir.Name("link~1.jws"));
+    EXPECT_EQ(FreeFileName(dir.Name("gone.jws")), dir.Name("gone~1.jws"));
+
+    // The folder read is the one before the last "/": a Shift JIS folder ending in 0x5C.
+    dir.Folder(kSo);
+    dir.Put(kSo + "/" + kSofa + ".JWS");
+    EXPECT_EQ(FreeFileName(dir.Name(kSo + "/" + kSofa + ".jws")),
+              dir.Name(kSo + "/" + kSofa + "~1.jws"));
+}
+
+TEST(TakenNames, TheSecondByteOfAShiftJisCharacterIsNoLetter) {
+    const struct {
+        const char* what;
+        std::string entry, asked;
+        bool taken;
+    } cases[] = {
+        {"ASCII", "A.jws", "a.jws", true},
+        {"ア, ヂ", "\x83\x41.jws", "\x83\x61.jws", false},
+        {"ヂ, ア", "\x83\x61.jws", "\x83\x41.jws", false},
+        {"a letter after a double-byte character",
+         "\x83\x41"
+         "B.jws",
+         "\x83\x41"
+         "b.jws",
+         true},
+        {"a lead byte as the second byte", "\x83\x83\x41.jws", "\x83\x83\x61.jws", true},
+        {"a lead byte before the extension", "\x83.JWS", "\x83.jws", true},
+        {"first lead byte", "\x81\x41", "\x81\x61", false},
+        {"last lead byte of the first range", "\x9F\x41", "\x9F\x61", false},
+        {"first lead byte of the second range", "\xE0\x41", "\xE0\x61", false},
+        {"last lead byte", "\xFC\x41", "\xFC\x61", false},
+        {"0x80 leads nothing", "\x80\x41", "\x80\x61", true},
+        {"0xA0 leads nothing", "\xA0\x41", "\xA0\x61", true},
+        {"half-width katakana", "\xB1\x41", "\xB1\x61", true},
+        {"0xDF leads nothing", "\xDF\x41", "\xDF\x61", true},
+        {"0xFD leads nothing", "\xFD\x41", "\xFD\x61", true},
+    };
+    TempFolder dir;
+    TTakenNames taken;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const std::string folder = std::to_string(i) + "/";
+        dir.Folder(folder);
+        dir.Put(folder + cases[i].entry);
+        EXPECT_EQ(taken.Taken(dir.Name(folder + cases[i].asked)), cases[i].taken);
+        EXPECT_TRUE(taken.Taken(dir.Name(folder + cases[i].entry)));
+    }
+}
+
+TEST(TakenNames, EachFolderIsReadOnceAndTheNamesPlacedAreAdded) {
+    TempFolder dir;
+    TTakenNames taken;
+    EXPECT_FALSE(taken.Taken(dir.Name("x.jws")));
+    // A file that came after the folder was read is seen at its exact name only.
+    dir.Put("Y.JWS");
+    EXPECT_FALSE(taken.Taken(dir.Name("y.jws")));
+    EXPECT_TRUE(taken.Taken(dir.Name("Y.JWS")));
+    TTakenNames fresh;
+    EXPECT_TRUE(fresh.Taken(dir.Name("y.jws")));
+    // Another folder is read when a name in it is first asked about.
+    dir.Folder("sub");
+    dir.Put("sub/Z.JWS");
+    EXPECT_TRUE(taken.Taken(dir.Name("sub/z.jws")));
+
+    // A name the batch placed is taken in any case, though no file is there.
+    EXPECT_EQ(FreeFileName(dir.Name("out.jws"), taken), dir.Name("out.jws"));
+    taken.Add(dir.Name("out.jws"));
+    EXPECT_TRUE(taken.Taken(dir.Name("OUT.JWS")));
+    EXPECT_EQ(FreeFileName(dir.Name("Out.JWS"), taken), dir.Name("Out~1.jws"));
+    taken.Add(dir.Name("Out~1.jws"));
+    EXPECT_EQ(FreeFileName(dir.Name("OUT.jws"), taken), dir.Name("OUT~2.jws"));
+    EXPECT_FALSE(fs::exists(dir.Path("out.jws")));
+
+    // Adding to a folder not read yet reads it first: its own entries stay taken.
+    dir.Folder("later");
+    dir.Put("later/Q.JWS");
+    taken.Add(dir.Name("later/new.jws"));
+    EXPECT_TRUE(taken.Taken(dir.Name("later/q.jws")));
+    EXPECT_TRUE(taken.Taken(dir.Name("later/NEW.jws")));
+
+    // A folder that cannot be read holds nothing, but what is added there is taken.
+    EXPECT_FALSE(taken.Taken(dir.Name("missing/a.jws")));
+    taken.Add(dir.Name("missing/a.jws"));
+    EXPECT_TRUE(taken.Taken(dir.Name("missing/A.JWS")));
 }
 
 class CopyKeepingTimes : public ::testing::Test {

@@ -136,6 +136,40 @@ TEST(TextUtilPaths, SplitPathNeverWritesPastHOrTheArray) {
     EXPECT_EQ(SplitPath(u"a\\b", two, -1), -1);
 }
 
+TEST(TextUtilPaths, SplitSystemPathBreaksAtSlashesOnly) {
+    // ソ and 表 in Shift JIS as a name holds them: the lead byte escaped, the second byte "\".
+    const Text so = Text(1, u'\xDC83') + u'\\';
+    const Text hyo = Text(1, u'\xDC95') + u'\\';
+    const struct {
+        Text path;
+        int32_t h;
+        int32_t result;
+        std::vector<Text> parts; // parts 0..h
+    } cases[] = {
+        {u"/home/u/a\\b.jws", 4, 3, {u"", u"home", u"u", u"a\\b.jws", u""}},
+        {u"/x/" + so + u"/" + hyo + u".jws", 3, 3, {u"", u"x", so, hyo + u".jws"}},
+        {u"/x/" + so, 3, 2, {u"", u"x", so, u""}},
+        {u"C:\\Folder1\\file.jws", 2, 0, {u"C:\\Folder1\\file.jws", u"", u""}},
+        {u"\\\\server\\share", 1, 0, {u"\\\\server\\share", u""}},
+        {u"a//b", 2, 1, {u"a", u"b", u""}},       // a doubled slash is one break
+        {u"a///b", 3, 2, {u"a", u"", u"b", u""}}, // doubled, then single
+        {u"a\\/b", 2, 1, {u"a\\", u"b", u""}},
+        {u"a/b/", 3, 2, {u"a", u"b", u"", u""}},
+        {u"a/b/c/d", 1, 1, {u"a", u"d"}}, // the last slot is reused
+        {u"", 1, 0, {u"", u""}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Text> parts(c.parts.size(), u"old");
+        EXPECT_EQ(SplitSystemPath(c.path, parts, c.h), c.result);
+        EXPECT_EQ(parts, c.parts);
+    }
+    std::vector<Text> none;
+    EXPECT_EQ(SplitSystemPath(u"a/b", none, 0), -1);
+    std::vector<Text> two(2, u"keep");
+    EXPECT_EQ(SplitSystemPath(u"a/b", two, -1), -1);
+    EXPECT_EQ(two, (std::vector<Text>{u"keep", u"keep"}));
+}
+
 // --- Byte arrays and encodings ---
 
 TEST(TextUtilAnsi, ConvertsThroughTheSystemCodePage) {

@@ -133,6 +133,34 @@ TEST_F(FileSystemEntries, FoldersAreCreatedWithParentsAndRemovedOnlyWhenEmpty) {
     EXPECT_FALSE(fs::exists(dir.Path("folder")));
 }
 
+TEST_F(FileSystemEntries, FolderEntriesLeaveOutFoldersButNoLinkWhenAsked) {
+    const auto entries = [&](const Text& folder, TEntryKinds kinds) {
+        std::vector<Text> names = {u"left over"};
+        EXPECT_TRUE(FolderEntries(folder, names, kinds));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const Text folder = FromPath(dir.Path());
+    EXPECT_EQ(entries(folder, TEntryKinds::All),
+              (std::vector<Text>{u"a\uFFFD", u"dangling", u"fifo", u"file", u"fileLink", u"folder",
+                                 u"folderLink", u"full"}));
+    // A link to a folder and a dangling link stay.
+    EXPECT_EQ(
+        entries(folder, TEntryKinds::NoFolders),
+        (std::vector<Text>{u"a\uFFFD", u"dangling", u"fifo", u"file", u"fileLink", u"folderLink"}));
+    EXPECT_EQ(entries(dir.Name("folder"), TEntryKinds::NoFolders), std::vector<Text>{});
+    EXPECT_EQ(entries(dir.Name("full"), TEntryKinds::NoFolders), std::vector<Text>{u"inner"});
+
+    // A link to a folder is read through; what cannot be read gives false and no names.
+    EXPECT_EQ(entries(dir.Name("folderLink"), TEntryKinds::NoFolders), std::vector<Text>{});
+    for (const char* unreadable : {"file", "dangling", "missing"}) {
+        std::vector<Text> names = {u"left over"};
+        EXPECT_FALSE(FolderEntries(dir.Name(unreadable), names, TEntryKinds::NoFolders))
+            << unreadable;
+        EXPECT_TRUE(names.empty()) << unreadable;
+    }
+}
+
 TEST(FileStream, ReadsReportHowManyBytesArrived) {
     TempFolder dir;
     const Text name = dir.Put("ten", "0123456789");

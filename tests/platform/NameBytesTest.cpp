@@ -121,6 +121,27 @@ TEST(NameBytes, ANameIsShownAsAUserReadsIt) {
         {"overlong, then a lead byte at the end", "/d/\xC0\xAF\x81", u"/d/\uFFFD\uFFFD\uFFFD"},
         {"overlong, but code page 932 as a whole", "/d/\xC0\xAF", u"/d/\uFF80\uFF6F"},
         {"UTF-8 beside bytes that are not", "/d/é\x83", u"/d/é\uFFFD"},
+        // Shift JIS whose second bytes are 0x5C, in a folder and a file name.
+        {"ソファ", "/x/\x83\x5C\x83\x74\x83\x40.jws", u"/x/ソファ.jws"},
+        {"表, 十", "/\x95\x5C/\x8F\x5C.jws", u"/表/十.jws"},
+        // Code page 932 bytes that hold UTF-8 sequences by chance: DE B2, CA 90, DA 8D and D7 90,
+        // E4 95 9A.
+        {"half-width katakana", "/d/\xB6\xDE\xB2\xC4\xDE.jws", u"/d/ｶﾞｲﾄﾞ.jws"},
+        {"平面図", "/d/\x95\xBD\x96\xCA\x90\x7D.jws", u"/d/平面図.jws"},
+        {"詳細図", "/d/\x8F\xDA\x8D\xD7\x90\x7D.jws", u"/d/詳細図.jws"},
+        {"天井伏図", "/d/\x93\x56\x88\xE4\x95\x9A\x90\x7D.jws", u"/d/天井伏図.jws"},
+        {"NEC extensions", "/d/\x87\x40\x87\x8A\x87\x56", u"/d/①㈱Ⅲ"},
+        {"IBM extensions", "/d/\xFB\xFC\xFA\xB1", u"/d/髙﨑"},
+        {"IBM extensions, NEC's rows", "/d/\xEE\xE0\xED\x95", u"/d/髙﨑"},
+        {"0xA0 as a second byte", "/d/\x88\xA0.jws", u"/d/唖.jws"},
+        // UTF-8 with a stray byte, though code page 932 as a whole (譌･譛ｬ隱栫).
+        {"UTF-8, then a stray byte", "/d/日本語\x81", u"/d/日本語\uFFFD"},
+        {"UTF-8 cut short", "/d/テスト\xE3\x81", u"/d/テスト\uFFFD\uFFFD"},
+        {"each part on its own", "/日本語\x81/\x83\x65\x83\x58\x83\x67", u"/日本語\uFFFD/テスト"},
+        // 0xFF and 0xA0 alone are no characters of the code page (it decodes them to U+F8F3 and
+        // U+F8F0).
+        {"UTF-8, then 0xFF", "/d/café\xFF", u"/d/café\uFFFD"},
+        {"Shift JIS, then 0xA0", "/d/\x83\x65\xA0", u"/d/\uFFFDe\uFFFD"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);

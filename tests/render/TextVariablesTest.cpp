@@ -2,11 +2,13 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/TextUtil.h"
+#include "platform/NameBytes.h"
 #include "render/TextVariables.h"
 
 namespace tarnuk {
@@ -295,6 +297,67 @@ TEST(TextVariables, FileVariables) {
     src.FileName.clear();
     for (const Text t : {u"$F", u"$F1", u"%f", u"$f", u"&fs2", u"%f3"})
         EXPECT_EQ(Utf8(Expand(t, src)), "") << Utf8(t);
+}
+
+// The file variables draw the document's name as a user reads it: a name from Windows in Shift
+// JIS draws what the same name in UTF-8 draws, also with ソ, 表 and 構 (whose second byte is that
+// of "\"). Names split at "/" only: a "\" of a name is one of its characters. A byte that is
+// neither UTF-8 nor Shift JIS draws as U+FFFD, never as the unit that carries it.
+TEST(TextVariables, FileVariablesDrawTheNameAsAUserReadsIt) {
+    const struct {
+        std::string bytes; // the document's name as the system holds it
+        Text utf8;         // the same name in UTF-8; empty when there is none
+        std::vector<std::pair<Text, Text>> values;
+    } cases[] = {
+        {"/jobs/\x95\x5C/\x83\x5C\x83\x74\x83\x40 \x8D\x5C\x91\xA2.jws", // 表, ソファ 構造
+         u"/jobs/表/ソファ 構造.jws",
+         {{u"$F", u"/jobs/表/ソファ 構造.jws"},
+          {u"&F", u"/jobs/表/ソファ 構造.jws"},
+          {u"$F1", u"表"},
+          {u"%F2", u"jobs"},
+          {u"&F3", u""},
+          {u"%f", u"ソファ 構造.jws"},
+          {u"$f", u"ソファ 構造"},
+          {u"&f", u"ソファ 構造"},
+          {u"&fs1", u"ソファ"},
+          {u"&fs2", u"構造"},
+          {u"&fs10", u"ソファ 構造"},
+          {u"%f2", u"ソフ"},
+          {u"%fa", u"ソファ 構造"}}},
+        {"/jobs/a\\b/c\\d e.jws",
+         u"/jobs/a\\b/c\\d e.jws",
+         {{u"$F", u"/jobs/a\\b/c\\d e.jws"},
+          {u"$F1", u"a\\b"},
+          {u"$F2", u"jobs"},
+          {u"%f", u"c\\d e.jws"},
+          {u"$f", u"c\\d e"},
+          {u"&fs1", u"c\\d"},
+          {u"&fs2", u"e"},
+          {u"%f3", u"c\\d"}}},
+        {"/\x95\x5C\\x/\x83\x5C.jws", // 表\x, ソ
+         u"/表\\x/ソ.jws",
+         {{u"$F1", u"表\\x"}, {u"%f", u"ソ.jws"}, {u"$f", u"ソ"}}},
+        {"/jobs/caf\xE9.jws",
+         u"",
+         {{u"$F", u"/jobs/caf\uFFFD.jws"},
+          {u"$F1", u"jobs"},
+          {u"%f", u"caf\uFFFD.jws"},
+          {u"$f", u"caf\uFFFD"},
+          {u"%f4", u"caf\uFFFD"}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<Text> names = {NameFromBytes(c.bytes)};
+        if (!c.utf8.empty()) names.push_back(c.utf8);
+        for (const Text& name : names) {
+            TTextVarSources src = Sources(0);
+            src.FileName = name;
+            for (const auto& [code, value] : c.values) {
+                const TTextVarResult r = ExpandTextVariable(code, 2, 1, src);
+                EXPECT_EQ(Utf8(r.Value), Utf8(value)) << Utf8(code) << " of " << Utf8(c.utf8);
+                EXPECT_TRUE(r.Plain) << Utf8(code);
+            }
+        }
+    }
 }
 
 TEST(TextVariables, MemoTimeAndScale) {
