@@ -1,9 +1,10 @@
 // Benchmarks of the conversion road: the per-file steps of the batch on large generated .jws and
-// .jwk files, a batch of small files, the block-insertion tree, and the peak memory of one
-// conversion. Every step's time is also given as a multiple of copying the same bytes file to
-// file, measured in the same iterations (counter x_copy); at the end the 10 N / N ratios of every
-// step are printed. The run/ benchmarks take whole program runs instead (tarnuk_road_run, one
-// process per file and per copy), with the road process's peak memory.
+// .jwk files, a batch of small files (also into a folder full of other names), the
+// block-insertion tree, and the peak memory of one conversion. Every step's time is also given as a
+// multiple of copying the same bytes file to file, measured in the same iterations (counter
+// x_copy); at the end the 10 N / N ratios of every step are printed. The run/ benchmarks take whole
+// program runs instead (tarnuk_road_run, one process per file and per copy), with the road
+// process's peak memory.
 //
 //   tarnuk_bench [Google Benchmark flags]
 
@@ -47,6 +48,8 @@ constexpr int64_t kJwkSmall = 50'000;
 constexpr int64_t kJwkLarge = 500'000;
 constexpr int64_t kBatchSmall = 100;
 constexpr int64_t kBatchLarge = 1000;
+// The entries already in the destination folder of batch/taken.
+constexpr int64_t kFolderEntries = 10'000;
 
 // One block definition per 1000 entities: 1000 definitions in the large file.
 int32_t DefsFor(int64_t entities) {
@@ -376,6 +379,140 @@ void BatchBench(benchmark::State& state, bool copyOnly) {
     clear();
 }
 
+// A folder of `entries` empty files whose names no result of a batch takes in any case of its
+// ASCII letters (the results are s<i>.jws and k<i>.jws): mixed-case .jws names, a fifth of them
+// Japanese. Made once per run.
+std::filesystem::path FolderOfNames(int64_t entries) {
+    const std::filesystem::path folder = Scratch() / ("batch-names-" + std::to_string(entries));
+    static std::map<int64_t, bool> made;
+    if (!made[entries]) {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        std::filesystem::create_directories(folder);
+        static const char* const kStems[] = {"Plan-", "DETAIL_", "Teil", "sym", "部品"};
+        static const char* const kExts[] = {".JWS", ".Jws", ".jWs", ".jws"};
+        char number[24];
+        for (int64_t i = 0; i < entries; ++i) {
+            std::snprintf(number, sizeof number, "%05lld", static_cast<long long>(i));
+            const std::string name = std::string(kStems[i % 5]) + number + kExts[(i / 5) % 4];
+            std::ofstream(folder / name, std::ios::binary);
+        }
+        made[entries] = true;
+    }
+    return folder;
+}
+
+size_t EntriesIn(const std::filesystem::path& folder) {
+    std::error_code ec;
+    size_t n = 0;
+    for (auto it = std::filesystem::directory_iterator(folder, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        ++n;
+    return n;
+}
+
+// The batch (BatchOneFile, one TTakenNames per batch) into a folder that holds `entries` other
+// names, and in the same iterations into an empty folder, in turn first and second. The
+// iteration's time is that of the folder of `entries`; x_empty is the ratio of the medians of
+// the elapsed times, x_empty_cpu that of the thread CPU times. With entries 0 both folders are
+// empty, and x_empty shows the noise. Beside it, in the same iterations: the copy of the batch's
+// files into either folder (plain system calls, no name looked at), whose ratio x_empty_copy is
+// what the larger folder costs the file system alone; and read_ms, what a fresh TTakenNames takes
+// to answer its first question about the folder (reading it and folding its names' letters).
+void BatchTakenBench(benchmark::State& state) {
+    const TBatch& b = Batch(state.range(0));
+    const int64_t entries = state.range(1);
+    const std::filesystem::path empty = Scratch() / "batch-empty";
+    const std::filesystem::path named =
+        entries > 0 ? FolderOfNames(entries) : Scratch() / "batch-empty-too";
+    static TRoad road;
+    std::vector<std::filesystem::path> results;
+    for (const std::filesystem::path& p : b.paths)
+        results.push_back(std::filesystem::path(p.filename()).replace_extension(".jws"));
+    // Both folders are made once and emptied alike, untimed: the copies or the results taken out
+    // by their names, so that neither folder is fresher than the other.
+    std::error_code ec;
+    std::filesystem::remove_all(empty, ec);
+    std::filesystem::create_directories(empty);
+    if (entries == 0) {
+        std::filesystem::remove_all(named, ec);
+        std::filesystem::create_directories(named);
+    }
+    const auto clear = [&](bool copies) {
+        for (const std::filesystem::path& folder : {empty, named})
+            for (size_t i = 0; i < results.size(); ++i)
+                std::filesystem::remove(folder / (copies ? b.paths[i].filename() : results[i]), ec);
+    };
+    clear(false);
+    if (EntriesIn(named) != static_cast<size_t>(entries)) {
+        state.SkipWithError("the folder of names is not as made");
+        return;
+    }
+    const auto copyAll = [&](const std::filesystem::path& dest) {
+        for (const std::filesystem::path& p : b.paths)
+            CopyFileBytes(p, dest / p.filename());
+    };
+    const auto convertAll = [&](const std::filesystem::path& dest) {
+        const Text folder = FromPath(dest) + u"/";
+        TTakenNames taken;
+        for (const Text& src : b.sources)
+            if (!BatchOneFile(road, src, folder, taken)) state.SkipWithError("a file failed");
+    };
+    // Every result at its own name (none taken, so none with "~1"), beside the entries.
+    const auto checked = [&](const std::filesystem::path& dest, int64_t others) {
+        for (const std::filesystem::path& r : results)
+            if (!std::filesystem::is_regular_file(dest / r)) return false;
+        return EntriesIn(dest) == results.size() + static_cast<size_t>(others);
+    };
+    struct TTimes {
+        std::vector<double> wall, cpu, copy;
+    } intoNamed, intoEmpty;
+    std::vector<double> reading;
+    for (auto _ : state) {
+        const bool namedFirst = intoNamed.wall.size() % 2 == 1;
+        clear(false);
+        for (int k = 0; k < 2; ++k) {
+            const bool toNamed = (k == 0) == namedFirst;
+            const auto t0 = Clock::now();
+            copyAll(toNamed ? named : empty);
+            (toNamed ? intoNamed : intoEmpty).copy.push_back(Seconds(t0, Clock::now()));
+        }
+        clear(true);
+        {
+            TTakenNames taken;
+            const Text probe = FromPath(named / "probe.jws");
+            const auto t0 = Clock::now();
+            benchmark::DoNotOptimize(taken.Taken(probe));
+            reading.push_back(Seconds(t0, Clock::now()));
+        }
+        for (int k = 0; k < 2; ++k) {
+            const bool toNamed = (k == 0) == namedFirst;
+            const double c0 = ThreadCpu();
+            const auto t0 = Clock::now();
+            convertAll(toNamed ? named : empty);
+            const auto t1 = Clock::now();
+            const double c1 = ThreadCpu();
+            (toNamed ? intoNamed : intoEmpty).wall.push_back(Seconds(t0, t1));
+            (toNamed ? intoNamed : intoEmpty).cpu.push_back(c1 - c0);
+        }
+        state.SetIterationTime(intoNamed.wall.back());
+        if (intoNamed.wall.size() == 1 && !(checked(named, entries) && checked(empty, 0)))
+            state.SkipWithError("a result did not get its own name");
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(b.bytes) * state.iterations());
+    state.counters["files/s"] = benchmark::Counter(static_cast<double>(b.sources.size()),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["empty_ms"] = benchmark::Counter(Median(intoEmpty.wall) * 1e3);
+    state.counters["x_empty"] = benchmark::Counter(MedianRatio(intoNamed.wall, intoEmpty.wall));
+    state.counters["x_empty_cpu"] = benchmark::Counter(MedianRatio(intoNamed.cpu, intoEmpty.cpu));
+    state.counters["x_empty_copy"] =
+        benchmark::Counter(MedianRatio(intoNamed.copy, intoEmpty.copy));
+    state.counters["read_ms"] = benchmark::Counter(Median(reading) * 1e3);
+    clear(false);
+    std::filesystem::remove_all(empty, ec);
+    if (entries == 0) std::filesystem::remove_all(named, ec);
+}
+
 // ---- the block-insertion tree
 
 // `defs` definitions and `insertions` insertions: a tenth of them nested, ten in each of the
@@ -626,6 +763,15 @@ void Register() {
         RegisterAtTwoSizes(copyOnly ? "batch/copy" : "batch/road", "files", kBatchSmall,
                            kBatchLarge,
                            [copyOnly](benchmark::State& state) { BatchBench(state, copyOnly); });
+    // The batch into a folder of 10,000 other names beside an empty folder, and the same with
+    // both empty (the noise). Two arguments, so that the 10 N / N report leaves these rows out.
+    benchmark::RegisterBenchmark("batch/taken", BatchTakenBench)
+        ->Args({kBatchLarge, 0})
+        ->Args({kBatchLarge, kFolderEntries})
+        ->ArgNames({"files", "entries"})
+        ->Iterations(41)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("blocktree/make", BlockTreeBench)
         ->Args({1000, 10'000})
         ->Args({10'000, 100'000})

@@ -79,19 +79,26 @@ std::vector<Text> LocalFilesOfUriList(std::string_view list) {
         std::string_view uri = list.substr(start, end - start);
         start = end + 1;
         if (uri.empty() || uri.front() == '#') continue;
-        // The scheme's letters in any case; the path begins after the authority.
-        constexpr std::string_view kScheme = "file://";
+        // The scheme's letters in any case. The path begins after the authority ("file:///path",
+        // "file://localhost/path") or, without one, right after the scheme ("file:/path").
+        constexpr std::string_view kScheme = "file:";
         if (uri.size() < kScheme.size()) continue;
         bool fileScheme = true;
         for (size_t i = 0; i < kScheme.size(); ++i)
             if (std::tolower(static_cast<unsigned char>(uri[i])) != kScheme[i]) fileScheme = false;
         if (!fileScheme) continue;
         uri.remove_prefix(kScheme.size());
-        const size_t slash = uri.find('/');
-        if (slash == std::string_view::npos) continue;
-        const std::string_view host = uri.substr(0, slash);
-        if (!host.empty() && host != "localhost") continue;
-        std::string path = std::string(uri.substr(slash));
+        if (uri.starts_with("//")) {
+            uri.remove_prefix(2);
+            const size_t slash = uri.find('/');
+            if (slash == std::string_view::npos) continue;
+            const std::string_view host = uri.substr(0, slash);
+            if (!host.empty() && host != "localhost") continue;
+            uri.remove_prefix(slash);
+        } else if (!uri.starts_with('/')) {
+            continue;
+        }
+        std::string path = std::string(uri);
         // A query or fragment is no part of a file's name (a "#" or "?" in a name is encoded).
         path = path.substr(0, path.find_first_of("?#"));
         std::string bytes;

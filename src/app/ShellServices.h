@@ -87,7 +87,8 @@ Text FromQString(const QString& text);
 
 // The local files of a drop's URI list (text/uri-list: one URI a line, lines that begin with "#"
 // are comments), each percent-decoded to its exact bytes, in the list's order. Only file URIs of
-// this host give names ("file:///path", "file://localhost/path"); the others are left out.
+// this host give names ("file:///path", "file://localhost/path", "file:/path"); the others are
+// left out.
 std::vector<Text> LocalFilesOfUriList(std::string_view list);
 
 // The exact name of a file or folder whose name came back decoded (a dialog, Qt's standard

@@ -21,7 +21,11 @@ TBatchFileResult ConvertBatchFile(const Text& src, const Text& folder, TTakenNam
     Text placed;
     TPlacement placement;
     placement.atTaken = AtTaken::Keep;
-    placement.next = [&](const Text&) { return FreeFileName(out, taken); };
+    // A name that another program took after the folder was read is found here.
+    placement.next = [&](const Text& takenName) {
+        taken.Add(takenName);
+        return FreeFileName(out, taken);
+    };
     placement.placed = &placed;
     result.converted = road(src, result.named, placement);
     if (result.converted) {

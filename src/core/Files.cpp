@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 namespace tarnuk {
 
@@ -168,44 +169,43 @@ bool IsEscapedLeadByte(char16_t u) {
 
 // The name with its ASCII letters in lower case, as Windows compares names; the unit after an
 // escaped Shift JIS lead byte is the character's second byte, not a letter.
-Text FoldedName(const Text& name) {
-    Text folded = name;
-    for (size_t i = 0; i < folded.size(); ++i) {
-        if (IsEscapedLeadByte(folded[i])) {
+Text FoldedName(Text name) {
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (IsEscapedLeadByte(name[i])) {
             ++i;
             continue;
         }
-        if (folded[i] >= u'A' && folded[i] <= u'Z')
-            folded[i] = static_cast<char16_t>(folded[i] + 32);
+        if (name[i] >= u'A' && name[i] <= u'Z') name[i] = static_cast<char16_t>(name[i] + 32);
     }
-    return folded;
+    return name;
 }
 
 } // namespace
 
-std::unordered_set<Text>& TTakenNames::Folder(const Text& folder) {
+TTakenNames::TFolder& TTakenNames::Folder(const Text& folder) {
     const auto found = folders_.find(folder);
     if (found != folders_.end()) return found->second;
-    std::unordered_set<Text>& names = folders_[folder];
-    std::vector<Text> entries;
-    // A folder that cannot be read has no names to match; the exact names are still tested.
-    if (FolderEntries(folder, entries, TEntryKinds::NoFolders))
-        for (const Text& entry : entries)
-            names.insert(FoldedName(entry));
+    TFolder& names = folders_[folder];
+    names.read = ForEachFolderEntry(folder, TEntryKinds::NoFolders, [&](std::string_view entry) {
+        names.folded.insert(FoldedName(NameFromBytes(entry)));
+    });
     return names;
 }
 
 bool TTakenNames::Taken(const Text& path) {
-    if (NameTaken(path)) return true;
     const Text folder = SystemFolderOf(path);
     const Text name = SystemFileNameOf(path);
-    return !folder.empty() && !name.empty() && Folder(folder).contains(FoldedName(name));
+    if (folder.empty() || name.empty()) return NameTaken(path);
+    const TFolder& names = Folder(folder);
+    // A folder that could not be read has only the batch's own names to match; the name itself is
+    // looked at.
+    return names.folded.contains(FoldedName(name)) || (!names.read && NameTaken(path));
 }
 
 void TTakenNames::Add(const Text& path) {
     const Text folder = SystemFolderOf(path);
     const Text name = SystemFileNameOf(path);
-    if (!folder.empty() && !name.empty()) Folder(folder).insert(FoldedName(name));
+    if (!folder.empty() && !name.empty()) Folder(folder).folded.insert(FoldedName(name));
 }
 
 Text FreeFileName(const Text& path) {

@@ -99,24 +99,30 @@ bool EraseFile(const Text& path);
 bool RemoveFolder(const Text& path);
 
 // The names taken in the folders a batch writes to, names on this system. A name is taken when
-// a file or a link is at it (a link whatever it leads to, also nothing; a folder takes no name, a
-// write there fails), or when an entry of its folder other than a folder holds it in any case of
-// its ASCII letters, as on Windows, where these files live too: a FAT stick, a Windows share and
-// Jw_cad under Wine take a.jws and A.JWS for one name. A letter that is the second byte of a
-// Shift JIS character (ア is 83 41) is no letter. Each folder is read once, when a name in it is
-// first asked about; the names the batch places are added as it goes (Add).
+// an entry of its folder other than a folder holds it in any case of its ASCII letters, as on
+// Windows, where these files live too: a FAT stick, a Windows share and Jw_cad under Wine take
+// a.jws and A.JWS for one name. A link takes its name whatever it leads to, also nothing; a
+// folder takes none (a write there fails). A letter that is the second byte of a Shift JIS
+// character (ア is 83 41) is no letter. Each folder is read once, when a name in it is first
+// asked about, and the batch adds the names it places and finds taken (Add): a name that another
+// program takes after the reading is for the placing to find, which never replaces anything. In
+// a folder that cannot be read, a file or a link at the name itself takes it.
 class TTakenNames {
 public:
     bool Taken(const Text& path);
-    // A name that is taken now (a result just placed at it).
+    // A name that is taken now (a result just placed at it, or one found taken when placing).
     void Add(const Text& path);
 
 private:
-    std::unordered_set<Text>& Folder(const Text& folder);
+    struct TFolder {
+        bool read = false;
+        // The entries' names with their ASCII letters in lower case.
+        std::unordered_set<Text> folded;
+    };
+    TFolder& Folder(const Text& folder);
 
-    // Per folder (as SystemFolderOf gives it), its entries' names with their ASCII letters in
-    // lower case.
-    std::unordered_map<Text, std::unordered_set<Text>> folders_;
+    // Per folder, as SystemFolderOf gives it.
+    std::unordered_map<Text, TFolder> folders_;
 };
 
 // The path itself when its name is not taken (TTakenNames); otherwise the first free name

@@ -509,8 +509,8 @@ Text ProgramFile() {
     }
 }
 
-bool FolderEntries(const Text& folder, std::vector<Text>& names, TEntryKinds kinds) {
-    names.clear();
+bool ForEachFolderEntry(const Text& folder, TEntryKinds kinds,
+                        const std::function<void(std::string_view name)>& take) {
     std::filesystem::path path;
     if (!ToExactPath(folder, path)) return false;
     DIR* dir = ::opendir(path.c_str());
@@ -529,10 +529,17 @@ bool FolderEntries(const Text& folder, std::vector<Text>& names, TEntryKinds kin
                 folder = S_ISDIR(st.st_mode);
             if (folder) continue;
         }
-        names.push_back(NameFromBytes(name));
+        take(name);
     }
     const bool ok = errno == 0;
     ::closedir(dir);
+    return ok;
+}
+
+bool FolderEntries(const Text& folder, std::vector<Text>& names, TEntryKinds kinds) {
+    names.clear();
+    const bool ok = ForEachFolderEntry(
+        folder, kinds, [&](std::string_view name) { names.push_back(NameFromBytes(name)); });
     if (!ok) names.clear();
     return ok;
 }

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/StopRemoval.h"
@@ -224,6 +225,12 @@ enum class TEntryKinds { All, NoFolders };
 // false when the folder cannot be read.
 bool FolderEntries(const Text& folder, std::vector<Text>& names,
                    TEntryKinds kinds = TEntryKinds::All);
+
+// FolderEntries one by one, each name as its bytes (valid until take returns): nothing is held
+// for the whole folder. False when the folder cannot be read (some names may have been taken by
+// then).
+bool ForEachFolderEntry(const Text& folder, TEntryKinds kinds,
+                        const std::function<void(std::string_view name)>& take);
 
 // True when a regular file is at the name, links followed (a folder, device or dangling link is
 // not one).

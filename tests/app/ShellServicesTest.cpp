@@ -85,8 +85,12 @@ TEST(ShellServices, AUriListGivesItsLocalFilesByTheirBytes) {
         {"comments, empty lines, a query and a fragment",
          "# a comment\r\n\r\nfile:///d/a.jws?x=1\r\nfile:///d/b.jws#top",
          {"/d/a.jws", "/d/b.jws"}},
+        {"the three forms of a local file",
+         "file:/d/a.jws\r\nfile:///d/b.jws\r\nfile://localhost/d/c.jws",
+         {"/d/a.jws", "/d/b.jws", "/d/c.jws"}},
         {"another host, another scheme, no path",
-         "file://elsewhere/d/a.jws\r\nhttp://host/b.jws\r\nfile://\r\nsmb:///c.jws",
+         "file://elsewhere/d/a.jws\r\nhttp://host/b.jws\r\nfile://\r\nsmb:///c.jws\r\n"
+         "file:\r\nfile:d/a.jws\r\nfiles:/d/a.jws",
          {}},
         {"a broken escape, a zero byte",
          "file:///d/a%4.jws\r\nfile:///d/a%G0\r\nfile:///d/%00a",

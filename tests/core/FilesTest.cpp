@@ -474,12 +474,14 @@ TEST(TakenNames, EachFolderIsReadOnceAndTheNamesPlacedAreAdded) {
     TempFolder dir;
     TTakenNames taken;
     EXPECT_FALSE(taken.Taken(dir.Name("x.jws")));
-    // A file that came after the folder was read is seen at its exact name only.
+    // A file that came after the folder was read is not seen, at its exact name neither: that is
+    // for the placing to find, which replaces nothing (and adds the name it found taken).
     dir.Put("Y.JWS");
     EXPECT_FALSE(taken.Taken(dir.Name("y.jws")));
-    EXPECT_TRUE(taken.Taken(dir.Name("Y.JWS")));
+    EXPECT_FALSE(taken.Taken(dir.Name("Y.JWS")));
     TTakenNames fresh;
     EXPECT_TRUE(fresh.Taken(dir.Name("y.jws")));
+    EXPECT_TRUE(fresh.Taken(dir.Name("Y.JWS")));
     // Another folder is read when a name in it is first asked about.
     dir.Folder("sub");
     dir.Put("sub/Z.JWS");
@@ -505,6 +507,16 @@ TEST(TakenNames, EachFolderIsReadOnceAndTheNamesPlacedAreAdded) {
     EXPECT_FALSE(taken.Taken(dir.Name("missing/a.jws")));
     taken.Add(dir.Name("missing/a.jws"));
     EXPECT_TRUE(taken.Taken(dir.Name("missing/A.JWS")));
+    // One that may be entered but not read: a file or a link at the name itself takes it.
+    dir.Folder("closed");
+    dir.Put("closed/f.jws");
+    fs::permissions(dir.Path("closed"), fs::perms::owner_exec);
+    if (::access(dir.Path("closed").c_str(), R_OK) != 0) { // the superuser reads any folder
+        EXPECT_TRUE(taken.Taken(dir.Name("closed/f.jws")));
+        EXPECT_FALSE(taken.Taken(dir.Name("closed/F.JWS")));
+        EXPECT_FALSE(taken.Taken(dir.Name("closed/g.jws")));
+    }
+    fs::permissions(dir.Path("closed"), fs::perms::owner_all);
 }
 
 class CopyKeepingTimes : public ::testing::Test {
