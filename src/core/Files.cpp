@@ -59,6 +59,18 @@ Text LowerExtPartOf(const Text& path, TNameKind kind) {
     return dot == Text::npos ? Text() : LowerText(path.substr(dot));
 }
 
+// The text after the last delimiter and, in a stored Windows path, after a drive prefix ("C:").
+Text FileNamePartOf(const Text& path, TNameKind kind) {
+    if (path.empty() || HasInvalidPathChars(path)) return Text();
+    const size_t delim = LastDelim(path, kind);
+    size_t start = delim == Text::npos ? 0 : delim + 1;
+    const char16_t first = path[0];
+    const bool letter = (first >= u'A' && first <= u'Z') || (first >= u'a' && first <= u'z');
+    if (kind == TNameKind::Stored && start < 2 && path.size() >= 2 && letter && path[1] == u':')
+        start = 2;
+    return path.substr(start);
+}
+
 Text WithExtPart(const Text& path, const Text& ext, TNameKind kind) {
     const size_t dot = ExtStart(path, kind);
     return (dot == Text::npos ? path : path.substr(0, dot)) + ext;
@@ -99,9 +111,7 @@ Text SystemFolderOf(const Text& path) {
 }
 
 Text SystemFileNameOf(const Text& path) {
-    if (path.empty() || HasInvalidPathChars(path)) return Text();
-    const size_t delim = LastDelim(path, TNameKind::System);
-    return delim == Text::npos ? path : path.substr(delim + 1);
+    return FileNamePartOf(path, TNameKind::System);
 }
 
 Text SystemLowerExtOf(const Text& path) {
@@ -121,14 +131,7 @@ Text FolderOf(const Text& path) {
 }
 
 Text FileNameOf(const Text& path) {
-    if (path.empty() || HasInvalidPathChars(path)) return Text();
-    const size_t delim = LastDelim(path, TNameKind::Stored);
-    size_t start = delim == Text::npos ? 0 : delim + 1;
-    // A Windows drive prefix: "C:name".
-    const char16_t first = path[0];
-    const bool letter = (first >= u'A' && first <= u'Z') || (first >= u'a' && first <= u'z');
-    if (start < 2 && path.size() >= 2 && letter && path[1] == u':') start = 2;
-    return path.substr(start);
+    return FileNamePartOf(path, TNameKind::Stored);
 }
 
 Text LowerExtOf(const Text& path) {
