@@ -104,14 +104,14 @@ Text NameToHex(const Text& name) {
 // The name of a folder line, when it is exactly hexadecimal pairs (in either case) of bytes
 // without a zero byte; else nothing.
 std::optional<Text> NameOfHex(const Text& hex) {
-    Text upper = hex;
-    for (char16_t& c : upper)
-        if (c >= u'a' && c <= u'f') c = static_cast<char16_t>(c - u'a' + u'A');
-    // HexToBytes reads an invalid pair as a zero byte, where BytesToHex stops.
-    const Bytes bytes = HexToBytes(upper);
-    if (upper.empty() || BytesToHex(bytes) != upper) return std::nullopt;
-    return NameFromBytes(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size() - 1));
+    if (hex.empty() || hex.size() % 2 != 0) return std::nullopt;
+    std::string bytes;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int value = HexByteValue(hex[i], hex[i + 1]);
+        if (value <= 0) return std::nullopt;
+        bytes.push_back(static_cast<char>(value));
+    }
+    return NameFromBytes(bytes);
 }
 
 // Makes or removes the folder as a change of its listing: listed afterwards, by its absolute path,

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/TextUtil.h"
 #include "platform/FileSystem.h"
 #include "platform/NameBytes.h"
 
@@ -34,13 +35,6 @@ Text FromQString(const QString& text) {
 
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The bytes of a URI's percent-encoded part; false for a "%" without two hexadecimal digits.
 bool PercentDecoded(std::string_view part, std::string& bytes) {
     bytes.clear();
@@ -50,9 +44,9 @@ bool PercentDecoded(std::string_view part, std::string& bytes) {
             continue;
         }
         if (part.size() - i < 3) return false;
-        const int high = HexDigit(part[i + 1]), low = HexDigit(part[i + 2]);
-        if (high < 0 || low < 0) return false;
-        bytes.push_back(static_cast<char>(high * 16 + low));
+        const int value = HexByteValue(part[i + 1], part[i + 2]);
+        if (value < 0) return false;
+        bytes.push_back(static_cast<char>(value));
         i += 2;
     }
     return true;

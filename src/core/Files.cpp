@@ -54,14 +54,14 @@ Text FolderPartOf(const Text& path, TNameKind kind) {
 }
 
 Text LowerExtPartOf(const Text& path, TNameKind kind) {
-    if (HasInvalidPathChars(path)) throw EFileError("Invalid characters in path");
+    if (!IsNameable(path)) throw EFileError("Invalid characters in path");
     const size_t dot = ExtStart(path, kind);
     return dot == Text::npos ? Text() : LowerText(path.substr(dot));
 }
 
 // The text after the last delimiter and, in a stored Windows path, after a drive prefix ("C:").
 Text FileNamePartOf(const Text& path, TNameKind kind) {
-    if (path.empty() || HasInvalidPathChars(path)) return Text();
+    if (path.empty() || !IsNameable(path)) return Text();
     const size_t delim = LastDelim(path, kind);
     size_t start = delim == Text::npos ? 0 : delim + 1;
     const char16_t first = path[0];
@@ -78,13 +78,9 @@ Text WithExtPart(const Text& path, const Text& ext, TNameKind kind) {
 
 } // namespace
 
-bool HasInvalidPathChars(const Text& path) {
-    return HasUnnameableUnits(path);
-}
-
 bool IsBareFileName(const Text& name) {
     return !name.empty() && name != u"." && name != u".." &&
-           name.find_first_of(u"\\/:") == Text::npos && !HasUnnameableUnits(name);
+           name.find_first_of(u"\\/:") == Text::npos && IsNameable(name);
 }
 
 bool IsValidPath(const Text& path) {

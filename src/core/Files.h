@@ -28,13 +28,12 @@ public:
 };
 
 // False for a path that no file can have here: empty or blank (nothing but characters up to
-// U+0020), 4096 bytes or longer in UTF-8 (the system's path limit), or holding a character that
-// is invalid in paths (see HasInvalidPathChars).
+// U+0020), 4096 bytes or longer in UTF-8 (the system's path limit), or holding characters
+// invalid in paths. A text holds characters invalid in paths when it names no bytes exactly
+// (IsNameable in platform/NameBytes.h is false): U+0000, which no file name here can hold, a
+// surrogate that is neither half of a pair nor an escaped byte, or escaped bytes that would read
+// back as another text.
 bool IsValidPath(const Text& path);
-
-// True when the path holds U+0000 or a lone surrogate: the one character a file name here cannot
-// hold, and a unit that no file name can carry unchanged.
-bool HasInvalidPathChars(const Text& path);
 
 // True for a bare file name: one that, joined to a folder, names a file inside that folder and
 // exactly that file. Not empty, not "." or "..", no "\", "/" or ":", nothing invalid in paths.

@@ -18,13 +18,6 @@ bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
 
-int HexValue(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    return -1;
-}
-
 Text Widen(std::string_view ascii) {
     return Text(ascii.begin(), ascii.end());
 }
@@ -150,7 +143,7 @@ bool TryTextToInt(const Text& text, int32_t& value) {
         if (count < 1 || count > 8) return false;
         uint32_t pattern = 0;
         for (; i < text.size(); ++i) {
-            const int v = HexValue(text[i]);
+            const int v = HexDigitValue(text[i]);
             if (v < 0) return false;
             pattern = pattern << 4 | static_cast<uint32_t>(v);
         }

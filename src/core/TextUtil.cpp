@@ -2,6 +2,7 @@
 
 #include "platform/CaseMap.h"
 #include "platform/Cp932.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -12,12 +13,6 @@ namespace tarnuk {
 
 namespace {
 
-constexpr bool IsHighSurrogate(char16_t u) {
-    return u >= 0xD800 && u <= 0xDBFF;
-}
-constexpr bool IsLowSurrogate(char16_t u) {
-    return u >= 0xDC00 && u <= 0xDFFF;
-}
 constexpr bool IsControl(char16_t u) {
     return u < 0x20;
 }
@@ -25,13 +20,6 @@ constexpr bool IsControl(char16_t u) {
 // True when a surrogate pair starts at position i.
 bool PairAt(const Text& text, size_t i) {
     return i + 1 < text.size() && IsHighSurrogate(text[i]) && IsLowSurrogate(text[i + 1]);
-}
-
-int HexValue(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    return -1;
 }
 
 void FillField(const Text& text, int32_t size, std::span<uint8_t> field, uint8_t fill) {
@@ -51,71 +39,6 @@ void FillField(const Text& text, int32_t size, std::span<uint8_t> field, uint8_t
             k += 1;
         }
     }
-}
-
-void AppendUtf8(Bytes& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<uint8_t>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<uint8_t>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<uint8_t>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<uint8_t>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<uint8_t>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
-    }
-}
-
-// Strict UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF); false on any
-// ill-formed sequence.
-bool DecodeUtf8(std::span<const uint8_t> bytes, Text& out) {
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const uint8_t b = bytes[i];
-        char32_t c;
-        size_t extra;
-        char32_t minimum;
-        if (b < 0x80) {
-            out.push_back(b);
-            ++i;
-            continue;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            c = b & 0x1F;
-            extra = 1;
-            minimum = 0x80;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            c = b & 0x0F;
-            extra = 2;
-            minimum = 0x800;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            c = b & 0x07;
-            extra = 3;
-            minimum = 0x10000;
-        } else {
-            return false;
-        }
-        if (bytes.size() - i - 1 < extra) return false;
-        for (size_t k = 1; k <= extra; ++k) {
-            const uint8_t t = bytes[i + k];
-            if ((t & 0xC0) != 0x80) return false;
-            c = (c << 6) | (t & 0x3F);
-        }
-        if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(c));
-        }
-        i += extra + 1;
-    }
-    return true;
 }
 
 std::span<const uint8_t> UpToZero(std::span<const uint8_t> bytes) {
@@ -321,10 +244,10 @@ Bytes TextToUtf8Bytes(const Text& text) {
     while (i < text.size()) {
         const char16_t u = text[i];
         if (PairAt(text, i)) {
-            AppendUtf8(bytes, 0x10000 + ((char32_t{u} - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            AppendUtf8(PairCode(u, text[i + 1]), bytes);
             i += 2;
         } else {
-            AppendUtf8(bytes, IsHighSurrogate(u) || IsLowSurrogate(u) ? 0xFFFD : u);
+            AppendUtf8(IsHighSurrogate(u) || IsLowSurrogate(u) ? char32_t{0xFFFD} : u, bytes);
             i += 1;
         }
     }
@@ -332,8 +255,16 @@ Bytes TextToUtf8Bytes(const Text& text) {
 }
 
 Text Utf8BytesToText(std::span<const uint8_t> bytes) {
+    const std::span<const uint8_t> utf8 = UpToZero(bytes);
     Text text;
-    if (!DecodeUtf8(UpToZero(bytes), text)) return u"?";
+    size_t i = 0;
+    while (i < utf8.size()) {
+        char32_t code = 0;
+        const size_t n = Utf8SequenceAt(utf8.subspan(i), code);
+        if (n == 0) return u"?";
+        AppendUtf16(code, text);
+        i += n;
+    }
     return text;
 }
 
@@ -351,9 +282,8 @@ Bytes HexToBytes(const Text& text) {
     Bytes bytes;
     bytes.reserve(text.size() / 2 + 2);
     for (size_t i = 0; i < text.size(); i += 2) {
-        const int high = HexValue(text[i]);
-        const int low = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
-        bytes.push_back(high < 0 || low < 0 ? 0 : static_cast<uint8_t>(high * 16 + low));
+        const int value = i + 1 < text.size() ? HexByteValue(text[i], text[i + 1]) : -1;
+        bytes.push_back(value < 0 ? 0 : static_cast<uint8_t>(value));
     }
     bytes.push_back(0);
     return bytes;

@@ -109,6 +109,20 @@ Text Utf8BytesToText(std::span<const uint8_t> bytes);
 // Each byte before the first zero byte as two upper-case hexadecimal digits.
 Text BytesToHex(std::span<const uint8_t> bytes);
 
+// The value of a hexadecimal digit (0-9, A-F, a-f); -1 for any other character.
+constexpr int HexDigitValue(char32_t c) {
+    if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
+    if (c >= U'A' && c <= U'F') return static_cast<int>(c - U'A' + 10);
+    if (c >= U'a' && c <= U'f') return static_cast<int>(c - U'a' + 10);
+    return -1;
+}
+
+// The byte that the two hexadecimal digits spell, high first; -1 when either is no digit.
+constexpr int HexByteValue(char32_t high, char32_t low) {
+    const int h = HexDigitValue(high), l = HexDigitValue(low);
+    return h < 0 || l < 0 ? -1 : h * 16 + l;
+}
+
 // The text read two characters at a time as hexadecimal bytes (an invalid pair, and a final
 // single character, give 0), followed by one zero byte.
 Bytes HexToBytes(const Text& text);

@@ -314,8 +314,8 @@ bool TReplacingFile::Open(const Text& name, AtLink atLink, TPlacement placement)
     if (replace && exists && !S_ISREG(st.st_mode)) return Fail(EPERM);
     if (replace && exists && IsReadOnlyFile(st, target.c_str())) return Fail(EACCES);
     // A file that is replaced keeps its permissions.
-    keepMode_ = replace && exists;
-    mode_ = st.st_mode & 0777;
+    takeOverPermissions_ = replace && exists;
+    permissions_ = st.st_mode & 0777;
     const std::filesystem::path folder = target.parent_path();
     // A stop that has begun removing makes this process end: nothing more is made.
     if (!listing_.Begin()) return Fail(EINTR);
@@ -360,7 +360,7 @@ bool TReplacingFile::BeginPlacing() {
 bool TReplacingFile::Commit() {
     if (fd_ < 0) return false;
     bool ok = !failed_;
-    if (ok && keepMode_ && ::fchmod(fd_, mode_) != 0) ok = Fail(errno);
+    if (ok && takeOverPermissions_ && ::fchmod(fd_, permissions_) != 0) ok = Fail(errno);
     if (::close(fd_) != 0 && ok) ok = Fail(errno);
     fd_ = -1;
     if (!BeginPlacing()) return Fail(EINTR);
@@ -454,10 +454,6 @@ void TReplacingFile::Abandon() {
 bool WriteFileReplacing(const Text& name, const Bytes& data, AtLink atLink) {
     TReplacingFile out;
     return out.Open(name, atLink) && out.Write(data.data(), data.size()) && out.Commit();
-}
-
-bool HasUnnameableUnits(const Text& name) {
-    return !IsNameable(name);
 }
 
 bool ToExactPath(const Text& name, std::filesystem::path& path) {

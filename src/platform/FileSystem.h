@@ -199,18 +199,15 @@ private:
     bool failed_ = false;
     TPlacement placement_;
     Text name_;
-    bool keepMode_ = false;
-    unsigned mode_ = 0;
+    // Whether the new file takes over the permission bits of the file it replaces, and those bits.
+    bool takeOverPermissions_ = false;
+    unsigned permissions_ = 0;
     std::string temp_, target_;
     TStopListing listing_;
 };
 
-// True when the name names no bytes exactly (NameToBytes refuses it): it holds U+0000, a lone
-// surrogate that is no escaped byte, or escaped bytes that would read back as another text.
-bool HasUnnameableUnits(const Text& name);
-
-// Like ToPath, but false for a name that cannot name a file exactly: empty, or with
-// HasUnnameableUnits. Every routine below refuses such names.
+// Like ToPath, but false for a name that cannot name a file exactly: empty, or not IsNameable
+// (platform/NameBytes.h). Every routine below refuses such names.
 bool ToExactPath(const Text& name, std::filesystem::path& path);
 
 // The running program's file, links resolved, by its exact name; empty when the system does not

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/Cp932.h"
+#include "platform/Utf8.h"
 
 namespace tarnuk {
 
@@ -17,75 +18,6 @@ bool IsEscape(char16_t u) {
     return u >= kFirstEscape && u <= kLastEscape;
 }
 
-bool IsContinuation(uint8_t b) {
-    return (b & 0xC0) == 0x80;
-}
-
-// The code point of the valid UTF-8 sequence at bytes[i] and its length; 0 when none starts
-// there (a stray continuation byte, an overlong form, an encoded surrogate, a value past
-// U+10FFFF, a sequence cut short).
-size_t Utf8SequenceAt(std::string_view bytes, size_t i, char32_t& code) {
-    const auto b = [&](size_t k) { return static_cast<uint8_t>(bytes[i + k]); };
-    const uint8_t lead = b(0);
-    if (lead < 0x80) {
-        code = lead;
-        return 1;
-    }
-    size_t length = 0;
-    char32_t least = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-        least = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-        least = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-        least = 0x10000;
-    } else {
-        return 0;
-    }
-    if (bytes.size() - i < length) return 0;
-    for (size_t k = 1; k < length; ++k) {
-        if (!IsContinuation(b(k))) return 0;
-        code = (code << 6) | (b(k) & 0x3F);
-    }
-    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
-    return length;
-}
-
-void AppendUtf16(char32_t code, Text& text) {
-    if (code < 0x10000) {
-        text.push_back(static_cast<char16_t>(code));
-    } else {
-        code -= 0x10000;
-        text.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-        text.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-    }
-}
-
-void AppendUtf8(char32_t code, std::string& bytes) {
-    const auto put = [&](unsigned v) { bytes.push_back(static_cast<char>(v)); };
-    if (code < 0x80) {
-        put(code);
-    } else if (code < 0x800) {
-        put(0xC0 | (code >> 6));
-        put(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        put(0xE0 | (code >> 12));
-        put(0x80 | ((code >> 6) & 0x3F));
-        put(0x80 | (code & 0x3F));
-    } else {
-        put(0xF0 | (code >> 18));
-        put(0x80 | ((code >> 12) & 0x3F));
-        put(0x80 | ((code >> 6) & 0x3F));
-        put(0x80 | (code & 0x3F));
-    }
-}
-
 // The bytes of the text, escapes as their bytes; false for U+0000 or a surrogate that is neither
 // half of a pair nor an escape. `escaped` tells whether any escape was met.
 bool EncodeUnits(const Text& name, std::string& bytes, bool& escaped) {
@@ -95,11 +27,11 @@ bool EncodeUnits(const Text& name, std::string& bytes, bool& escaped) {
     for (size_t i = 0; i < name.size(); ++i) {
         const char16_t u = name[i];
         if (u == 0) return false;
-        if (u >= 0xD800 && u <= 0xDBFF) {
-            if (i + 1 >= name.size() || name[i + 1] < 0xDC00 || name[i + 1] > 0xDFFF) return false;
-            AppendUtf8(0x10000 + ((char32_t{u} - 0xD800) << 10) + (name[i + 1] - 0xDC00u), bytes);
+        if (IsHighSurrogate(u)) {
+            if (i + 1 >= name.size() || !IsLowSurrogate(name[i + 1])) return false;
+            AppendUtf8(PairCode(u, name[i + 1]), bytes);
             ++i;
-        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+        } else if (IsLowSurrogate(u)) {
             if (!IsEscape(u)) return false;
             bytes.push_back(static_cast<char>(u - kEscapeBase));
             escaped = true;
@@ -120,15 +52,16 @@ bool HoldsStandIns(const Text& text) {
 
 } // namespace
 
-Text NameFromBytes(std::string_view bytes) {
+Text NameFromBytes(std::string_view chars) {
+    const std::span bytes(reinterpret_cast<const uint8_t*>(chars.data()), chars.size());
     Text text;
     text.reserve(bytes.size());
     size_t i = 0;
     while (i < bytes.size()) {
         char32_t code = 0;
-        const size_t n = Utf8SequenceAt(bytes, i, code);
+        const size_t n = Utf8SequenceAt(bytes.subspan(i), code);
         if (n == 0) {
-            text.push_back(static_cast<char16_t>(kEscapeBase + static_cast<uint8_t>(bytes[i])));
+            text.push_back(static_cast<char16_t>(kEscapeBase + bytes[i]));
             ++i;
         } else {
             AppendUtf16(code, text);
@@ -176,7 +109,7 @@ Text ShownName(const Text& name) {
         for (const char16_t u : part) {
             if (IsEscape(u))
                 ++escapes;
-            else if (u >= 0x800 && (u < 0xDC00 || u > 0xDFFF))
+            else if (u >= 0x800 && !IsLowSurrogate(u))
                 ++longSequences; // three bytes, or the high half of a pair: four
         }
         std::string bytes;

@@ -23,7 +23,9 @@ Text NameFromBytes(std::string_view bytes);
 // bytes of "é"): the text of a name is the one NameFromBytes gives for its bytes.
 bool NameToBytes(const Text& name, std::string& bytes);
 
-// True when NameToBytes takes the name.
+// True when NameToBytes takes the name: the one test of whether a text can name a file exactly.
+// The file-system routines (platform/FileSystem.h) and the path routines (core/Files.h) refuse a
+// name that fails it.
 bool IsNameable(const Text& name);
 
 // True when the name is nameable and its bytes are valid UTF-8 (it holds no escaped byte): then

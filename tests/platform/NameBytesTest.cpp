@@ -96,7 +96,6 @@ TEST(NameBytes, ATextThatNamesNoBytesExactlyIsRefusedEverywhere) {
         EXPECT_FALSE(NameToBytes(c.name, bytes));
         EXPECT_TRUE(bytes.empty());
         EXPECT_FALSE(IsNameable(c.name));
-        EXPECT_TRUE(HasUnnameableUnits(c.name));
         EXPECT_TRUE(ToPath(c.name).empty());
         std::filesystem::path path;
         EXPECT_FALSE(ToExactPath(c.name, path));
