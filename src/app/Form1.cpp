@@ -772,6 +772,10 @@ void TForm1::RunProc() {
         if (!done.placed.empty() && done.placed != done.named)
             SetLog(arrow, u"→ " + ShownName(done.placed));
         Log(u"\u3000…… " + Text(done.converted ? kConverted : kFailed));
+        // The result is in place, but its temporary name stayed beside it as a second name.
+        if (!done.strayName.empty())
+            Log(u"\u3000（一時ファイル " + ShownName(done.strayName) +
+                u" を削除できませんでした。変換結果と同じファイルです）");
     }
     PageControl1->setCurrentIndex(1);
 }

@@ -27,6 +27,7 @@ TBatchFileResult ConvertBatchFile(const Text& src, const Text& folder, TTakenNam
         return FreeFileName(out, taken);
     };
     placement.placed = &placed;
+    placement.strayName = &result.strayName;
     result.converted = road(src, result.named, placement);
     if (result.converted) {
         result.placed = placed.empty() ? result.named : placed;

@@ -25,6 +25,9 @@ struct TBatchFileResult {
     Text placed; // the name its result went to (named, or the next free one when another
                  // program took named meanwhile); empty when nothing was written
     bool converted = false;
+    // The temporary name that could not be removed after the result took its name by link: a
+    // second name of the result. Empty when there is none.
+    Text strayName;
 };
 
 // The batch's work for one file: its output name (BatchOutputName), the free name among the

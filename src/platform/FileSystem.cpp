@@ -359,21 +359,35 @@ bool TReplacingFile::BeginPlacing() {
 
 bool TReplacingFile::Commit() {
     if (fd_ < 0) return false;
+    // What can throw (the names and their paths) runs outside the changes of the listing: an
+    // exception there leaves no change begun, and the temporary file is removed as for any
+    // other failure.
+    try {
+        return Place();
+    } catch (...) {
+        Abandon();
+        return Fail(ENOMEM);
+    }
+}
+
+bool TReplacingFile::Place() {
     bool ok = !failed_;
     if (ok && takeOverPermissions_ && ::fchmod(fd_, permissions_) != 0) ok = Fail(errno);
     if (::close(fd_) != 0 && ok) ok = Fail(errno);
     fd_ = -1;
-    if (!BeginPlacing()) return Fail(EINTR);
     const bool keep = placement_.atTaken == AtTaken::Keep;
     Text name = name_;
+    std::string target = target_;
+    tempStays_ = false;
+    if (!BeginPlacing()) return Fail(EINTR);
     int error = 0;
     if (ok && keep) {
-        error = PlaceNew(target_);
-    } else if (ok && std::rename(temp_.c_str(), target_.c_str()) != 0) {
+        error = PlaceNew(target);
+    } else if (ok && std::rename(temp_.c_str(), target.c_str()) != 0) {
         error = errno;
     }
     // Keep: each name in turn, the temporary file listed between the attempts, and the next
-    // name asked for outside the change.
+    // name and its path made outside the change.
     for (int attempt = 1; keep && ok && error == EEXIST && attempt < kPlacementAttempts;
          ++attempt) {
         listing_.End(temp_.c_str());
@@ -384,22 +398,32 @@ bool TReplacingFile::Commit() {
             // No name to go on with: the write fails as when none is free.
             next.clear();
         }
+        std::filesystem::path path;
+        const int pathError = next.empty() || next == name ? 0 : TargetPath(next, path);
+        target = path.string();
         if (!BeginPlacing()) return Fail(EINTR);
         if (next.empty() || next == name) break;
         name = std::move(next);
-        std::filesystem::path target;
-        error = TargetPath(name, target);
-        if (error == 0) error = PlaceNew(target.string());
+        error = pathError != 0 ? pathError : PlaceNew(target);
     }
     if (ok && error != 0) ok = Fail(error);
     if (!ok) ::unlink(temp_.c_str());
     listing_.End(nullptr);
+    const std::string stray = std::move(temp_);
     temp_.clear();
-    if (ok && placement_.placed != nullptr) *placement_.placed = name;
+    if (ok && placement_.placed != nullptr) *placement_.placed = std::move(name);
+    // A temporary name that stays is a second name of the placed file: the caller hears of it
+    // (unless there is no memory left to tell it in).
+    if (ok && tempStays_ && placement_.strayName != nullptr) {
+        try {
+            *placement_.strayName = FromPath(stray);
+        } catch (...) {
+        }
+    }
     return ok;
 }
 
-int TReplacingFile::PlaceNew(const std::string& target) const {
+int TReplacingFile::PlaceNew(const std::string& target) {
     const char* from = temp_.c_str();
     const char* to = target.c_str();
     if (!placement_.byLink) {
@@ -409,7 +433,8 @@ int TReplacingFile::PlaceNew(const std::string& target) const {
     }
     if (::link(from, to) == 0) {
         // The file is at both names now; the temporary one goes.
-        ::unlink(from);
+        if (placement_.linked) placement_.linked(temp_);
+        if (::unlink(from) != 0 && errno != ENOENT) tempStays_ = true;
         return 0;
     }
     // EPERM, EOPNOTSUPP: a file system without hard links (FAT, some network and FUSE file
@@ -439,9 +464,9 @@ bool TReplacingFile::FollowLinks(std::filesystem::path& target) {
 }
 
 void TReplacingFile::Abandon() {
-    if (fd_ < 0) return;
-    ::close(fd_);
+    if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+    if (temp_.empty()) return;
     if (listing_.Begin()) {
         ::unlink(temp_.c_str());
         listing_.End(nullptr);

@@ -143,6 +143,13 @@ struct TPlacement {
     // Keep: put in place with link and unlink, as where the file system refuses renameat2's
     // RENAME_NOREPLACE, rather than with that rename; tests compare the two ways.
     bool byLink = false;
+    // Gets the temporary name when it could not be removed after the file was linked to its
+    // name: a second name of the placed file, which the write reports rather than leaves
+    // unsaid. The write still succeeds.
+    Text* strayName = nullptr;
+    // Called with the temporary file's path once the file has its name by link, before the
+    // temporary name is removed (tests make that removal fail here). It must not throw.
+    std::function<void(const std::string& temp)> linked;
 };
 
 // Names a Keep write tries at most, the first included: each one after the first means another
@@ -191,7 +198,9 @@ private:
     bool FollowLinks(std::filesystem::path& target);
 
     // Puts the temporary file at `target` without replacing anything; 0 or the error number.
-    int PlaceNew(const std::string& target) const;
+    int PlaceNew(const std::string& target);
+    // Commit's work; what it allocates lies outside the changes of the listing.
+    bool Place();
     bool BeginPlacing();
 
     int fd_ = -1;
@@ -203,6 +212,8 @@ private:
     bool takeOverPermissions_ = false;
     unsigned permissions_ = 0;
     std::string temp_, target_;
+    // The temporary name stayed after a link put the file at its name (its removal failed).
+    bool tempStays_ = false;
     TStopListing listing_;
 };
 

@@ -14,6 +14,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -557,6 +559,67 @@ TEST(WriteReplacing, AKeepingWriteNeverReplacesWhatTookItsNameMeanwhile) {
     EXPECT_EQ(tried, kPlacementAttempts - 1);
     for (int i = 0; i < kPlacementAttempts; ++i)
         EXPECT_EQ(dir.Content("taken" + std::to_string(i)), "theirs");
+}
+
+// A temporary name that cannot be removed once the file is linked to its name is a second name
+// of the result: the write succeeds and says so. Without that failure it says nothing.
+TEST(WriteReplacing, ATemporaryNameThatStaysAfterTheLinkIsReported) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the removal fails" : "the removal succeeds");
+        TempFolder dir;
+        Text placed, stray;
+        std::string temp;
+        TPlacement placement;
+        placement.atTaken = AtTaken::Keep;
+        placement.byLink = true;
+        placement.placed = &placed;
+        placement.strayName = &stray;
+        // A folder in the temporary name's place: unlink cannot remove it.
+        placement.linked = [&](const std::string& t) {
+            temp = t;
+            if (fails && ::unlink(t.c_str()) == 0) ::mkdir(t.c_str(), 0700);
+        };
+        TReplacingFile out;
+        ASSERT_TRUE(out.Open(dir.Name("a.jws"), AtLink::Replace, placement));
+        ASSERT_TRUE(out.Write(reinterpret_cast<const uint8_t*>("mine"), 4));
+        EXPECT_TRUE(out.Commit());
+        EXPECT_EQ(placed, dir.Name("a.jws"));
+        EXPECT_EQ(dir.Content("a.jws"), "mine");
+        ASSERT_FALSE(temp.empty());
+        EXPECT_EQ(stray, fails ? FromPath(temp) : Text());
+        EXPECT_EQ(fs::exists(temp), fails);
+    }
+}
+
+// An exception thrown while the file is put in place (here by the callback that gives the next
+// name) fails the write as when no name is free: no temporary file stays, the signal mask is as
+// it was, and every entry of the stop's table can be taken again.
+TEST(WriteReplacing, AnExceptionWhilePlacingLeavesNothingAndHoldsNothing) {
+    TempFolder dir;
+    dir.Put("a.jws", "theirs");
+    sigset_t before{}, after{};
+    ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, nullptr, &before), 0);
+    TPlacement placement;
+    placement.atTaken = AtTaken::Keep;
+    placement.next = [](const Text&) -> Text { throw std::runtime_error("no next name"); };
+    TReplacingFile out;
+    ASSERT_TRUE(out.Open(dir.Name("a.jws"), AtLink::Replace, placement));
+    ASSERT_TRUE(out.Write(reinterpret_cast<const uint8_t*>("mine"), 4));
+    EXPECT_FALSE(out.Commit());
+    EXPECT_EQ(out.Error(), EEXIST);
+    EXPECT_EQ(dir.Content("a.jws"), "theirs");
+    EXPECT_EQ(OtherEntries(dir.Path(), {"a.jws"}), std::vector<std::string>{});
+    ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, nullptr, &after), 0);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        EXPECT_EQ(sigismember(&after, signal), sigismember(&before, signal)) << signal;
+    std::vector<std::unique_ptr<TStopListing>> listings;
+    for (size_t i = 0; i < kStopListingSlots; ++i) {
+        listings.push_back(std::make_unique<TStopListing>());
+        ASSERT_TRUE(listings.back()->Begin());
+        const std::string listed = dir.Path("listed-" + std::to_string(i)).string();
+        listings.back()->End(listed.c_str());
+        EXPECT_TRUE(listings.back()->Listed()) << i;
+    }
 }
 
 FileTimes TimesOf(const fs::path& p) {
