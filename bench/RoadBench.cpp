@@ -352,6 +352,8 @@ void BatchBench(benchmark::State& state, bool copyOnly) {
         TTakenNames taken;
         for (const Text& src : b.sources)
             if (!BatchOneFile(road, src, destFolder, taken)) state.SkipWithError("a file failed");
+        // As the window's batch ends: the results' names on the disk.
+        if (!SyncFolder(destFolder)) state.SkipWithError("the folder could not be synced");
     };
     // The copies go into the destination too; the road's outputs (.jws names) must find it
     // without them, so the folder is emptied between the two.
@@ -457,6 +459,7 @@ void BatchTakenBench(benchmark::State& state) {
         TTakenNames taken;
         for (const Text& src : b.sources)
             if (!BatchOneFile(road, src, folder, taken)) state.SkipWithError("a file failed");
+        if (!SyncFolder(folder)) state.SkipWithError("the folder could not be synced");
     };
     // Every result at its own name (none taken, so none with "~1"), beside the entries.
     const auto checked = [&](const std::filesystem::path& dest, int64_t others) {

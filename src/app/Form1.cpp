@@ -742,6 +742,9 @@ void TForm1::RunProc() {
     // The names taken in the folders results go to: each folder is read once a batch, and a
     // name taken there in another case of its letters is taken.
     TTakenNames taken;
+    // Each result's bytes are on the disk when it has its name; the names are, once their folders
+    // are synced at the batch's end.
+    std::vector<Text> placedNames;
     const int32_t count = FListN;
     for (int32_t i = 0; i < count && static_cast<size_t>(i) < FList.size(); ++i) {
         if (shell_.EscapeDown()) {
@@ -771,12 +774,15 @@ void TForm1::RunProc() {
             });
         if (!done.placed.empty() && done.placed != done.named)
             SetLog(arrow, u"→ " + ShownName(done.placed));
+        if (!done.placed.empty()) placedNames.push_back(done.placed);
         Log(u"\u3000…… " + Text(done.converted ? kConverted : kFailed));
         // The result is in place, but its temporary name stayed beside it as a second name.
         if (!done.strayName.empty())
             Log(u"\u3000（一時ファイル " + ShownName(done.strayName) +
                 u" を削除できませんでした。変換結果と同じファイルです）");
     }
+    for (const Text& folder : SyncFoldersOf(placedNames))
+        Log(u"フォルダ " + ShownName(folder) + u" の変更をディスクに書き込めませんでした。");
     PageControl1->setCurrentIndex(1);
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/Files.h"
 
+#include <algorithm>
+
 namespace tarnuk {
 
 Text BatchOutputName(const Text& src, const Text& folder) {
@@ -28,12 +30,25 @@ TBatchFileResult ConvertBatchFile(const Text& src, const Text& folder, TTakenNam
     };
     placement.placed = &placed;
     placement.strayName = &result.strayName;
+    placement.syncFolder = false;
     result.converted = road(src, result.named, placement);
     if (result.converted) {
         result.placed = placed.empty() ? result.named : placed;
         taken.Add(result.placed);
     }
     return result;
+}
+
+std::vector<Text> SyncFoldersOf(const std::vector<Text>& placed) {
+    std::vector<Text> folders, failed;
+    for (const Text& name : placed) {
+        const Text folder = SystemFolderOf(name);
+        if (folder.empty() || std::find(folders.begin(), folders.end(), folder) != folders.end())
+            continue;
+        folders.push_back(folder);
+        if (!SyncFolder(folder)) failed.push_back(folder);
+    }
+    return failed;
 }
 
 } // namespace tarnuk

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "platform/FileSystem.h"
 #include "platform/Text.h"
@@ -34,8 +35,14 @@ struct TBatchFileResult {
 // names `taken` (FreeFileName), `onNamed` called with that name before the road starts, and the
 // road with a placement that never replaces anything: a name taken while the result is written
 // is kept, and the result takes the next free name. The name it went to is added to `taken`.
+// The result's bytes are on the disk when it has its name; its folder is the batch's to sync
+// once its last result is placed (SyncFoldersOf).
 TBatchFileResult ConvertBatchFile(const Text& src, const Text& folder, TTakenNames& taken,
                                   const TBatchRoad& road,
                                   const std::function<void(const Text& named)>& onNamed = {});
+
+// Syncs the folders of the names placed, each once, so that the names are on the disk: what a
+// batch does before it reports its end. The folders that could not be synced.
+std::vector<Text> SyncFoldersOf(const std::vector<Text>& placed);
 
 } // namespace tarnuk

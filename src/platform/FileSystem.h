@@ -147,6 +147,15 @@ struct TPlacement {
     // name: a second name of the placed file, which the write reports rather than leaves
     // unsaid. The write still succeeds.
     Text* strayName = nullptr;
+    // True: the folder is synced once the file has its name, so that the name is on the disk when
+    // the write returns. False: the caller syncs it (SyncFolder) once for all the names it
+    // places there, as a batch does at its end. The file's bytes are synced before its name
+    // either way.
+    bool syncFolder = true;
+    // The syncs: of the file's bytes (folder false) and of the folder's names (folder true), by
+    // its open descriptor; fdatasync and fsync when empty. Tests put recording or failing ones
+    // here. 0 or -1 with errno set, as the system calls.
+    std::function<int(int fd, bool folder)> sync;
     // Called with the temporary file's path once the file has its name by link, before the
     // temporary name is removed (tests make that removal fail here). It must not throw.
     std::function<void(const std::string& temp)> linked;
@@ -214,8 +223,18 @@ private:
     std::string temp_, target_;
     // The temporary name stayed after a link put the file at its name (its removal failed).
     bool tempStays_ = false;
+    // Bytes written, and those whose write-out to the disk has been started.
+    uint64_t written_ = 0, writtenOut_ = 0;
+    static constexpr uint64_t kWriteOutStep = uint64_t{1} << 20;
     TStopListing listing_;
 };
+
+// Syncs the folder's entries to the disk (the names placed in it). False, with errno set, when
+// it cannot be opened or synced.
+bool SyncFolder(const Text& folder);
+// The same for the folder of the path `path` (its bytes), with the sync given (fsync when empty).
+bool SyncFolderOfPath(const std::string& path,
+                      const std::function<int(int fd, bool folder)>& sync = {});
 
 // Like ToPath, but false for a name that cannot name a file exactly: empty, or not IsNameable
 // (platform/NameBytes.h). Every routine below refuses such names.

@@ -92,6 +92,7 @@ bool TReplacingFile::Open(const Text& name, AtLink atLink, TPlacement placement)
     Abandon();
     failed_ = false;
     error_ = 0;
+    written_ = writtenOut_ = 0;
     placement_ = std::move(placement);
     name_ = name;
     std::filesystem::path target;
@@ -136,6 +137,14 @@ bool TReplacingFile::Write(const uint8_t* data, size_t size) {
         failed_ = true;
         return Fail(errno);
     }
+    // The write-out of what is written starts now, in steps, so that the sync before the placing
+    // finds most of a large file on the disk already.
+    written_ += size;
+    if (written_ - writtenOut_ >= kWriteOutStep) {
+        ::sync_file_range(fd_, static_cast<off_t>(writtenOut_),
+                          static_cast<off_t>(written_ - writtenOut_), SYNC_FILE_RANGE_WRITE);
+        writtenOut_ = written_;
+    }
     return true;
 }
 
@@ -163,6 +172,10 @@ bool TReplacingFile::Commit() {
 
 bool TReplacingFile::Place() {
     bool ok = !failed_;
+    // The bytes reach the disk before the name does: a crash after the placing never leaves the
+    // name on an empty or partial file.
+    if (ok && (placement_.sync ? placement_.sync(fd_, false) : ::fdatasync(fd_)) != 0)
+        ok = Fail(errno);
     if (ok && takeOverPermissions_ && ::fchmod(fd_, permissions_) != 0) ok = Fail(errno);
     if (::close(fd_) != 0 && ok) ok = Fail(errno);
     fd_ = -1;
@@ -202,6 +215,15 @@ bool TReplacingFile::Place() {
     listing_.End(nullptr);
     const std::string stray = std::move(temp_);
     temp_.clear();
+    // The name on the disk too, unless the caller syncs the folder once for many names. A new
+    // name whose folder cannot be synced goes again; a replaced file cannot be given back.
+    if (ok && placement_.syncFolder && !SyncFolderOfPath(target, placement_.sync)) {
+        ok = Fail(errno);
+        if (keep) {
+            ::unlink(target.c_str());
+            if (tempStays_) ::unlink(stray.c_str());
+        }
+    }
     if (ok && placement_.placed != nullptr) *placement_.placed = std::move(name);
     // A temporary name that stays is a second name of the placed file: the caller hears of it
     // (unless there is no memory left to tell it in).
@@ -212,6 +234,28 @@ bool TReplacingFile::Place() {
         }
     }
     return ok;
+}
+
+bool SyncFolderOfPath(const std::string& path,
+                      const std::function<int(int fd, bool folder)>& sync) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = (sync ? sync(fd, true) : ::fsync(fd)) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
+}
+
+bool SyncFolder(const Text& folder) {
+    std::filesystem::path path;
+    if (!ToExactPath(folder, path)) {
+        errno = ENOENT;
+        return false;
+    }
+    return SyncFolderOfPath((path / "x").string());
 }
 
 int TReplacingFile::PlaceNew(const std::string& target) {

@@ -24,6 +24,8 @@ namespace fs = std::filesystem;
 // written and before it takes its name (another program taking the name).
 TBatchRoad RoadWith(std::function<void(const Text& dst)> meanwhile) {
     return [meanwhile](const Text&, const Text& dst, const TPlacement& placement) {
+        // The batch syncs its folders once, at its end, not at each result.
+        EXPECT_FALSE(placement.syncFolder);
         TReplacingFile out;
         if (!out.Open(dst, AtLink::Replace, placement)) return false;
         if (!out.Write(reinterpret_cast<const uint8_t*>("mine"), 4)) return false;
@@ -71,6 +73,18 @@ TEST(BatchFile, ANameTakenMeanwhileByAnyEntryIsPassed) {
             entries += e.path().filename().string().rfind(".tarnuk-", 0) != 0 ? 1 : 100;
         EXPECT_EQ(entries, 3u);
     }
+}
+
+// The batch's end syncs each folder that got a result once; one that cannot be synced (gone
+// meanwhile) is named.
+TEST(BatchFile, TheFoldersOfTheResultsAreSyncedAndOneThatCannotBeIsNamed) {
+    testing::TTestFolder dir;
+    dir.Folder("a");
+    dir.Folder("b");
+    const std::vector<Text> placed = {dir.Name("a/1.jws"), dir.Name("b/2.jws"), dir.Name("a/3.jws"),
+                                      dir.Name("gone/4.jws")};
+    EXPECT_EQ(SyncFoldersOf(placed), std::vector<Text>{dir.Name("gone") + u"/"});
+    EXPECT_EQ(SyncFoldersOf({}), std::vector<Text>{});
 }
 
 } // namespace

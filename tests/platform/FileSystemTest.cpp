@@ -561,6 +561,87 @@ TEST(WriteReplacing, AKeepingWriteNeverReplacesWhatTookItsNameMeanwhile) {
         EXPECT_EQ(dir.Content("taken" + std::to_string(i)), "theirs");
 }
 
+// The file's bytes are synced before it takes its name, and its folder after, for either way of
+// putting it in place; a folder left to the caller is not synced by the write.
+TEST(WriteReplacing, TheBytesAreSyncedBeforeTheNameAndTheFolderAfter) {
+    const struct {
+        const char* what;
+        AtTaken atTaken;
+        bool byLink, syncFolder;
+    } cases[] = {
+        {"replacing", AtTaken::Replace, false, true},
+        {"keeping, by rename", AtTaken::Keep, false, true},
+        {"keeping, by link", AtTaken::Keep, true, true},
+        {"keeping, the folder the caller's", AtTaken::Keep, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        if (c.atTaken == AtTaken::Replace) dir.Put("a.jws", "old");
+        std::vector<std::string> seen;
+        TPlacement placement;
+        placement.atTaken = c.atTaken;
+        placement.byLink = c.byLink;
+        placement.syncFolder = c.syncFolder;
+        placement.sync = [&](int fd, bool folder) {
+            // What the name holds at the moment of each sync.
+            seen.push_back(std::string(folder ? "folder: " : "file: ") +
+                           (fs::exists(dir.Path("a.jws")) ? dir.Content("a.jws") : "nothing"));
+            return folder ? ::fsync(fd) : ::fdatasync(fd);
+        };
+        TReplacingFile out;
+        ASSERT_TRUE(out.Open(dir.Name("a.jws"), AtLink::Replace, placement));
+        ASSERT_TRUE(out.Write(reinterpret_cast<const uint8_t*>("mine"), 4));
+        ASSERT_TRUE(out.Commit());
+        const std::string before = c.atTaken == AtTaken::Replace ? "old" : "nothing";
+        std::vector<std::string> expected = {"file: " + before};
+        if (c.syncFolder) expected.push_back("folder: mine");
+        EXPECT_EQ(seen, expected);
+    }
+}
+
+// A sync that fails fails the write: a failing sync of the bytes leaves nothing and replaces
+// nothing; a failing sync of the folder takes a new name away again (a replaced file cannot be
+// given back, and the write reports it).
+TEST(WriteReplacing, AFailingSyncFailsTheWrite) {
+    const struct {
+        const char* what;
+        AtTaken atTaken;
+        bool failFolder;
+        const char* left; // what a.jws holds afterwards; nullptr: nothing is there
+    } cases[] = {
+        {"the bytes, replacing", AtTaken::Replace, false, "old"},
+        {"the bytes, keeping", AtTaken::Keep, false, nullptr},
+        {"the folder, keeping", AtTaken::Keep, true, nullptr},
+        {"the folder, replacing", AtTaken::Replace, true, "mine"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        if (c.atTaken == AtTaken::Replace) dir.Put("a.jws", "old");
+        TPlacement placement;
+        placement.atTaken = c.atTaken;
+        placement.sync = [&](int fd, bool folder) {
+            if (folder == c.failFolder) {
+                errno = EIO;
+                return -1;
+            }
+            return folder ? ::fsync(fd) : ::fdatasync(fd);
+        };
+        TReplacingFile out;
+        ASSERT_TRUE(out.Open(dir.Name("a.jws"), AtLink::Replace, placement));
+        ASSERT_TRUE(out.Write(reinterpret_cast<const uint8_t*>("mine"), 4));
+        EXPECT_FALSE(out.Commit());
+        EXPECT_EQ(out.Error(), EIO);
+        if (c.left != nullptr) {
+            EXPECT_EQ(dir.Content("a.jws"), c.left);
+            EXPECT_EQ(OtherEntries(dir.Path(), {"a.jws"}), std::vector<std::string>{});
+        } else {
+            EXPECT_EQ(OtherEntries(dir.Path(), {}), std::vector<std::string>{});
+        }
+    }
+}
+
 // A temporary name that cannot be removed once the file is linked to its name is a second name
 // of the result: the write succeeds and says so. Without that failure it says nothing.
 TEST(WriteReplacing, ATemporaryNameThatStaysAfterTheLinkIsReported) {
