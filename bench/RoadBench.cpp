@@ -698,6 +698,89 @@ void WholeRunBench(benchmark::State& state, const TFile& f, bool copyOutput,
     state.counters["copy_faults"] = benchmark::Counter(Median(copyFaults));
 }
 
+// A batch of symbol files of ordinary sizes, as a user's folder of them: 214 files of 200 to
+// 2,300 entities, about 20 MB in all, made once.
+struct TSymbolFolder {
+    std::vector<std::filesystem::path> paths;
+    uint64_t bytes = 0;
+};
+
+const TSymbolFolder& SymbolFolder() {
+    static TSymbolFolder folder;
+    if (folder.paths.empty()) {
+        const std::filesystem::path dir = Scratch() / "symbols";
+        std::filesystem::create_directories(dir);
+        for (int i = 0; i < 214; ++i) {
+            const int64_t entities = 200 + (i * 977) % 2100;
+            const std::filesystem::path p = dir / ("sym" + std::to_string(i) + ".jws");
+            folder.bytes += WriteJwsFile(FromPath(p), entities, DefsFor(entities), i % 4 == 0,
+                                         static_cast<uint32_t>(i));
+            folder.paths.push_back(p);
+        }
+    }
+    return folder;
+}
+
+// Each iteration, side by side: a plain copy of the folder's files with cp followed by
+// `sync -d` of the copies (a program run of the shell), then the window's batch of the same
+// files into another folder (tarnuk_road_run batch: each result synced before its name, the
+// folder at the end), timed from its first file to its last name on the disk, without its
+// start-up. Before each, untimed, the outputs are removed and everything written is flushed.
+// Counters: cp_sync_ms, batch_ms (the batch's own time) and x_cp_sync, their medians' ratio;
+// run_ms the batch's whole program run.
+void BatchSyncBench(benchmark::State& state) {
+    const TSymbolFolder& f = SymbolFolder();
+    const std::filesystem::path copies = Scratch() / "batch-copies";
+    const std::filesystem::path results = Scratch() / "batch-results";
+    const std::string list = (Scratch() / "batch-list.txt").string();
+    {
+        std::ofstream out(list);
+        for (const std::filesystem::path& p : f.paths)
+            out << p.string() << '\n';
+    }
+    std::vector<std::string> cpArgs = {
+        "-c", "d=$1; shift; cp -- \"$@\" \"$d\"/ && cd \"$d\" && sync -d -- *", "sh",
+        copies.string()};
+    for (const std::filesystem::path& p : f.paths)
+        cpArgs.push_back(p.string());
+    const auto clean = [&] {
+        std::error_code ec;
+        for (const std::filesystem::path& d : {copies, results}) {
+            std::filesystem::remove_all(d, ec);
+            std::filesystem::create_directories(d);
+        }
+        ::sync();
+    };
+    std::vector<double> cp, batch, run;
+    for (auto _ : state) {
+        clean();
+        const TProgramRun plain = RunProgram("/bin/sh", cpArgs);
+        clean();
+        const TChildRun road = RunChild("batch", list, results.string());
+        double seconds = -1;
+        {
+            std::ifstream in((Scratch() / "run-peak.txt").string());
+            uint64_t peak = 0;
+            in >> peak >> seconds;
+        }
+        if (!plain.ok || !road.ok || seconds < 0) {
+            state.SkipWithError("a program run failed");
+            return;
+        }
+        cp.push_back(plain.seconds);
+        batch.push_back(seconds);
+        run.push_back(road.seconds);
+        state.SetIterationTime(seconds);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(f.bytes) * state.iterations());
+    state.counters["files"] = benchmark::Counter(static_cast<double>(f.paths.size()));
+    state.counters["MB"] = benchmark::Counter(static_cast<double>(f.bytes) / 1e6);
+    state.counters["cp_sync_ms"] = benchmark::Counter(Median(cp) * 1e3);
+    state.counters["batch_ms"] = benchmark::Counter(Median(batch) * 1e3);
+    state.counters["run_ms"] = benchmark::Counter(Median(run) * 1e3);
+    state.counters["x_cp_sync"] = benchmark::Counter(MedianRatio(batch, cp));
+}
+
 // The measurement as a program run: read the file, then GetMinMaxZahyo. Counters: the
 // measurement's own CPU time (every thread; the program reports it) and the whole run's.
 void MeasureRunBench(benchmark::State& state, const TFile& f) {
@@ -773,6 +856,11 @@ void Register() {
         ->Args({kBatchLarge, kFolderEntries})
         ->ArgNames({"files", "entries"})
         ->Iterations(41)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+    // The window's batch of a folder of ordinary symbol files, synced, beside cp and sync -d.
+    benchmark::RegisterBenchmark("run/batch/sync", BatchSyncBench)
+        ->Iterations(9)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("blocktree/make", BlockTreeBench)

@@ -17,6 +17,12 @@
 //                                             receives the extents' bits in hex and the
 //                                             measurement's CPU seconds (all threads)
 //   tarnuk_road_run measure-full ...          the same, every sample computed exactly
+//   tarnuk_road_run batch LIST FOLDER PEAK    the window's batch (ConvertBatchFile, one set of
+//                                             taken names, the folder synced at the end) of the
+//                                             sources named in LIST (one a line) into FOLDER;
+//                                             PEAK also receives the batch's own seconds, from
+//                                             its first file to its last name on the disk (the
+//                                             start-up left out)
 //
 // At the end the process writes its peak resident size in bytes (VmHWM) to the file PEAK. Not
 // ru_maxrss: Linux carries the starting process's peak over into a child's across exec, so the
@@ -28,13 +34,18 @@
 
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "BenchSupport.h"
+#include "convert/BatchFile.h"
+#include "core/Files.h"
 #include "core/SharedState.h"
 #include "docs/JwsData.h"
 #include "platform/FileSystem.h"
@@ -103,12 +114,40 @@ bool Measure(const char* source, const char* boxFile, bool measure, bool pruned)
     return true;
 }
 
+// The window's batch over the sources of the list into the folder; `seconds` its own time.
+bool Batch(const char* list, const char* folder, double& seconds) {
+    using namespace tarnuk;
+    std::vector<Text> sources;
+    std::ifstream in(list);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) sources.push_back(FromPath(line));
+    bench::TRoad road;
+    const Text dest = SystemWithTrailingDelim(FromPath(folder));
+    const auto t0 = std::chrono::steady_clock::now();
+    TTakenNames taken;
+    std::vector<Text> placed;
+    bool ok = true;
+    for (const Text& src : sources) {
+        const TBatchFileResult done = ConvertBatchFile(
+            src, dest, taken, [&](const Text& from, const Text& to, const TPlacement& placement) {
+                return ConvertSymbolFile(*road.JWS, *road.JWK, *road.JWT, from, to,
+                                         TRoadPath::Streamed, placement);
+            });
+        ok = ok && done.converted;
+        if (done.converted) placed.push_back(done.placed);
+    }
+    ok = SyncFoldersOf(placed).empty() && ok;
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     using namespace tarnuk;
     if (argc != 5) return 2;
     bool ok = false;
+    double seconds = -1;
     if (std::strcmp(argv[1], "copy") == 0) {
         ok = CopyInPieces(argv[2], argv[3]);
     } else if (std::strcmp(argv[1], "road") == 0 || std::strcmp(argv[1], "road-plain") == 0) {
@@ -120,9 +159,13 @@ int main(int argc, char** argv) {
         ok = Measure(argv[2], argv[3], false, true);
     } else if (std::strcmp(argv[1], "measure") == 0 || std::strcmp(argv[1], "measure-full") == 0) {
         ok = Measure(argv[2], argv[3], true, std::strcmp(argv[1], "measure") == 0);
+    } else if (std::strcmp(argv[1], "batch") == 0) {
+        ok = Batch(argv[2], argv[3], seconds);
     } else {
         return 2;
     }
-    std::ofstream(argv[4]) << bench::PeakRss() << '\n';
+    std::ofstream out(argv[4]);
+    out << bench::PeakRss() << '\n';
+    if (seconds >= 0) out << seconds << '\n';
     return ok ? 0 : 1;
 }
