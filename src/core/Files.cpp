@@ -214,14 +214,9 @@ Text FreeFileName(const Text& path) {
 
 Text FreeFileName(const Text& path, TTakenNames& taken) {
     if (!taken.Taken(path)) return path;
-    // A path whose name is taken holds no invalid characters, so SystemLowerExtOf cannot throw.
-    // Every candidate has a lower-case extension.
-    Text ext;
-    try {
-        ext = SystemLowerExtOf(path);
-    } catch (const EFileError&) {
-        return Text();
-    }
+    // A taken name is a valid path (TTakenNames takes no other), so SystemLowerExtOf cannot
+    // throw. Every candidate has a lower-case extension.
+    const Text ext = SystemLowerExtOf(path);
     const Text stem = SystemReplaceExt(path, Text()) + u"~";
     for (int32_t n = 1; n <= 99999; ++n) {
         Text candidate = stem + IntToText(n) + ext;

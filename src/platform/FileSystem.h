@@ -232,9 +232,6 @@ private:
 // Syncs the folder's entries to the disk (the names placed in it). False, with errno set, when
 // it cannot be opened or synced.
 bool SyncFolder(const Text& folder);
-// The same for the folder of the path `path` (its bytes), with the sync given (fsync when empty).
-bool SyncFolderOfPath(const std::string& path,
-                      const std::function<int(int fd, bool folder)>& sync = {});
 
 // Like ToPath, but false for a name that cannot name a file exactly: empty, or not IsNameable
 // (platform/NameBytes.h). Every routine below refuses such names.

@@ -63,6 +63,18 @@ int CreateTemporaryIn(const std::filesystem::path& folder, std::string& temp) {
     return -1;
 }
 
+// Syncs the entries of the folder at `folder` (its bytes), with the sync given (fsync when
+// empty); false with errno set when it cannot be opened or synced.
+bool SyncFolderAt(const char* folder, const std::function<int(int fd, bool folder)>& sync) {
+    const int fd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = (sync ? sync(fd, true) : ::fsync(fd)) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
+}
+
 } // namespace
 
 TReplacingFile::~TReplacingFile() {
@@ -217,11 +229,14 @@ bool TReplacingFile::Place() {
     temp_.clear();
     // The name on the disk too, unless the caller syncs the folder once for many names. A new
     // name whose folder cannot be synced goes again; a replaced file cannot be given back.
-    if (ok && placement_.syncFolder && !SyncFolderOfPath(target, placement_.sync)) {
-        ok = Fail(errno);
-        if (keep) {
-            ::unlink(target.c_str());
-            if (tempStays_) ::unlink(stray.c_str());
+    if (ok && placement_.syncFolder) {
+        const std::filesystem::path folder = std::filesystem::path(target).parent_path();
+        if (!SyncFolderAt(folder.empty() ? "." : folder.c_str(), placement_.sync)) {
+            ok = Fail(errno);
+            if (keep) {
+                ::unlink(target.c_str());
+                if (tempStays_) ::unlink(stray.c_str());
+            }
         }
     }
     if (ok && placement_.placed != nullptr) *placement_.placed = std::move(name);
@@ -236,26 +251,13 @@ bool TReplacingFile::Place() {
     return ok;
 }
 
-bool SyncFolderOfPath(const std::string& path,
-                      const std::function<int(int fd, bool folder)>& sync) {
-    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-    const int fd =
-        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = (sync ? sync(fd, true) : ::fsync(fd)) == 0;
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return synced;
-}
-
 bool SyncFolder(const Text& folder) {
     std::filesystem::path path;
     if (!ToExactPath(folder, path)) {
         errno = ENOENT;
         return false;
     }
-    return SyncFolderOfPath((path / "x").string());
+    return SyncFolderAt(path.c_str(), {});
 }
 
 int TReplacingFile::PlaceNew(const std::string& target) {
