@@ -723,12 +723,12 @@ const TSymbolFolder& SymbolFolder() {
 
 // Each iteration, side by side: a plain copy of the folder's files with cp followed by
 // `sync -d` of the copies (a program run of the shell), then the window's batch of the same
-// files into another folder (tarnuk_road_run batch: each result synced before its name, the
-// folder at the end), timed from its first file to its last name on the disk, without its
+// files into another folder (tarnuk_road_run batch, or batch-plain: each result synced before its
+// name, the folder at the end), timed from its first file to its last name on the disk, without its
 // start-up. Before each, untimed, the outputs are removed and everything written is flushed.
 // Counters: cp_sync_ms, batch_ms (the batch's own time) and x_cp_sync, their medians' ratio;
 // run_ms the batch's whole program run.
-void BatchSyncBench(benchmark::State& state) {
+void BatchSyncBench(benchmark::State& state, const char* mode) {
     const TSymbolFolder& f = SymbolFolder();
     const std::filesystem::path copies = Scratch() / "batch-copies";
     const std::filesystem::path results = Scratch() / "batch-results";
@@ -756,7 +756,7 @@ void BatchSyncBench(benchmark::State& state) {
         clean();
         const TProgramRun plain = RunProgram("/bin/sh", cpArgs);
         clean();
-        const TChildRun road = RunChild("batch", list, results.string());
+        const TChildRun road = RunChild(mode, list, results.string());
         double seconds = -1;
         {
             std::ifstream in((Scratch() / "run-peak.txt").string());
@@ -858,11 +858,16 @@ void Register() {
         ->Iterations(41)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
-    // The window's batch of a folder of ordinary symbol files, synced, beside cp and sync -d.
-    benchmark::RegisterBenchmark("run/batch/sync", BatchSyncBench)
-        ->Iterations(9)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
+    // The window's batch of a folder of ordinary symbol files, synced, beside cp and sync -d:
+    // several files at once as the window runs it, and one file after another.
+    for (const char* mode : {"batch", "batch-plain"})
+        benchmark::RegisterBenchmark(
+            (std::string("run/batch/sync") + (std::strcmp(mode, "batch") == 0 ? "" : "/plain"))
+                .c_str(),
+            [mode](benchmark::State& state) { BatchSyncBench(state, mode); })
+            ->Iterations(9)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("blocktree/make", BlockTreeBench)
         ->Args({1000, 10'000})
         ->Args({10'000, 100'000})

@@ -17,12 +17,13 @@
 //                                             receives the extents' bits in hex and the
 //                                             measurement's CPU seconds (all threads)
 //   tarnuk_road_run measure-full ...          the same, every sample computed exactly
-//   tarnuk_road_run batch LIST FOLDER PEAK    the window's batch (ConvertBatchFile, one set of
-//                                             taken names, the folder synced at the end) of the
+//   tarnuk_road_run batch LIST FOLDER PEAK    the window's batch (ConvertBatch, several files at
+//                                             once, the folder synced at the end) of the
 //                                             sources named in LIST (one a line) into FOLDER;
 //                                             PEAK also receives the batch's own seconds, from
 //                                             its first file to its last name on the disk (the
 //                                             start-up left out)
+//   tarnuk_road_run batch-plain ...           the same batch one file after another
 //
 // At the end the process writes its peak resident size in bytes (VmHWM) to the file PEAK. Not
 // ru_maxrss: Linux carries the starting process's peak over into a child's across exec, so the
@@ -49,6 +50,7 @@
 #include "core/SharedState.h"
 #include "docs/JwsData.h"
 #include "platform/FileSystem.h"
+#include "platform/Memory.h"
 
 namespace {
 
@@ -115,28 +117,29 @@ bool Measure(const char* source, const char* boxFile, bool measure, bool pruned)
 }
 
 // The window's batch over the sources of the list into the folder; `seconds` its own time.
-bool Batch(const char* list, const char* folder, double& seconds) {
+bool Batch(const char* list, const char* folder, tarnuk::TBatchRun run, double& seconds) {
     using namespace tarnuk;
     std::vector<Text> sources;
     std::ifstream in(list);
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) sources.push_back(FromPath(line));
-    bench::TRoad road;
+    bench::InitLibrary();
     const Text dest = SystemWithTrailingDelim(FromPath(folder));
     const auto t0 = std::chrono::steady_clock::now();
-    TTakenNames taken;
-    std::vector<Text> placed;
     bool ok = true;
-    for (const Text& src : sources) {
-        const TBatchFileResult done = ConvertBatchFile(
-            src, dest, taken, [&](const Text& from, const Text& to, const TPlacement& placement) {
-                return ConvertSymbolFile(*road.JWS, *road.JWK, *road.JWT, from, to,
+    TBatchReports reports;
+    reports.done = [&](size_t, const TBatchFileResult& done) { ok = ok && done.converted; };
+    const TBatchSummary batch = ConvertBatch(
+        sources, dest,
+        []() -> TBatchRoad {
+            auto road = std::make_shared<bench::TRoad>();
+            return [road](const Text& from, const Text& to, const TPlacement& placement) {
+                return ConvertSymbolFile(*road->JWS, *road->JWK, *road->JWT, from, to,
                                          TRoadPath::Streamed, placement);
-            });
-        ok = ok && done.converted;
-        if (done.converted) placed.push_back(done.placed);
-    }
-    ok = SyncFoldersOf(placed).empty() && ok;
+            };
+        },
+        reports, run);
+    ok = SyncFoldersOf(batch.placed).empty() && ok && batch.done == sources.size();
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return ok;
 }
@@ -151,6 +154,8 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "copy") == 0) {
         ok = CopyInPieces(argv[2], argv[3]);
     } else if (std::strcmp(argv[1], "road") == 0 || std::strcmp(argv[1], "road-plain") == 0) {
+        // The road and the batch run as in the window's program, which keeps this room.
+        KeepHeapRoom();
         bench::TRoad road;
         ok = bench::RunProc1(road, FromPath(argv[2]), FromPath(argv[3]),
                              std::strcmp(argv[1], "road") == 0 ? TRoadPath::Streamed
@@ -159,8 +164,11 @@ int main(int argc, char** argv) {
         ok = Measure(argv[2], argv[3], false, true);
     } else if (std::strcmp(argv[1], "measure") == 0 || std::strcmp(argv[1], "measure-full") == 0) {
         ok = Measure(argv[2], argv[3], true, std::strcmp(argv[1], "measure") == 0);
-    } else if (std::strcmp(argv[1], "batch") == 0) {
-        ok = Batch(argv[2], argv[3], seconds);
+    } else if (std::strcmp(argv[1], "batch") == 0 || std::strcmp(argv[1], "batch-plain") == 0) {
+        KeepHeapRoom();
+        ok = Batch(argv[2], argv[3],
+                   std::strcmp(argv[1], "batch") == 0 ? TBatchRun::Parallel : TBatchRun::Plain,
+                   seconds);
     } else {
         return 2;
     }

@@ -677,6 +677,22 @@ std::vector<Text> TForm1::LogLines() const {
     return lines;
 }
 
+namespace {
+
+// The documents of one converting thread of a batch, set as the window's own.
+struct TRoadDocuments {
+    explicit TRoadDocuments(const Text& tempFolder) {
+        jws.BindImageFolder = tempFolder;
+        jws.BindImageExp = false;
+        jws.BindImageExr = false;
+    }
+    TJwsData jws;
+    TJwkData jwk;
+    TJwTrans trans;
+};
+
+} // namespace
+
 void TForm1::RunProc() {
     if (FListN == 0) return;
     // An empty or blank folder text names no folder (never the root folder).
@@ -740,47 +756,51 @@ void TForm1::RunProc() {
         }
     } batchEnd{shell_, busy_};
     // The names taken in the folders results go to: each folder is read once a batch, and a
-    // name taken there in another case of its letters is taken.
-    TTakenNames taken;
-    // Each result's bytes are on the disk when it has its name; the names are, once their folders
-    // are synced at the batch's end.
-    std::vector<Text> placedNames;
-    const int32_t count = FListN;
-    for (int32_t i = 0; i < count && static_cast<size_t>(i) < FList.size(); ++i) {
+    // name taken there in another case of its letters is taken. Several files are converted at
+    // once, each thread with documents of its own; the log gives each file's lines together once
+    // it is done, in the list's order. Names are shown as a user reads them; the files keep their
+    // names' bytes. Without a free name nothing is written: nothing is ever overwritten, also not
+    // a file that another program puts at the name while this one is written (the result then
+    // takes the next free name, which the arrow line gives).
+    const std::vector<Text> sources(
+        FList.begin(), FList.begin() + std::min<size_t>(static_cast<size_t>(FListN), FList.size()));
+    const Text* stopLine = nullptr;
+    static const Text kEscapeLine = u"[ESC]を押しましたので中断します。";
+    static const Text kCloseLine = u"終了の指示がありましたので中断します。";
+    TBatchReports reports;
+    reports.stop = [&] {
         if (shell_.EscapeDown()) {
-            Log(u"[ESC]を押しましたので中断します。");
-            break;
+            stopLine = &kEscapeLine;
+        } else if (closeRequested_) {
+            // The escape poll lets a close request through (a signal to end the program).
+            stopLine = &kCloseLine;
         }
-        // The escape poll lets a close request through (a signal to end the program).
-        if (closeRequested_) {
-            Log(u"終了の指示がありましたので中断します。");
-            break;
-        }
-        const Text src = FList[static_cast<size_t>(i)];
-        // Names are shown as a user reads them; the files keep their names' bytes. Without a free
-        // name nothing is written: nothing is ever overwritten, also not a file that another
-        // program puts at the name while this one is written (the result then takes the next
-        // free name, which the arrow line gives instead).
-        int arrow = -1;
-        const TBatchFileResult done = ConvertBatchFile(
-            src, nextToSource ? Text() : dest, taken,
-            [this](const Text& from, const Text& to, const TPlacement& placement) {
-                return RunProc1(from, to, placement) == kConverted;
-            },
-            [&](const Text& named) {
-                Log(ShownName(src));
-                Log(u"→ " + ShownName(named));
-                arrow = ListBox1->count() - 1;
-            });
-        if (!done.placed.empty() && done.placed != done.named)
-            SetLog(arrow, u"→ " + ShownName(done.placed));
-        if (!done.placed.empty()) placedNames.push_back(done.placed);
+        return stopLine != nullptr;
+    };
+    reports.done = [&](size_t index, const TBatchFileResult& done) {
+        Log(ShownName(sources[index]));
+        Log(u"→ " + ShownName(done.placed.empty() ? done.named : done.placed));
         Log(u"\u3000…… " + Text(done.converted ? kConverted : kFailed));
         // The result is in place, but its temporary name stayed beside it as a second name.
         if (!done.strayName.empty())
             Log(u"\u3000（一時ファイル " + ShownName(done.strayName) +
                 u" を削除できませんでした。変換結果と同じファイルです）");
-    }
+    };
+    const Text tempFolder = TempFolder;
+    const TBatchSummary batch = ConvertBatch(
+        sources, nextToSource ? Text() : dest,
+        [&tempFolder]() -> TBatchRoad {
+            auto docs = std::make_shared<TRoadDocuments>(tempFolder);
+            return [docs](const Text& from, const Text& to, const TPlacement& placement) {
+                return ConvertSymbolFile(docs->jws, docs->jwk, docs->trans, from, to,
+                                         TRoadPath::Streamed, placement);
+            };
+        },
+        reports, TBatchRun::Parallel);
+    if (stopLine != nullptr) Log(*stopLine);
+    // Each result's bytes are on the disk when it has its name; the names are, once their folders
+    // are synced at the batch's end.
+    const std::vector<Text>& placedNames = batch.placed;
     for (const Text& folder : SyncFoldersOf(placedNames))
         Log(u"フォルダ " + ShownName(folder) + u" の変更をディスクに書き込めませんでした。");
     PageControl1->setCurrentIndex(1);

@@ -7,10 +7,12 @@
 #include "app/Form1.h"
 #include "app/ShellServices.h"
 #include "platform/FileSystem.h"
+#include "platform/Memory.h"
 #include "platform/NameBytes.h"
 #include "platform/RuntimeFolder.h"
 
 int main(int argc, char** argv) {
+    tarnuk::KeepHeapRoom();
     tarnuk::SetUpRuntimeFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnuk"));

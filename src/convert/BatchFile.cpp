@@ -1,8 +1,17 @@
 #include "convert/BatchFile.h"
 
 #include "core/Files.h"
+#include "platform/StopRemoval.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace tarnuk {
 
@@ -12,6 +21,32 @@ Text BatchOutputName(const Text& src, const Text& folder) {
     return SystemReplaceExt(folder.empty() ? src : folder + name, u".jws");
 }
 
+namespace {
+
+// Runs the road for a file given the free name result.named, with a placement that never
+// replaces anything: a name taken meanwhile is added to `taken` and the result takes the next
+// free name after `out`. `lock`, when given, guards `taken` (the batch's other threads use it).
+void RunRoad(const TBatchRoad& road, const Text& src, const Text& out, TTakenNames& taken,
+             std::mutex* lock, TBatchFileResult& result) {
+    Text placed;
+    TPlacement placement;
+    placement.atTaken = AtTaken::Keep;
+    // A name that another program took after the folder was read is found here.
+    placement.next = [&](const Text& takenName) {
+        std::unique_lock<std::mutex> hold;
+        if (lock != nullptr) hold = std::unique_lock<std::mutex>(*lock);
+        taken.Add(takenName);
+        return FreeFileName(out, taken);
+    };
+    placement.placed = &placed;
+    placement.strayName = &result.strayName;
+    placement.syncFolder = false;
+    result.converted = road(src, result.named, placement);
+    if (result.converted) result.placed = placed.empty() ? result.named : placed;
+}
+
+} // namespace
+
 TBatchFileResult ConvertBatchFile(const Text& src, const Text& folder, TTakenNames& taken,
                                   const TBatchRoad& road,
                                   const std::function<void(const Text& named)>& onNamed) {
@@ -20,23 +55,237 @@ TBatchFileResult ConvertBatchFile(const Text& src, const Text& folder, TTakenNam
     result.named = out.empty() ? Text() : FreeFileName(out, taken);
     if (onNamed) onNamed(result.named);
     if (result.named.empty()) return result;
-    Text placed;
-    TPlacement placement;
-    placement.atTaken = AtTaken::Keep;
-    // A name that another program took after the folder was read is found here.
-    placement.next = [&](const Text& takenName) {
-        taken.Add(takenName);
-        return FreeFileName(out, taken);
-    };
-    placement.placed = &placed;
-    placement.strayName = &result.strayName;
-    placement.syncFolder = false;
-    result.converted = road(src, result.named, placement);
-    if (result.converted) {
-        result.placed = placed.empty() ? result.named : placed;
-        taken.Add(result.placed);
-    }
+    RunRoad(road, src, out, taken, nullptr, result);
+    if (result.converted) taken.Add(result.placed);
     return result;
+}
+
+namespace {
+
+// Sources under way at once in a parallel batch, in bytes: far above a folder of symbol files,
+// so that only files of many megabytes wait; one larger than this runs alone.
+constexpr uint64_t kBatchBytesAtOnce = uint64_t{256} << 20;
+// Converting threads at most, and files done but not yet reported (behind a slower one) per
+// thread.
+constexpr unsigned kBatchThreads = 8;
+constexpr size_t kBatchStartedPerThread = 4;
+// How often the stop is asked while files are under way.
+constexpr std::chrono::milliseconds kStopPoll{10};
+
+uint64_t SourceBytes(const Text& src) {
+    std::error_code ec;
+    const uintmax_t size = std::filesystem::file_size(ToPath(src), ec);
+    return ec ? 0 : static_cast<uint64_t>(size);
+}
+
+TBatchSummary RunPlain(const std::vector<Text>& sources, const Text& folder,
+                       const TBatchRoadMaker& roads, const TBatchReports& reports) {
+    TBatchSummary summary;
+    const TBatchRoad road = roads();
+    TTakenNames taken;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        if (reports.stop && reports.stop()) {
+            summary.stopped = true;
+            break;
+        }
+        const TBatchFileResult done = ConvertBatchFile(sources[i], folder, taken, road);
+        if (done.converted) summary.placed.push_back(done.placed);
+        ++summary.done;
+        if (reports.done) reports.done(i, done);
+    }
+    return summary;
+}
+
+class TParallelBatch {
+public:
+    TParallelBatch(const std::vector<Text>& sources, const Text& folder,
+                   const TBatchReports& reports)
+        : sources_(sources), folder_(folder), reports_(reports) {}
+
+    // Starts the converting threads, each with its own road; false when none could be started.
+    bool Start(const TBatchRoadMaker& roads) {
+        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+        const size_t threads = std::min<size_t>(std::min(cores, kBatchThreads), sources_.size());
+        // The stop signals reach the calling thread only: the converting threads start with them
+        // blocked.
+        const TStopSignalsHeld held;
+        for (size_t t = 0; t < threads; ++t) {
+            TBatchRoad road = roads();
+            try {
+                threads_.emplace_back([this, road = std::move(road)] { Work(road); });
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        return !threads_.empty();
+    }
+
+    ~TParallelBatch() {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            closing_ = true;
+            queue_.clear();
+        }
+        work_.notify_all();
+        for (std::thread& t : threads_)
+            t.join();
+    }
+
+    TBatchSummary Run() {
+        TBatchSummary summary;
+        const size_t most = threads_.size() * kBatchStartedPerThread;
+        size_t next = 0;
+        bool starting = true;
+        std::exception_ptr failure;
+        std::unique_lock<std::mutex> hold(lock_);
+        for (;;) {
+            // What is done is reported in the order of the sources.
+            while (!jobs_.empty() && jobs_.front().finished) {
+                TJob job = std::move(jobs_.front());
+                jobs_.pop_front();
+                if (job.failure) {
+                    if (!failure) failure = job.failure;
+                    starting = false;
+                    continue;
+                }
+                if (job.result.converted) {
+                    taken_.Add(job.result.placed);
+                    summary.placed.push_back(job.result.placed);
+                }
+                ++summary.done;
+                hold.unlock();
+                if (reports_.done) reports_.done(job.index, job.result);
+                hold.lock();
+            }
+            if (next == sources_.size()) starting = false;
+            if (!starting && jobs_.empty()) break;
+            // A file starts when a thread is free for it, so that a stop waits for no more
+            // files than there are threads.
+            if (starting && jobs_.size() < most && queue_.size() + running_ < threads_.size()) {
+                const Text& src = sources_[next];
+                const uint64_t bytes = SourceBytes(src);
+                if (bytesUnderWay_ == 0 || bytesUnderWay_ + bytes <= kBatchBytesAtOnce) {
+                    hold.unlock();
+                    const bool stop = reports_.stop && reports_.stop();
+                    hold.lock();
+                    if (stop) {
+                        summary.stopped = true;
+                        starting = false;
+                        continue;
+                    }
+                    if (StartNext(next, bytes)) {
+                        ++next;
+                        continue;
+                    }
+                }
+            }
+            finished_.wait_for(hold, kStopPoll);
+            if (starting && reports_.stop) {
+                hold.unlock();
+                const bool stop = reports_.stop();
+                hold.lock();
+                if (stop) {
+                    summary.stopped = true;
+                    starting = false;
+                }
+            }
+        }
+        hold.unlock();
+        if (failure) std::rethrow_exception(failure);
+        return summary;
+    }
+
+private:
+    struct TJob {
+        size_t index = 0;
+        Text src;
+        Text out;
+        uint64_t bytes = 0;
+        TBatchFileResult result;
+        std::exception_ptr failure;
+        bool finished = false;
+    };
+
+    // Gives the file its name and hands it to the threads, or finds that a file before it that
+    // is under way could take that name: then false, and it waits for that one to be done. The
+    // name among the names taken so far is the name the plain way gives unless it is one of
+    // those under way: those can only add their own names, and the names before it in
+    // FreeFileName's order are all taken already. Called with lock_ held.
+    bool StartNext(size_t index, uint64_t bytes) {
+        const Text& src = sources_[index];
+        const Text out = BatchOutputName(src, folder_);
+        const Text named = out.empty() ? Text() : FreeFileName(out, taken_);
+        if (!named.empty())
+            for (const TJob& job : jobs_)
+                if (SameTakenName(job.result.named, named)) return false;
+        TJob& job = jobs_.emplace_back();
+        job.index = index;
+        job.src = src;
+        job.out = out;
+        job.result.named = named;
+        if (named.empty()) {
+            // No free name: nothing is written.
+            job.finished = true;
+            return true;
+        }
+        job.bytes = bytes;
+        bytesUnderWay_ += bytes;
+        queue_.push_back(&job);
+        work_.notify_one();
+        return true;
+    }
+
+    void Work(const TBatchRoad& road) {
+        std::unique_lock<std::mutex> hold(lock_);
+        for (;;) {
+            work_.wait(hold, [&] { return closing_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            TJob& job = *queue_.front();
+            queue_.pop_front();
+            ++running_;
+            hold.unlock();
+            try {
+                RunRoad(road, job.src, job.out, taken_, &lock_, job.result);
+            } catch (...) {
+                job.failure = std::current_exception();
+            }
+            hold.lock();
+            job.finished = true;
+            --running_;
+            bytesUnderWay_ -= job.bytes;
+            finished_.notify_one();
+        }
+    }
+
+    const std::vector<Text>& sources_;
+    const Text& folder_;
+    const TBatchReports& reports_;
+    // Guards everything below but the threads; a job's result is its thread's until finished.
+    std::mutex lock_;
+    std::condition_variable work_;
+    std::condition_variable finished_;
+    TTakenNames taken_;
+    // The files started and not yet reported, in the order of the sources.
+    std::deque<TJob> jobs_;
+    // The files waiting for a thread.
+    std::deque<TJob*> queue_;
+    // The files the threads are converting.
+    size_t running_ = 0;
+    uint64_t bytesUnderWay_ = 0;
+    bool closing_ = false;
+    std::vector<std::thread> threads_;
+};
+
+} // namespace
+
+TBatchSummary ConvertBatch(const std::vector<Text>& sources, const Text& folder,
+                           const TBatchRoadMaker& roads, const TBatchReports& reports,
+                           TBatchRun run) {
+    if (run == TBatchRun::Parallel && sources.size() > 1) {
+        TParallelBatch batch(sources, folder, reports);
+        if (batch.Start(roads)) return batch.Run();
+    }
+    return RunPlain(sources, folder, roads, reports);
 }
 
 std::vector<Text> SyncFoldersOf(const std::vector<Text>& placed) {

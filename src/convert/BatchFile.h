@@ -41,6 +41,43 @@ TBatchFileResult ConvertBatchFile(const Text& src, const Text& folder, TTakenNam
                                   const TBatchRoad& road,
                                   const std::function<void(const Text& named)>& onNamed = {});
 
+// How a batch's files are converted: one after another on the calling thread, or several at once
+// on threads of their own, with the same names, results and reports.
+enum class TBatchRun { Plain, Parallel };
+
+// Makes the road of one converting thread: documents of its own, used by that thread alone.
+// Called on the calling thread.
+using TBatchRoadMaker = std::function<TBatchRoad()>;
+
+struct TBatchReports {
+    // Called on the calling thread as each file is done, in the order of the sources, with the
+    // file's index among them.
+    std::function<void(size_t index, const TBatchFileResult& result)> done;
+    // Asked on the calling thread before a file starts and, while files are under way, every few
+    // milliseconds. Once it says true no further file starts; the files under way are finished
+    // and reported.
+    std::function<bool()> stop;
+};
+
+// What a batch did.
+struct TBatchSummary {
+    size_t done = 0;          // the files reported, from the first on
+    bool stopped = false;     // stop said true before every file was done
+    std::vector<Text> placed; // the names the results went to
+};
+
+// Converts the sources one by one as ConvertBatchFile does, with one TTakenNames for the batch,
+// into `folder` or beside each source (folder empty). Parallel converts several at once (as many
+// as the machine has cores, at most 8, and up to 256 MiB of sources; a larger file alone), each
+// with its own road: a file is given its name only once every file before it that could have
+// taken that name is done, so the names, results and reports are those of the plain way. The
+// calling thread gives the names and reports; the other threads run the roads. An exception from
+// a road is thrown here once every file under way has ended, after the files before it (and the
+// ones after it that were done) are reported.
+TBatchSummary ConvertBatch(const std::vector<Text>& sources, const Text& folder,
+                           const TBatchRoadMaker& roads, const TBatchReports& reports,
+                           TBatchRun run);
+
 // Syncs the folders of the names placed, each once, so that the names are on the disk: what a
 // batch does before it reports its end. The folders that could not be synced.
 std::vector<Text> SyncFoldersOf(const std::vector<Text>& placed);

@@ -207,6 +207,11 @@ void TTakenNames::Add(const Text& path) {
     if (!folder.empty() && !name.empty()) Folder(folder).folded.insert(FoldedName(name));
 }
 
+bool SameTakenName(const Text& a, const Text& b) {
+    return SystemFolderOf(a) == SystemFolderOf(b) &&
+           FoldedName(SystemFileNameOf(a)) == FoldedName(SystemFileNameOf(b));
+}
+
 Text FreeFileName(const Text& path) {
     TTakenNames taken;
     return FreeFileName(path, taken);

@@ -124,6 +124,10 @@ private:
     std::unordered_map<Text, TFolder> folders_;
 };
 
+// True when a and b are one name as TTakenNames counts names: the same folder, and file names
+// alike but for the case of their ASCII letters.
+bool SameTakenName(const Text& a, const Text& b);
+
 // The path itself when its name is not taken (TTakenNames); otherwise the first free name
 // among SystemReplaceExt(path, "") + "~" + n + SystemLowerExtOf(path) for n = 1 .. 99999; empty
 // when all of those are taken, so that no caller writes over an existing file or link. The first

@@ -8,21 +8,21 @@ Text AppFolder;
 Text TempFolder;
 Text DatFileName;
 
-Text CurFileName;
-Text MemoLine1;
-Text MemoLine2;
-Text MemoText;
-Text DrawTimeText;
-double DocPrintScale = 0;
+thread_local Text CurFileName;
+thread_local Text MemoLine1;
+thread_local Text MemoLine2;
+thread_local Text MemoText;
+thread_local Text DrawTimeText;
+thread_local double DocPrintScale = 0;
 
-double DrawScale = 0;
+thread_local double DrawScale = 0;
 double FileDateTime = 0;
 
 double ViewLeft = 0, ViewBottom = 0, ViewRight = 0, ViewTop = 0;
 double ViewZoom = 0;
 double ViewBaseY = 0;
 
-double ExtMinX = 0, ExtMinY = 0, ExtMaxX = 0, ExtMaxY = 0;
+thread_local double ExtMinX = 0, ExtMinY = 0, ExtMaxX = 0, ExtMaxY = 0;
 
 int32_t ScreenPolyCount = 0;
 std::vector<TSPoint> ScreenPoly;

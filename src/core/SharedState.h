@@ -1,7 +1,10 @@
 #pragma once
 
-// The library-wide state: one set per process, shared by the documents, the conversions, the
-// renderer and the window. Whatever was set last is what the next user sees.
+// The library-wide state, shared by the documents, the conversions, the renderer and the window.
+// Whatever was set last is what the next user sees. The facts of the document read last, the
+// extents computed last and the drawing scale are a set per thread, so that documents read and
+// converted on several threads at once (a batch) each see their own; a thread starts with them
+// empty and 0. The rest is one set per process, set by the host before documents are read.
 
 #include <cstdint>
 #include <ctime>
@@ -41,16 +44,16 @@ extern Text AppFolder;   // ends in "/"
 extern Text TempFolder;  // AppFolder + "TEMP/"
 extern Text DatFileName; // the program's path with the extension ".dat"
 
-// Facts of the document read last.
-extern Text CurFileName;
-extern Text MemoLine1;
-extern Text MemoLine2;
-extern Text MemoText; // MemoLine1, or MemoLine1 + U+3000 + MemoLine2
-extern Text DrawTimeText;
-extern double DocPrintScale;
+// Facts of the document read last (on this thread).
+extern thread_local Text CurFileName;
+extern thread_local Text MemoLine1;
+extern thread_local Text MemoLine2;
+extern thread_local Text MemoText; // MemoLine1, or MemoLine1 + U+3000 + MemoLine2
+extern thread_local Text DrawTimeText;
+extern thread_local double DocPrintScale;
 
 // Scale of the layer group of the text being measured or drawn.
-extern double DrawScale;
+extern thread_local double DrawScale;
 
 // Days since 1899-12-30; the fraction is the time of day.
 extern double FileDateTime;
@@ -83,8 +86,8 @@ private:
     double left_, bottom_, right_, top_, zoom_, baseY_;
 };
 
-// The extents computed last.
-extern double ExtMinX, ExtMinY, ExtMaxX, ExtMaxY;
+// The extents computed last (on this thread).
+extern thread_local double ExtMinX, ExtMinY, ExtMaxX, ExtMaxY;
 
 // Work point lists of the renderer.
 extern int32_t ScreenPolyCount;

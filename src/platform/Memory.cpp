@@ -1,5 +1,6 @@
 #include "platform/Memory.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -12,6 +13,10 @@ void AdviseHugePages(const void* p, size_t size) {
     const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + size) & ~(kHuge - 1);
     // Advice that the system does not take (no such pages, another kind of memory) is no fault.
     if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+void KeepHeapRoom() {
+    ::mallopt(M_TOP_PAD, 2 << 20);
 }
 
 } // namespace tarnuk

@@ -22,4 +22,12 @@ void ReserveAdvised(std::vector<T>& v, size_t n) {
     AdviseHugePages(v.data(), v.capacity() * sizeof(T));
 }
 
+// Has the allocator keep 2 MiB free at the top of each of its heaps when it gives memory back to
+// the system, instead of nothing. A program that takes and frees a few hundred KiB per file (a
+// batch of symbol files) then uses the same pages again instead of faulting in fresh ones for
+// every file, which costs most when several threads fault at once. Blocks of 128 KiB and more
+// are then always mapped apart and given back when freed. Call it once, before other threads
+// start.
+void KeepHeapRoom();
+
 } // namespace tarnuk

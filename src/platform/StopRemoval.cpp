@@ -91,6 +91,14 @@ void TStopListing::End(const char* path) {
     pthread_sigmask(SIG_SETMASK, &savedMask_, nullptr);
 }
 
+TStopSignalsHeld::TStopSignalsHeld() {
+    BlockStopSignals(savedMask_);
+}
+
+TStopSignalsHeld::~TStopSignalsHeld() {
+    pthread_sigmask(SIG_SETMASK, &savedMask_, nullptr);
+}
+
 bool StopHasBegun() {
     return stopPhase.load() != 0;
 }

@@ -46,6 +46,19 @@ private:
     sigset_t savedMask_{};
 };
 
+// Blocks the stop signals in this thread for its life, and gives the mask back at its end; threads
+// started meanwhile keep them blocked, so that the signals reach the threads that take them.
+class TStopSignalsHeld {
+public:
+    TStopSignalsHeld();
+    ~TStopSignalsHeld();
+    TStopSignalsHeld(const TStopSignalsHeld&) = delete;
+    TStopSignalsHeld& operator=(const TStopSignalsHeld&) = delete;
+
+private:
+    sigset_t savedMask_{};
+};
+
 // Takes every listed entry and removes it: the files, then the folders that are empty. From then
 // on no listing begins a change. Async-signal-safe; waits while a change on another thread ends,
 // and a second call (from another thread) waits for the first to end. Call it with the stop
@@ -56,6 +69,6 @@ void RemoveListedOnStop();
 bool StopHasBegun();
 
 // The number of entries that can be listed at once.
-inline constexpr size_t kStopListingSlots = 8;
+inline constexpr size_t kStopListingSlots = 32;
 
 } // namespace tarnuk

@@ -7,12 +7,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "ConvertFixture.h"
+#include "convert/JwTrans.h"
+#include "convert/SymbolFileRoad.h"
 #include "core/Files.h"
+#include "core/JwcTypes.h"
+#include "core/JwwTypes.h"
+#include "docs/JwkData.h"
+#include "docs/JwsData.h"
+#include "docs/JwsFixture.h"
 #include "platform/FileSystem.h"
 
 namespace tarnuk {
@@ -85,6 +99,301 @@ TEST(BatchFile, TheFoldersOfTheResultsAreSyncedAndOneThatCannotBeIsNamed) {
                                       dir.Name("gone/4.jws")};
     EXPECT_EQ(SyncFoldersOf(placed), std::vector<Text>{dir.Name("gone") + u"/"});
     EXPECT_EQ(SyncFoldersOf({}), std::vector<Text>{});
+}
+
+// ---- whole batches, one file after another and several at once
+
+// A symbol file of lines around (x, y): each file's result, its header's extents too, is its own.
+void WriteSymbol(const testing::TTestFolder& dir, const std::string& name, int x, int y) {
+    if (name.ends_with(".jwk") || name.ends_with(".JWK")) {
+        TJwkData doc;
+        doc.DataDefaultSet();
+        for (int i = 0; i < 6; ++i)
+            AddLine(doc, static_cast<float>(x + i), static_cast<float>(y),
+                    static_cast<float>(x + 2 * i), static_cast<float>(y + 3 + i));
+        ASSERT_TRUE(doc.FileOut(dir.Name(name)));
+        return;
+    }
+    TJwsData doc;
+    doc.DataDefaultSet();
+    for (int i = 0; i < 6; ++i) {
+        doc.EntLine.push_back(testing::LineAt(x + i, y, x - i, y + 4 + i));
+        doc.EntNo.push_back({EntTypeLine, doc.EntLineN++});
+    }
+    doc.Enthd.n1 = static_cast<int32_t>(doc.EntNo.size());
+    doc.MakeBlockTree();
+    doc.SetFileOutOption(32);
+    ASSERT_TRUE(doc.FileOut(dir.Name(name), 600));
+}
+
+// The road of the window: documents of its own per converting thread, and a road is never
+// entered while it is under way (the documents are that thread's alone).
+TBatchRoadMaker SymbolRoads(std::atomic<int>* roadsMade = nullptr) {
+    return [roadsMade]() -> TBatchRoad {
+        if (roadsMade != nullptr) ++*roadsMade;
+        struct TDocs {
+            TJwsData jws;
+            TJwkData jwk;
+            TJwTrans trans;
+            std::atomic<bool> busy{false};
+        };
+        auto docs = std::make_shared<TDocs>();
+        return [docs](const Text& src, const Text& dst, const TPlacement& placement) {
+            EXPECT_FALSE(docs->busy.exchange(true));
+            const bool done = ConvertSymbolFile(docs->jws, docs->jwk, docs->trans, src, dst,
+                                                TRoadPath::Streamed, placement);
+            docs->busy = false;
+            return done;
+        };
+    };
+}
+
+// A report with the folder's path left out, and what a batch left there, file by file.
+struct TBatchRecord {
+    std::vector<std::string> reports;
+    TBatchSummary summary;
+    std::map<std::string, std::string> tree;
+};
+
+std::string Relative(const testing::TTestFolder& dir, const Text& name) {
+    const std::string path = ToPath(name).string();
+    const std::string root = dir.Path().string() + "/";
+    return path.starts_with(root) ? path.substr(root.size()) : "!" + path;
+}
+
+std::map<std::string, std::string> TreeOf(const testing::TTestFolder& dir) {
+    std::map<std::string, std::string> tree;
+    for (const auto& e : fs::recursive_directory_iterator(dir.Path()))
+        if (e.is_regular_file())
+            tree[fs::relative(e.path(), dir.Path()).string()] =
+                dir.Content(fs::relative(e.path(), dir.Path()).string());
+    return tree;
+}
+
+TBatchRecord RunBatch(const testing::TTestFolder& dir, const std::vector<std::string>& sources,
+                      const std::string& folder, TBatchRun run, const TBatchReports& extra = {},
+                      const TBatchRoadMaker& roads = SymbolRoads()) {
+    std::vector<Text> names;
+    for (const std::string& s : sources)
+        names.push_back(dir.Name(s));
+    TBatchRecord record;
+    TBatchReports reports = extra;
+    reports.done = [&](size_t index, const TBatchFileResult& r) {
+        record.reports.push_back(std::to_string(index) + " " + Relative(dir, names[index]) +
+                                 " named " + (r.named.empty() ? "-" : Relative(dir, r.named)) +
+                                 " placed " + (r.placed.empty() ? "-" : Relative(dir, r.placed)) +
+                                 (r.converted ? " converted" : " failed"));
+        if (extra.done) extra.done(index, r);
+    };
+    record.summary =
+        ConvertBatch(names, folder.empty() ? Text() : dir.Name(folder) + u"/", roads, reports, run);
+    record.tree = TreeOf(dir);
+    return record;
+}
+
+// The same batches one file after another and several at once: the same names, results, reports
+// in the same order, and the same files left, byte for byte. The names are checked too, so that
+// the two ways cannot agree on a wrong one.
+TEST(Batch, SeveralAtOnceGiveWhatOneAfterAnotherGives) {
+    InitJwcDefaults();
+    InitJwwDefaults();
+    struct TSource {
+        std::string name;
+        int x, y;
+    };
+    const struct {
+        const char* what;
+        std::vector<TSource> files;           // made in the folder "in"; "!" + name: damaged
+        std::vector<std::string> sources;     // in the batch's order
+        std::string folder;                   // "" beside the sources
+        std::vector<std::string> taken;       // already in the destination
+        std::vector<std::string> expectNamed; // spot checks: index " " named
+    } cases[] = {
+        {"forty files of both kinds",
+         [] {
+             std::vector<TSource> f;
+             for (int i = 0; i < 40; ++i)
+                 f.push_back(
+                     {"s" + std::to_string(i) + (i % 3 == 0 ? ".jwk" : ".jws"), i * 7, -i * 3});
+             return f;
+         }(),
+         [] {
+             std::vector<std::string> s;
+             for (int i = 0; i < 40; ++i)
+                 s.push_back("in/s" + std::to_string(i) + (i % 3 == 0 ? ".jwk" : ".jws"));
+             return s;
+         }(),
+         "out",
+         {},
+         {"0 out/s0.jws", "39 out/s39.jws"}},
+        {"names that meet in any case, a failure leaving its name to the next",
+         {{"a.jws", 1, 1},
+          {"a.jwk", 2, 2},
+          {"A.JWS", 3, 3},
+          {"a~1.jws", 4, 4},
+          {"!b.jws", 0, 0},
+          {"B.jwk", 5, 5},
+          {"pre.jws", 6, 6},
+          {"c.jwk", 7, 7},
+          {"c.jws", 8, 8}},
+         {"in/a.jws", "in/a.jwk", "in/A.JWS", "in/a~1.jws", "in/b.jws", "in/B.jwk", "in/pre.jws",
+          "in/missing.jws", "in/c.jwk", "in/c.jws", "in/a.jws"},
+         "out",
+         {"PRE.JWS", "c~1.JWS"},
+         {"0 out/a.jws", "1 out/a~1.jws", "2 out/A~2.jws", "3 out/a~1~1.jws", "4 out/b.jws",
+          "5 out/B.jws", "6 out/pre~1.jws", "7 out/missing.jws", "8 out/c.jws", "9 out/c~2.jws",
+          "10 out/a~3.jws"}},
+        {"beside their sources",
+         {{"x.jws", 1, 2}, {"x.jwk", 3, 4}, {"y.jwk", 5, 6}, {"x~1.jws", 7, 8}},
+         {"in/x.jws", "in/x.jwk", "in/y.jwk", "in/x~1.jws", "in/x.jws"},
+         "",
+         {},
+         {"0 in/x~2.jws", "1 in/x~3.jws", "2 in/y.jws", "3 in/x~1~1.jws", "4 in/x~4.jws"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<TBatchRecord> records;
+        for (const TBatchRun run : {TBatchRun::Plain, TBatchRun::Parallel}) {
+            SCOPED_TRACE(run == TBatchRun::Plain ? "one after another" : "several at once");
+            testing::TTestFolder dir;
+            dir.Folder("in");
+            dir.Folder("out");
+            for (const TSource& f : c.files) {
+                if (f.name[0] == '!')
+                    dir.Put("in/" + f.name.substr(1), "JwwData.not a symbol file");
+                else
+                    WriteSymbol(dir, "in/" + f.name, f.x, f.y);
+            }
+            for (const std::string& t : c.taken)
+                dir.Put("out/" + t, "theirs");
+            records.push_back(RunBatch(dir, c.sources, c.folder, run));
+            const TBatchRecord& r = records.back();
+            ASSERT_EQ(r.reports.size(), c.sources.size());
+            EXPECT_FALSE(r.summary.stopped);
+            EXPECT_EQ(r.summary.done, c.sources.size());
+            for (const std::string& named : c.expectNamed) {
+                const size_t index = std::stoul(named);
+                EXPECT_NE(
+                    r.reports[index].find(" named " + named.substr(named.find(' ') + 1) + " "),
+                    std::string::npos)
+                    << r.reports[index];
+            }
+            for (const auto& [name, content] : r.tree)
+                EXPECT_EQ(name.find(".tarnuk-"), std::string::npos) << name;
+        }
+        EXPECT_EQ(records[0].reports, records[1].reports);
+        EXPECT_EQ(records[0].summary.placed.size(), records[1].summary.placed.size());
+        EXPECT_TRUE(records[0].tree == records[1].tree);
+    }
+}
+
+// A stop ends the batch between files: the files under way are finished and reported, in order,
+// and every result in the folder is one that was reported.
+TEST(Batch, AStopFinishesAndReportsTheFilesUnderWay) {
+    InitJwcDefaults();
+    InitJwwDefaults();
+    for (const TBatchRun run : {TBatchRun::Plain, TBatchRun::Parallel}) {
+        SCOPED_TRACE(run == TBatchRun::Plain ? "one after another" : "several at once");
+        testing::TTestFolder dir;
+        dir.Folder("in");
+        dir.Folder("out");
+        std::vector<std::string> sources;
+        for (int i = 0; i < 100; ++i) {
+            WriteSymbol(dir, "in/s" + std::to_string(i) + ".jws", i, i);
+            sources.push_back("in/s" + std::to_string(i) + ".jws");
+        }
+        size_t reported = 0;
+        TBatchReports reports;
+        reports.done = [&](size_t index, const TBatchFileResult&) { EXPECT_EQ(index, reported++); };
+        reports.stop = [&] { return reported >= 3; };
+        const TBatchRecord r = RunBatch(dir, sources, "out", run, reports);
+        EXPECT_TRUE(r.summary.stopped);
+        EXPECT_GE(r.summary.done, 3u);
+        EXPECT_LT(r.summary.done, sources.size());
+        if (run == TBatchRun::Plain) {
+            EXPECT_EQ(r.summary.done, 3u);
+        }
+        EXPECT_EQ(r.summary.done, r.reports.size());
+        size_t results = 0;
+        for (const auto& [name, content] : r.tree)
+            results += name.starts_with("out/") ? 1 : 0;
+        EXPECT_EQ(results, r.summary.done);
+    }
+}
+
+// An exception from a road reaches the caller once every file under way has ended; the files
+// before it are reported, the file itself never, and nothing is left half done.
+TEST(Batch, AnExceptionFromARoadIsPassedOnOnceTheOthersHaveEnded) {
+    InitJwcDefaults();
+    InitJwwDefaults();
+    for (const TBatchRun run : {TBatchRun::Plain, TBatchRun::Parallel}) {
+        SCOPED_TRACE(run == TBatchRun::Plain ? "one after another" : "several at once");
+        testing::TTestFolder dir;
+        dir.Folder("in");
+        dir.Folder("out");
+        std::vector<std::string> sources;
+        for (int i = 0; i < 12; ++i) {
+            WriteSymbol(dir, "in/s" + std::to_string(i) + ".jws", i, i);
+            sources.push_back("in/s" + std::to_string(i) + ".jws");
+        }
+        const TBatchRoadMaker symbols = SymbolRoads();
+        const TBatchRoadMaker roads = [&]() -> TBatchRoad {
+            TBatchRoad road = symbols();
+            return [road](const Text& src, const Text& dst, const TPlacement& placement) {
+                if (src.ends_with(u"/s4.jws")) throw std::runtime_error("out of room");
+                return road(src, dst, placement);
+            };
+        };
+        std::vector<size_t> indexes;
+        TBatchReports reports;
+        reports.done = [&](size_t index, const TBatchFileResult&) { indexes.push_back(index); };
+        EXPECT_THROW(RunBatch(dir, sources, "out", run, reports, roads), std::runtime_error);
+        ASSERT_GE(indexes.size(), 4u);
+        for (size_t i = 0; i < indexes.size(); ++i)
+            EXPECT_EQ(indexes[i], i < 4 ? i : i + 1);
+        if (run == TBatchRun::Plain) {
+            EXPECT_EQ(indexes.size(), 4u);
+        }
+        // Every result in the folder was reported, and no temporary file is left.
+        size_t results = 0;
+        for (const auto& e : fs::directory_iterator(dir.Path("out"))) {
+            EXPECT_FALSE(e.path().filename().string().starts_with(".tarnuk-"));
+            ++results;
+        }
+        EXPECT_EQ(results, indexes.size());
+    }
+}
+
+// Several at once means several roads at once: each converting thread makes its own, and a slow
+// file does not hold the others back.
+TEST(Batch, SeveralAtOnceRunOnRoadsOfTheirOwn) {
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one core";
+    testing::TTestFolder dir;
+    dir.Folder("in");
+    dir.Folder("out");
+    std::vector<std::string> sources;
+    for (int i = 0; i < 16; ++i) {
+        sources.push_back("in/s" + std::to_string(i) + ".jws");
+        dir.Put(sources.back());
+    }
+    std::atomic<int> roadsMade{0}, underWay{0}, most{0};
+    const TBatchRoadMaker roads = [&]() -> TBatchRoad {
+        ++roadsMade;
+        return [&](const Text&, const Text& dst, const TPlacement& placement) {
+            const int now = ++underWay;
+            for (int m = most; now > m && !most.compare_exchange_weak(m, now);) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            --underWay;
+            return RoadWith({})(Text(), dst, placement);
+        };
+    };
+    const TBatchRecord r = RunBatch(dir, sources, "out", TBatchRun::Parallel, {}, roads);
+    EXPECT_EQ(r.summary.done, sources.size());
+    EXPECT_GT(roadsMade.load(), 1);
+    EXPECT_LE(roadsMade.load(), 8);
+    EXPECT_GT(most.load(), 1);
+    EXPECT_LE(most.load(), roadsMade.load());
 }
 
 } // namespace

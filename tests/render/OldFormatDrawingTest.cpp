@@ -393,7 +393,7 @@ TEST_F(OldFormatDrawing, CountsAreBoundedByTheArrays) {
     EXPECT_EQ(Log([&] { GLDrawALL(Jwc); }), circles(2));
     Jwc.Enthd.vtenCount = 1 << 30;
     EXPECT_EQ(Log([&] { GLDrawALL(Jwc); }), circles(100));
-    Jwc.EntVten.resize(3);
+    Jwc.EntVten.erase(Jwc.EntVten.begin() + 3, Jwc.EntVten.end());
     EXPECT_EQ(Log([&] { GLDrawALL(Jwc); }), circles(2));
     // A virtual point on a hidden layer is left out.
     Jwc.EntVten[2].lay = 0x40;
