@@ -727,7 +727,7 @@ const TSymbolFolder& SymbolFolder() {
 // name, the folder at the end), timed from its first file to its last name on the disk, without its
 // start-up. Before each, untimed, the outputs are removed and everything written is flushed.
 // Counters: cp_sync_ms, batch_ms (the batch's own time) and x_cp_sync, their medians' ratio;
-// run_ms the batch's whole program run.
+// run_ms the batch's whole program run, peak_MB its peak resident size.
 void BatchSyncBench(benchmark::State& state, const char* mode) {
     const TSymbolFolder& f = SymbolFolder();
     const std::filesystem::path copies = Scratch() / "batch-copies";
@@ -751,16 +751,16 @@ void BatchSyncBench(benchmark::State& state, const char* mode) {
         }
         ::sync();
     };
-    std::vector<double> cp, batch, run;
+    std::vector<double> cp, batch, run, peaks;
     for (auto _ : state) {
         clean();
         const TProgramRun plain = RunProgram("/bin/sh", cpArgs);
         clean();
         const TChildRun road = RunChild(mode, list, results.string());
         double seconds = -1;
+        uint64_t peak = 0;
         {
             std::ifstream in((Scratch() / "run-peak.txt").string());
-            uint64_t peak = 0;
             in >> peak >> seconds;
         }
         if (!plain.ok || !road.ok || seconds < 0) {
@@ -770,6 +770,7 @@ void BatchSyncBench(benchmark::State& state, const char* mode) {
         cp.push_back(plain.seconds);
         batch.push_back(seconds);
         run.push_back(road.seconds);
+        peaks.push_back(static_cast<double>(peak));
         state.SetIterationTime(seconds);
     }
     state.SetBytesProcessed(static_cast<int64_t>(f.bytes) * state.iterations());
@@ -779,6 +780,7 @@ void BatchSyncBench(benchmark::State& state, const char* mode) {
     state.counters["batch_ms"] = benchmark::Counter(Median(batch) * 1e3);
     state.counters["run_ms"] = benchmark::Counter(Median(run) * 1e3);
     state.counters["x_cp_sync"] = benchmark::Counter(MedianRatio(batch, cp));
+    state.counters["peak_MB"] = benchmark::Counter(Median(peaks) / 1e6);
 }
 
 // The measurement as a program run: read the file, then GetMinMaxZahyo. Counters: the

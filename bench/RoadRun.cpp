@@ -130,15 +130,7 @@ bool Batch(const char* list, const char* folder, tarnuk::TBatchRun run, double& 
     TBatchReports reports;
     reports.done = [&](size_t, const TBatchFileResult& done) { ok = ok && done.converted; };
     const TBatchSummary batch = ConvertBatch(
-        sources, dest,
-        []() -> TBatchRoad {
-            auto road = std::make_shared<bench::TRoad>();
-            return [road](const Text& from, const Text& to, const TPlacement& placement) {
-                return ConvertSymbolFile(*road->JWS, *road->JWK, *road->JWT, from, to,
-                                         TRoadPath::Streamed, placement);
-            };
-        },
-        reports, run);
+        sources, dest, [] { return SymbolFileRoad(); }, reports, run);
     ok = SyncFoldersOf(batch.placed).empty() && ok && batch.done == sources.size();
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return ok;

@@ -677,22 +677,6 @@ std::vector<Text> TForm1::LogLines() const {
     return lines;
 }
 
-namespace {
-
-// The documents of one converting thread of a batch, set as the window's own.
-struct TRoadDocuments {
-    explicit TRoadDocuments(const Text& tempFolder) {
-        jws.BindImageFolder = tempFolder;
-        jws.BindImageExp = false;
-        jws.BindImageExr = false;
-    }
-    TJwsData jws;
-    TJwkData jwk;
-    TJwTrans trans;
-};
-
-} // namespace
-
 void TForm1::RunProc() {
     if (FListN == 0) return;
     // An empty or blank folder text names no folder (never the root folder).
@@ -788,14 +772,7 @@ void TForm1::RunProc() {
     };
     const Text tempFolder = TempFolder;
     const TBatchSummary batch = ConvertBatch(
-        sources, nextToSource ? Text() : dest,
-        [&tempFolder]() -> TBatchRoad {
-            auto docs = std::make_shared<TRoadDocuments>(tempFolder);
-            return [docs](const Text& from, const Text& to, const TPlacement& placement) {
-                return ConvertSymbolFile(docs->jws, docs->jwk, docs->trans, from, to,
-                                         TRoadPath::Streamed, placement);
-            };
-        },
+        sources, nextToSource ? Text() : dest, [&tempFolder] { return SymbolFileRoad(tempFolder); },
         reports, TBatchRun::Parallel);
     if (stopLine != nullptr) Log(*stopLine);
     // Each result's bytes are on the disk when it has its name; the names are, once their folders

@@ -1,6 +1,10 @@
 #include "convert/BatchFile.h"
 
+#include "convert/JwTrans.h"
+#include "convert/SymbolFileRoad.h"
 #include "core/Files.h"
+#include "docs/JwkData.h"
+#include "docs/JwsData.h"
 #include "platform/StopRemoval.h"
 
 #include <algorithm>
@@ -9,6 +13,7 @@
 #include <deque>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -60,11 +65,25 @@ TBatchFileResult ConvertBatchFile(const Text& src, const Text& folder, TTakenNam
     return result;
 }
 
+TBatchRoad SymbolFileRoad(const Text& imageFolder) {
+    struct TDocuments {
+        TJwsData jws;
+        TJwkData jwk;
+        TJwTrans trans;
+    };
+    auto docs = std::make_shared<TDocuments>();
+    docs->jws.BindImageFolder = imageFolder;
+    return [docs](const Text& src, const Text& dst, const TPlacement& placement) {
+        return ConvertSymbolFile(docs->jws, docs->jwk, docs->trans, src, dst, TRoadPath::Streamed,
+                                 placement);
+    };
+}
+
 namespace {
 
 // Sources under way at once in a parallel batch, in bytes: far above a folder of symbol files,
 // so that only files of many megabytes wait; one larger than this runs alone.
-constexpr uint64_t kBatchBytesAtOnce = uint64_t{256} << 20;
+constexpr uint64_t kBatchBytesAtOnce = uint64_t{64} << 20;
 // Converting threads at most, and files done but not yet reported (behind a slower one) per
 // thread.
 constexpr unsigned kBatchThreads = 8;

@@ -49,6 +49,10 @@ enum class TBatchRun { Plain, Parallel };
 // Called on the calling thread.
 using TBatchRoadMaker = std::function<TBatchRoad()>;
 
+// The road of symbol files as the window takes them (ConvertSymbolFile, a .jws streamed) on
+// documents of its own, whose bound-image folder is `imageFolder`.
+TBatchRoad SymbolFileRoad(const Text& imageFolder = Text());
+
 struct TBatchReports {
     // Called on the calling thread as each file is done, in the order of the sources, with the
     // file's index among them.
@@ -68,7 +72,7 @@ struct TBatchSummary {
 
 // Converts the sources one by one as ConvertBatchFile does, with one TTakenNames for the batch,
 // into `folder` or beside each source (folder empty). Parallel converts several at once (as many
-// as the machine has cores, at most 8, and up to 256 MiB of sources; a larger file alone), each
+// as the machine has cores, at most 8, and up to 64 MiB of sources; a larger file alone), each
 // with its own road: a file is given its name only once every file before it that could have
 // taken that name is done, so the names, results and reports are those of the plain way. The
 // calling thread gives the names and reports; the other threads run the roads. An exception from

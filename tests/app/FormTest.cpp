@@ -877,6 +877,52 @@ TEST_F(Form, BatchLogAndFreeNames) {
     EXPECT_EQ(SettingsLines().size(), 14u);
 }
 
+// A batch of many files, several converted at once, logs them in the order given, each file's
+// three lines together; a file that fails leaves its name to the next that wants it, and names
+// that meet in another case of their letters go on counting as one after another.
+TEST_F(Form, ALargeBatchLogsInTheOrderGivenWithTheNamesOfOneAfterAnother) {
+    std::vector<Text> drop;
+    std::vector<std::pair<std::string, std::string>> expected; // source, result ("" failed)
+    for (int i = 0; i < 20; ++i) {
+        const std::string name = "s" + std::to_string(i);
+        if (i == 5) {
+            // Fails (not a symbol file), so B.jwk after it takes b.jws.
+            std::ofstream(root / "src" / "b.jws") << "not a symbol file";
+            drop.push_back(T(root / "src" / "b.jws"));
+            expected.push_back({"b.jws", ""});
+            MakeJwk(root / "src" / "B.jwk");
+            drop.push_back(T(root / "src" / "B.jwk"));
+            expected.push_back({"B.jwk", "B.jws"});
+        }
+        MakeJws(root / "src" / (name + ".jws"));
+        drop.push_back(T(root / "src" / (name + ".jws")));
+        expected.push_back({name + ".jws", name + ".jws"});
+        if (i % 4 == 0) {
+            MakeJwk(root / "src" / ("S" + std::to_string(i) + ".JWK"));
+            drop.push_back(T(root / "src" / ("S" + std::to_string(i) + ".JWK")));
+            expected.push_back(
+                {"S" + std::to_string(i) + ".JWK", "S" + std::to_string(i) + "~1.jws"});
+        }
+    }
+    TForm1& f = Open();
+    f.DropFiles(drop);
+    const Text d = T(root / "Desktop") + u"/";
+    std::vector<Text> lines;
+    for (const auto& [source, result] : expected) {
+        lines.push_back(T(root / "src" / source));
+        lines.push_back(u"→ " + d + T(result.empty() ? fs::path(source) : fs::path(result)));
+        lines.push_back(result.empty() ? u"\u3000…… 変換失敗" : u"\u3000…… 変換完了");
+    }
+    EXPECT_EQ(f.LogLines(), lines);
+    for (const auto& [source, result] : expected) {
+        if (!result.empty()) {
+            EXPECT_TRUE(fs::is_regular_file(root / "Desktop" / result)) << result;
+        }
+    }
+    EXPECT_FALSE(fs::exists(root / "Desktop" / "b.jws"));
+    EXPECT_FALSE(shell.inBatch);
+}
+
 // An output name held by a link is taken whatever the link leads to (a file, a folder, nothing):
 // the result goes to the next free name and the links stay as they were. A folder of the output's
 // name takes no number: that file fails.

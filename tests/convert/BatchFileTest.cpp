@@ -128,21 +128,14 @@ void WriteSymbol(const testing::TTestFolder& dir, const std::string& name, int x
 
 // The road of the window: documents of its own per converting thread, and a road is never
 // entered while it is under way (the documents are that thread's alone).
-TBatchRoadMaker SymbolRoads(std::atomic<int>* roadsMade = nullptr) {
-    return [roadsMade]() -> TBatchRoad {
-        if (roadsMade != nullptr) ++*roadsMade;
-        struct TDocs {
-            TJwsData jws;
-            TJwkData jwk;
-            TJwTrans trans;
-            std::atomic<bool> busy{false};
-        };
-        auto docs = std::make_shared<TDocs>();
-        return [docs](const Text& src, const Text& dst, const TPlacement& placement) {
-            EXPECT_FALSE(docs->busy.exchange(true));
-            const bool done = ConvertSymbolFile(docs->jws, docs->jwk, docs->trans, src, dst,
-                                                TRoadPath::Streamed, placement);
-            docs->busy = false;
+TBatchRoadMaker SymbolRoads() {
+    return []() -> TBatchRoad {
+        auto busy = std::make_shared<std::atomic<bool>>(false);
+        return [busy, road = SymbolFileRoad()](const Text& src, const Text& dst,
+                                               const TPlacement& placement) {
+            EXPECT_FALSE(busy->exchange(true));
+            const bool done = road(src, dst, placement);
+            *busy = false;
             return done;
         };
     };
