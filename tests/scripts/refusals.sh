@@ -1,6 +1,7 @@
 #!/bin/sh
 # Command lines that cannot be carried out are refused before anything is installed or built:
-# fuzz/run with a name that is no fuzz target, scripts/run without a display. Stand-ins for the
+# fuzz/run with a name that is no fuzz target, scripts/run without a display, scripts/install
+# with a wrong option or nothing to uninstall. Stand-ins for the
 # tools that installing and building call record any call in a file.
 #   tests/scripts/refusals.sh SOURCE_DIR
 set -u
@@ -44,6 +45,13 @@ done
 check "scripts/run without a display" 1 "There is no display to open the window on." \
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM PATH="$work/bin:$PATH" \
   "$src/scripts/run" examples/sample.jws
+for args in "--bogus" "--prefix" "--purge" "--prefix /tmp extra"; do
+  # shellcheck disable=SC2086
+  check "scripts/install $args" 2 "usage: scripts/install" \
+    env PATH="$work/bin:$PATH" "$src/scripts/install" $args
+done
+check "scripts/install --uninstall where nothing is installed" 1 "Tarnuk is not installed under" \
+  env PATH="$work/bin:$PATH" "$src/scripts/install" --uninstall --prefix "$work/nothing"
 
 [ "$failures" -eq 0 ] && echo "refusals: every command line refused before building"
 [ "$failures" -eq 0 ]
