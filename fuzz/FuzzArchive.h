@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "core/TextUtil.h"
 #include "docs/ArchiveBody.h"
 #include "docs/ArchiveRecords.h"
 
@@ -21,7 +22,7 @@ inline constexpr int32_t kBudgets[] = {-1, 0,  1,  2,  3,  5,
                                        8,  13, 21, 34, 55, std::numeric_limits<int32_t>::max()};
 
 // The same block tree: node for node the same level, parent and transform (bit for bit), bound to
-// a definition of the same name or to none; and as many definitions referenced.
+// a definition of the same name (once cleaned) or to none; and as many definitions referenced.
 inline bool SameTree(const TArchiveBody& a, const TArchiveBody& b) {
     if (a.EntBlockTreeN != b.EntBlockTreeN || a.EntBlockNum != b.EntBlockNum ||
         a.BlockTreeLaidOut() != b.BlockTreeLaidOut())
@@ -34,8 +35,10 @@ inline bool SameTree(const TArchiveBody& a, const TArchiveBody& b) {
             !same(x.x, y.x) || !same(x.y, y.y) || !same(x.r1, y.r1) || !same(x.r2, y.r2) ||
             !same(x.r3, y.r3) || !same(x.r4, y.r4))
             return false;
-        if (x.defno >= 0 && a.EntBlockDef[static_cast<size_t>(x.defno)].strName !=
-                                b.EntBlockDef[static_cast<size_t>(y.defno)].strName)
+        // Names as the writers write them (StripLineCodes): a name read from a written file is
+        // the cleaned name of its source.
+        if (x.defno >= 0 && StripLineCodes(a.EntBlockDef[static_cast<size_t>(x.defno)].strName) !=
+                                StripLineCodes(b.EntBlockDef[static_cast<size_t>(y.defno)].strName))
             return false;
     }
     return true;

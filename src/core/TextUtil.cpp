@@ -317,18 +317,18 @@ Text StripBlanks(const Text& text) {
 
 Text StripLineCodes(const Text& text) {
     if (text.empty()) return Text();
+    // A code that the removals bring together ("^^mm", "^" control "m") goes too: the result
+    // holds none, so that cleaning it again changes nothing.
     Text result;
     result.reserve(text.size());
-    size_t i = 0;
-    while (i < text.size()) {
-        const char16_t c = text[i];
-        if (i + 1 < text.size() &&
-            ((c == u'^' && text[i + 1] == u'm') || (c == u'\\' && text[i + 1] == u'n'))) {
-            i += 2;
+    for (const char16_t c : text) {
+        if (IsControl(c)) continue;
+        if (!result.empty() &&
+            ((result.back() == u'^' && c == u'm') || (result.back() == u'\\' && c == u'n'))) {
+            result.pop_back();
             continue;
         }
-        if (!IsControl(c)) result.push_back(c);
-        ++i;
+        result.push_back(c);
     }
     return result.empty() ? Text(u" ") : result;
 }

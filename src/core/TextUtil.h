@@ -138,8 +138,9 @@ Text StripControls(const Text& text);
 // Without blanks (U+0020), full-width blanks (U+3000) and control characters.
 Text StripBlanks(const Text& text);
 
-// Without the two-character codes "^m" and backslash-n and without control characters; a
-// non-empty text of which nothing is left becomes " ".
+// Without the two-character codes "^m" and backslash-n and without control characters, also
+// where removing some brings others together ("^^mm"); a non-empty text of which nothing is left
+// becomes " ".
 Text StripLineCodes(const Text& text);
 
 // Half-width to full-width as dimension values show it: voiced half-width kana pairs become one

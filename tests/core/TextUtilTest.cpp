@@ -401,13 +401,19 @@ TEST(TextUtilClean, StripLineCodesDropsCodesAndNeverLeavesANonEmptyTextEmpty) {
         {u"^M and \\N stay", u"^M and \\N stay"},
         {u"^", u"^"},
         {u"a\\", u"a\\"},
-        {u"^^mm", u"^m"}, // one pass: what the removal joins stays
-        {u"^\rm", u"^m"},
+        // A code that the removals bring together goes too: cleaning again changes nothing.
+        {u"^^mm", u" "},
+        {u"a^^mmb", u"ab"},
+        {u"^\rm", u" "},
+        {u"\\\\nn", u" "},
         {u"\\\\n", u"\\"}, // backslash, then backslash-n
+        {u"^m^", u"^"},
         {u" ", u" "},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(StripLineCodes(c.in), c.out);
+        EXPECT_EQ(StripLineCodes(c.out), c.out);
+    }
 }
 
 TEST(TextUtilFullWidth, ConvertsByTheFirstRuleThatApplies) {

@@ -7,6 +7,7 @@
 
 #include "JwsFixture.h"
 #include "core/SharedState.h"
+#include "core/TextUtil.h"
 #include "docs/JwsData.h"
 #include "platform/FileSystem.h"
 
@@ -212,6 +213,31 @@ TEST_F(JwsWrite, OnlyReferencedDefinitionsAreWrittenRenumbered) {
     EXPECT_EQ(back->EntBlockTreeN, 2);
 }
 
+// A definition's name is written cleaned, the codes that the removal joins too: the file read
+// back binds its insertion to the cleaned name, and writing it again gives the same bytes.
+TEST_F(JwsWrite, DefinitionNamesAreCleanedOnceForAll) {
+    for (const Text& name : {Text(u"l^mel4"), Text(u"x^^mmy"), Text(u"\\\\nn")}) {
+        doc.DataInit();
+        doc.DataDefaultSet();
+        TEntJwwBlockDef d;
+        d.nNumber = 1;
+        d.strName = name;
+        AddDef(d);
+        AddBlock(InsertAt(1, 0, 0));
+        doc.MakeBlockTree();
+        auto back = Reread(600);
+        ASSERT_EQ(back->EntBlockDefN, 1);
+        EXPECT_EQ(back->EntBlockDef[0].strName, StripLineCodes(name));
+        ASSERT_EQ(back->EntBlockTreeN, 1);
+        EXPECT_EQ(back->EntBlockTree[0].defno, 0);
+        Bytes first, again;
+        ASSERT_TRUE(ReadFileBytes(dir.Name("round.jws"), first));
+        ASSERT_TRUE(back->FileOut(dir.Name("again.jws"), 600));
+        ASSERT_TRUE(ReadFileBytes(dir.Name("again.jws"), again));
+        EXPECT_EQ(again, first);
+    }
+}
+
 TEST_F(JwsWrite, DefinitionCountMatchesTheDefinitionsWritten) {
     TEntJwwBlockDef d;
     d.nNumber = 1;
@@ -313,6 +339,7 @@ TEST_F(JwsWrite, TextsAreCleanedAndPassTheOutputOptions) {
         {0x01, u"^@BM/a/b/c.png", u"^@BM/a/b/c.png", u"^@BM/a/b/c.png"},
         {0x00, u"A^mB", u"AB", u"AB"},
         {0x00, u"A\\nB", u"AB", u"AB"},
+        {0x00, u"A^^mmB", u"AB", u"AB"}, // a code that the removal joins goes too
         {0x00, u"\n", u" ", u" "},
         {0x00, u"", u"", u""},
         {0x10, u"%%name", u"%%name", u"%%name"}, // text variables are off
