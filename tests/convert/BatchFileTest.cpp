@@ -280,6 +280,18 @@ TEST(Batch, SeveralAtOnceGiveWhatOneAfterAnotherGives) {
     }
 }
 
+// The folders "in" and "out", and `count` symbol files s0.jws ... in "in": the batch's sources.
+std::vector<std::string> SymbolSources(const testing::TTestFolder& dir, int count) {
+    dir.Folder("in");
+    dir.Folder("out");
+    std::vector<std::string> sources;
+    for (int i = 0; i < count; ++i) {
+        sources.push_back("in/s" + std::to_string(i) + ".jws");
+        WriteSymbol(dir, sources.back(), i, i);
+    }
+    return sources;
+}
+
 // A stop ends the batch between files: the files under way are finished and reported, in order,
 // and every result in the folder is one that was reported.
 TEST(Batch, AStopFinishesAndReportsTheFilesUnderWay) {
@@ -288,13 +300,7 @@ TEST(Batch, AStopFinishesAndReportsTheFilesUnderWay) {
     for (const TBatchRun run : {TBatchRun::Plain, TBatchRun::Parallel}) {
         SCOPED_TRACE(run == TBatchRun::Plain ? "one after another" : "several at once");
         testing::TTestFolder dir;
-        dir.Folder("in");
-        dir.Folder("out");
-        std::vector<std::string> sources;
-        for (int i = 0; i < 100; ++i) {
-            WriteSymbol(dir, "in/s" + std::to_string(i) + ".jws", i, i);
-            sources.push_back("in/s" + std::to_string(i) + ".jws");
-        }
+        const std::vector<std::string> sources = SymbolSources(dir, 100);
         size_t reported = 0;
         TBatchReports reports;
         reports.done = [&](size_t index, const TBatchFileResult&) { EXPECT_EQ(index, reported++); };
@@ -322,13 +328,7 @@ TEST(Batch, AnExceptionFromARoadIsPassedOnOnceTheOthersHaveEnded) {
     for (const TBatchRun run : {TBatchRun::Plain, TBatchRun::Parallel}) {
         SCOPED_TRACE(run == TBatchRun::Plain ? "one after another" : "several at once");
         testing::TTestFolder dir;
-        dir.Folder("in");
-        dir.Folder("out");
-        std::vector<std::string> sources;
-        for (int i = 0; i < 12; ++i) {
-            WriteSymbol(dir, "in/s" + std::to_string(i) + ".jws", i, i);
-            sources.push_back("in/s" + std::to_string(i) + ".jws");
-        }
+        const std::vector<std::string> sources = SymbolSources(dir, 12);
         const TBatchRoadMaker symbols = SymbolRoads();
         const TBatchRoadMaker roads = [&]() -> TBatchRoad {
             TBatchRoad road = symbols();

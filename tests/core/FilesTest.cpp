@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -247,33 +248,37 @@ TEST(FileNames, ASystemNameSplitsAtSlashOnlyAndAStoredNameAtEitherDelimiter) {
          {"C:a.jws/", "/", "C:a.jws", ".jws", "C:a.bak", 0, {"C:a.jws", "", "", "", ""}},
          {"C:a.jws/", "/", "a.jws", ".jws", "C:a.bak", 0, {"C:a.jws", "", "", "", ""}}},
     };
+    // The routines of one kind of name.
+    struct TRoutines {
+        const char* kind;
+        Text (*trailing)(const Text&);
+        Text (*folder)(const Text&);
+        Text (*name)(const Text&);
+        Text (*lowerExt)(const Text&);
+        Text (*replaceExt)(const Text&, const Text&);
+        int32_t (*split)(const Text&, std::span<Text>, int32_t);
+    };
+    const TRoutines system = {"system",         SystemWithTrailingDelim, SystemFolderOf,
+                              SystemFileNameOf, SystemLowerExtOf,        SystemReplaceExt,
+                              SplitSystemPath};
+    const TRoutines stored = {"stored",   WithTrailingDelim, FolderOf, FileNameOf,
+                              LowerExtOf, ReplaceExt,        SplitPath};
     const auto name = [](const std::string& bytes) { return NameFromBytes(bytes); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Text path = name(c.path);
-        std::vector<Text> parts(5, u"old");
-
-        {
-            SCOPED_TRACE("system");
-            EXPECT_EQ(SystemWithTrailingDelim(path), name(c.system.trailing));
-            EXPECT_EQ(SystemFolderOf(path), name(c.system.folder));
-            EXPECT_EQ(SystemFileNameOf(path), name(c.system.name));
-            EXPECT_EQ(SystemLowerExtOf(path), name(c.system.lowerExt));
-            EXPECT_EQ(SystemReplaceExt(path, u".bak"), name(c.system.replaced));
-            EXPECT_EQ(SplitSystemPath(path, parts, 4), c.system.last);
+        for (const auto& [r, want] :
+             {std::pair{&system, &c.system}, std::pair{&stored, &c.stored}}) {
+            SCOPED_TRACE(r->kind);
+            EXPECT_EQ(r->trailing(path), name(want->trailing));
+            EXPECT_EQ(r->folder(path), name(want->folder));
+            EXPECT_EQ(r->name(path), name(want->name));
+            EXPECT_EQ(r->lowerExt(path), name(want->lowerExt));
+            EXPECT_EQ(r->replaceExt(path, u".bak"), name(want->replaced));
+            std::vector<Text> parts(5, u"old");
+            EXPECT_EQ(r->split(path, parts, 4), want->last);
             for (size_t k = 0; k < parts.size(); ++k)
-                EXPECT_EQ(parts[k], name(c.system.parts[k])) << k;
-        }
-        {
-            SCOPED_TRACE("stored");
-            EXPECT_EQ(WithTrailingDelim(path), name(c.stored.trailing));
-            EXPECT_EQ(FolderOf(path), name(c.stored.folder));
-            EXPECT_EQ(FileNameOf(path), name(c.stored.name));
-            EXPECT_EQ(LowerExtOf(path), name(c.stored.lowerExt));
-            EXPECT_EQ(ReplaceExt(path, u".bak"), name(c.stored.replaced));
-            EXPECT_EQ(SplitPath(path, parts, 4), c.stored.last);
-            for (size_t k = 0; k < parts.size(); ++k)
-                EXPECT_EQ(parts[k], name(c.stored.parts[k])) << k;
+                EXPECT_EQ(parts[k], name(want->parts[k])) << k;
         }
     }
 }
