@@ -1,16 +1,21 @@
 // The mapping between names and bytes on any input: any bytes without a zero byte come back
 // exactly from their name; the input taken as UTF-16 text is either refused or names bytes whose
-// name is that text; the shown form of a name keeps its delimiters and holds no escaped byte.
+// name is that text; the shown form of a name keeps its delimiters and holds no escaped byte, a
+// UTF-8 name showing each part as it is or as code page 932; folding a name for comparing
+// changes ASCII capitals only.
 // A name on this system splits at "/" only: its folder begins it and its file name ends it, every
 // "\" and ":" after the last "/" kept.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "FuzzSupport.h"
 #include "core/Files.h"
+#include "platform/Cp932.h"
 #include "platform/NameBytes.h"
 
 using namespace tarnuk;
@@ -43,7 +48,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Text shown = ShownName(name);
     if (HoldsEscape(shown) || Delimiters(shown) != Delimiters(name))
         fuzz::Fail("a shown name holds an escaped byte or other delimiters");
-    if (!HoldsEscape(name) && shown != name) fuzz::Fail("a UTF-8 name is not shown as it is");
+    if (!HoldsEscape(name)) {
+        // Part by part, a UTF-8 name shows as itself or as its code page 932 reading.
+        size_t start = 0, shownStart = 0;
+        for (;;) {
+            const size_t end = std::min(name.find(u'/', start), name.size());
+            const size_t shownEnd = std::min(shown.find(u'/', shownStart), shown.size());
+            const Text part = name.substr(start, end - start);
+            const Text shownPart = shown.substr(shownStart, shownEnd - shownStart);
+            std::string partBytes;
+            if (shownPart != part &&
+                (!NameToBytes(part, partBytes) ||
+                 shownPart !=
+                     Cp932ToText(std::span(reinterpret_cast<const uint8_t*>(partBytes.data()),
+                                           partBytes.size()))))
+                fuzz::Fail("a UTF-8 name is shown neither as it is nor as code page 932");
+            if (end == name.size()) break;
+            start = end + 1;
+            shownStart = shownEnd + 1;
+        }
+    }
+    // Folding turns ASCII capitals into small letters and changes nothing else.
+    const std::string folded = FoldedNameBytes(bytes);
+    if (folded.size() != bytes.size()) fuzz::Fail("a folded name has another length");
+    for (size_t i = 0; i < folded.size(); ++i)
+        if (folded[i] != bytes[i] &&
+            !(bytes[i] >= 'A' && bytes[i] <= 'Z' && folded[i] == bytes[i] + 32))
+            fuzz::Fail("folding changed what is no ASCII capital");
 
     if (IsValidPath(name) && name.find(u'/') != Text::npos) {
         const Text folder = SystemFolderOf(name);

@@ -29,20 +29,14 @@ Text BatchOutputName(const Text& src, const Text& folder) {
 namespace {
 
 // Runs the road for a file given the free name result.named, with a placement that never
-// replaces anything: a name taken meanwhile is added to `taken` and the result takes the next
-// free name after `out`. `lock`, when given, guards `taken` (the batch's other threads use it).
-void RunRoad(const TBatchRoad& road, const Text& src, const Text& out, TTakenNames& taken,
-             std::mutex* lock, TBatchFileResult& result) {
+// replaces anything: a name taken meanwhile goes to `next`, which gives the name to try instead.
+void RunRoad(const TBatchRoad& road, const Text& src,
+             const std::function<Text(const Text& taken)>& next, TBatchFileResult& result) {
     Text placed;
     TPlacement placement;
     placement.atTaken = AtTaken::Keep;
     // A name that another program took after the folder was read is found here.
-    placement.next = [&](const Text& takenName) {
-        std::unique_lock<std::mutex> hold;
-        if (lock != nullptr) hold = std::unique_lock<std::mutex>(*lock);
-        taken.Add(takenName);
-        return FreeFileName(out, taken);
-    };
+    placement.next = next;
     placement.placed = &placed;
     placement.strayName = &result.strayName;
     placement.syncFolder = false;
@@ -60,7 +54,13 @@ TBatchFileResult ConvertBatchFile(const Text& src, const Text& folder, TTakenNam
     result.named = out.empty() ? Text() : FreeFileName(out, taken);
     if (onNamed) onNamed(result.named);
     if (result.named.empty()) return result;
-    RunRoad(road, src, out, taken, nullptr, result);
+    RunRoad(
+        road, src,
+        [&](const Text& takenName) {
+            taken.Add(takenName);
+            return FreeFileName(out, taken);
+        },
+        result);
     if (result.converted) taken.Add(result.placed);
     return result;
 }
@@ -167,10 +167,7 @@ public:
                     starting = false;
                     continue;
                 }
-                if (job.result.converted) {
-                    taken_.Add(job.result.placed);
-                    summary.placed.push_back(job.result.placed);
-                }
+                if (job.result.converted) summary.placed.push_back(job.result.placed);
                 ++summary.done;
                 hold.unlock();
                 if (reports_.done) reports_.done(job.index, job.result);
@@ -226,17 +223,17 @@ private:
     };
 
     // Gives the file its name and hands it to the threads, or finds that a file before it that
-    // is under way could take that name: then false, and it waits for that one to be done. The
-    // name among the names taken so far is the name the plain way gives unless it is one of
-    // those under way: those can only add their own names, and the names before it in
-    // FreeFileName's order are all taken already. Called with lock_ held.
+    // is under way could take that name: then false, and it waits for that one to be done. A file
+    // under way can end at its own name or, where another program takes names meanwhile, at any
+    // of the names FreeFileName gives its output name; the names the files done have taken are
+    // in taken_. So the name among the names taken so far is the name the plain way gives unless
+    // a file under way could take it, and the names before it in FreeFileName's order are all
+    // taken already. Called with lock_ held.
     bool StartNext(size_t index, uint64_t bytes) {
         const Text& src = sources_[index];
         const Text out = BatchOutputName(src, folder_);
         const Text named = out.empty() ? Text() : FreeFileName(out, taken_);
-        if (!named.empty())
-            for (const TJob& job : jobs_)
-                if (SameTakenName(job.result.named, named)) return false;
+        if (!named.empty() && EarlierMayTake(jobs_.size(), named)) return false;
         TJob& job = jobs_.emplace_back();
         job.index = index;
         job.src = src;
@@ -254,6 +251,31 @@ private:
         return true;
     }
 
+    // True when a file under way among the first `count` of jobs_ could end at `name`. Called
+    // with lock_ held.
+    bool EarlierMayTake(size_t count, const Text& name) {
+        for (size_t i = 0; i < count; ++i)
+            if (!jobs_[i].finished && taken_.AmongFreeNames(jobs_[i].out, name)) return true;
+        return false;
+    }
+
+    // The name a file under way tries when another program took `takenName`: the next free one,
+    // once no file before it that is under way could end there (it waits for those to be done),
+    // so that it is the name the plain way gives. Files after it cannot end among its names: they
+    // wait for it in turn. Called on the file's thread without lock_.
+    Text NextName(const TJob& job, const Text& takenName) {
+        std::unique_lock<std::mutex> hold(lock_);
+        taken_.Add(takenName);
+        for (;;) {
+            const Text next = FreeFileName(job.out, taken_);
+            size_t position = 0;
+            while (&jobs_[position] != &job)
+                ++position;
+            if (next.empty() || !EarlierMayTake(position, next)) return next;
+            finished_.wait(hold);
+        }
+    }
+
     void Work(const TBatchRoad& road) {
         std::unique_lock<std::mutex> hold(lock_);
         for (;;) {
@@ -264,15 +286,21 @@ private:
             ++running_;
             hold.unlock();
             try {
-                RunRoad(road, job.src, job.out, taken_, &lock_, job.result);
+                RunRoad(
+                    road, job.src,
+                    [this, &job](const Text& takenName) { return NextName(job, takenName); },
+                    job.result);
             } catch (...) {
                 job.failure = std::current_exception();
             }
             hold.lock();
             job.finished = true;
+            // The name is taken from now on, for the files named after it and for the names
+            // tried by files under way.
+            if (!job.failure && job.result.converted) taken_.Add(job.result.placed);
             --running_;
             bytesUnderWay_ -= job.bytes;
-            finished_.notify_one();
+            finished_.notify_all();
         }
     }
 

@@ -73,8 +73,10 @@ struct TBatchSummary {
 // Converts the sources one by one as ConvertBatchFile does, with one TTakenNames for the batch,
 // into `folder` or beside each source (folder empty). Parallel converts several at once (as many
 // as the machine has cores, at most 8, and up to 64 MiB of sources; a larger file alone), each
-// with its own road: a file is given its name only once every file before it that could have
-// taken that name is done, so the names, results and reports are those of the plain way. The
+// with its own road: a file is given its name only once every file before it that could end at
+// that name is done, and a file whose name another program takes meanwhile takes its next name
+// only once every file before it that could end there is done, so the names, results and reports
+// are those of the plain way. The
 // calling thread gives the names and reports; the other threads run the roads. An exception from
 // a road is thrown here once every file under way has ended, after the files before it (and the
 // ones after it that were done) are reported.

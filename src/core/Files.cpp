@@ -162,31 +162,30 @@ bool NameTaken(const Text& path) {
     return IsValidPath(path) && (IsRegularFile(path) || IsLink(path));
 }
 
-bool IsEscapedLeadByte(char16_t u) {
-    return (u >= 0xDC81 && u <= 0xDC9F) || (u >= 0xDCE0 && u <= 0xDCFC);
-}
-
-// The name with its ASCII letters in lower case, as Windows compares names; the unit after an
-// escaped Shift JIS lead byte is the character's second byte, not a letter.
-Text FoldedName(Text name) {
-    for (size_t i = 0; i < name.size(); ++i) {
-        if (IsEscapedLeadByte(name[i])) {
-            ++i;
-            continue;
-        }
-        if (name[i] >= u'A' && name[i] <= u'Z') name[i] = static_cast<char16_t>(name[i] + 32);
-    }
-    return name;
-}
-
 } // namespace
 
+const std::string& TTakenNames::FolderKey(const Text& folder) {
+    const auto found = keys_.find(folder);
+    if (found != keys_.end()) return found->second;
+    uint64_t device = 0, inode = 0;
+    std::string key;
+    if (EntryIdentity(folder, device, inode)) {
+        key = "i" + std::to_string(device) + ":" + std::to_string(inode);
+    } else {
+        std::string bytes;
+        NameToBytes(folder, bytes);
+        key = "s" + bytes;
+    }
+    return keys_.emplace(folder, std::move(key)).first->second;
+}
+
 TTakenNames::TFolder& TTakenNames::Folder(const Text& folder) {
-    const auto found = folders_.find(folder);
+    const std::string& key = FolderKey(folder);
+    const auto found = folders_.find(key);
     if (found != folders_.end()) return found->second;
-    TFolder& names = folders_[folder];
+    TFolder& names = folders_[key];
     names.read = ForEachFolderEntry(folder, TEntryKinds::NoFolders, [&](std::string_view entry) {
-        names.folded.insert(FoldedName(NameFromBytes(entry)));
+        names.folded.insert(FoldedNameBytes(entry));
     });
     return names;
 }
@@ -198,18 +197,33 @@ bool TTakenNames::Taken(const Text& path) {
     const TFolder& names = Folder(folder);
     // A folder that could not be read has only the batch's own names to match; the name itself is
     // looked at.
-    return names.folded.contains(FoldedName(name)) || (!names.read && NameTaken(path));
+    return names.folded.contains(FoldedNameBytes(name)) || (!names.read && NameTaken(path));
 }
 
 void TTakenNames::Add(const Text& path) {
     const Text folder = SystemFolderOf(path);
     const Text name = SystemFileNameOf(path);
-    if (!folder.empty() && !name.empty()) Folder(folder).folded.insert(FoldedName(name));
+    if (!folder.empty() && !name.empty()) Folder(folder).folded.insert(FoldedNameBytes(name));
 }
 
-bool SameTakenName(const Text& a, const Text& b) {
-    return SystemFolderOf(a) == SystemFolderOf(b) &&
-           FoldedName(SystemFileNameOf(a)) == FoldedName(SystemFileNameOf(b));
+bool TTakenNames::AmongFreeNames(const Text& path, const Text& name) {
+    const Text folder = SystemFolderOf(path);
+    const Text own = SystemFileNameOf(path);
+    const Text file = SystemFileNameOf(name);
+    if (folder.empty() || own.empty() || file.empty()) return false;
+    if (FolderKey(folder) != FolderKey(SystemFolderOf(name))) return false;
+    const std::string folded = FoldedNameBytes(file);
+    if (folded == FoldedNameBytes(own)) return true;
+    // A numbered name: FreeFileName's stem, "~", a number 1..99999 and the lower-case extension.
+    // Names that fold alike have their digits, "~" and "." at the same places.
+    const Text stem = SystemReplaceExt(own, Text()) + u"~";
+    const Text ext = SystemLowerExtOf(own);
+    if (file.size() <= stem.size() + ext.size()) return false;
+    const Text number = file.substr(stem.size(), file.size() - stem.size() - ext.size());
+    if (number.size() > 5 || number[0] == u'0') return false;
+    for (const char16_t c : number)
+        if (c < u'0' || c > u'9') return false;
+    return FoldedNameBytes(stem + number + ext) == folded;
 }
 
 Text FreeFileName(const Text& path) {

@@ -14,6 +14,7 @@
 // failure shows as an empty result or false.
 
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -100,33 +101,41 @@ bool RemoveFolder(const Text& path);
 // The names taken in the folders a batch writes to, names on this system. A name is taken when
 // an entry of its folder other than a folder holds it in any case of its ASCII letters, as on
 // Windows, where these files live too: a FAT stick, a Windows share and Jw_cad under Wine take
-// a.jws and A.JWS for one name. A link takes its name whatever it leads to, also nothing; a
-// folder takes none (a write there fails). A letter that is the second byte of a Shift JIS
-// character (ア is 83 41) is no letter. Each folder is read once, when a name in it is first
-// asked about, and the batch adds the names it places and finds taken (Add): a name that another
-// program takes after the reading is for the placing to find, which never replaces anything. In
-// a folder that cannot be read, a file or a link at the name itself takes it.
+// a.jws and A.JWS for one name. Names are compared on their bytes (FoldedNameBytes in
+// platform/NameBytes.h): a Shift JIS name is read as Shift JIS, so the second byte of a
+// character (ア is 83 41) is no letter, also where byte pairs of the name read as UTF-8 by
+// chance. A link takes its name whatever it leads to, also nothing; a folder takes none (a write
+// there fails). A folder is what it is, not how it is spelled: reached through a link, "./" or
+// "../x", it is one folder with one set of names. Each folder is read once, when a name in it is
+// first asked about, and the batch adds the names it places and finds taken (Add): a name that
+// another program takes after the reading is for the placing to find, which never replaces
+// anything. In a folder that cannot be read, a file or a link at the name itself takes it.
 class TTakenNames {
 public:
     bool Taken(const Text& path);
     // A name that is taken now (a result just placed at it, or one found taken when placing).
     void Add(const Text& path);
+    // True when `name` is one of the names FreeFileName(path, ...) can give, as this counts
+    // names: the path itself or one of its numbered names, in the same folder however spelled,
+    // in any case of their letters.
+    bool AmongFreeNames(const Text& path, const Text& name);
 
 private:
     struct TFolder {
         bool read = false;
-        // The entries' names with their ASCII letters in lower case.
-        std::unordered_set<Text> folded;
+        // The entries' names, folded (FoldedNameBytes).
+        std::unordered_set<std::string> folded;
     };
     TFolder& Folder(const Text& folder);
+    // What tells folders apart: the folder's device and inode, or, where nothing is at the
+    // name, its spelling. Looked up once per spelling.
+    const std::string& FolderKey(const Text& folder);
 
-    // Per folder, as SystemFolderOf gives it.
-    std::unordered_map<Text, TFolder> folders_;
+    // Per spelling of a folder, as SystemFolderOf gives it.
+    std::unordered_map<Text, std::string> keys_;
+    // Per folder (FolderKey).
+    std::unordered_map<std::string, TFolder> folders_;
 };
-
-// True when a and b are one name as TTakenNames counts names: the same folder, and file names
-// alike but for the case of their ASCII letters.
-bool SameTakenName(const Text& a, const Text& b);
 
 // The path itself when its name is not taken (TTakenNames); otherwise the first free name
 // among SystemReplaceExt(path, "") + "~" + n + SystemLowerExtOf(path) for n = 1 .. 99999; empty

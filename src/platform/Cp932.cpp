@@ -169,6 +169,10 @@ bool Cp932ToTextExactly(std::span<const uint8_t> bytes, Text& text) {
     return true;
 }
 
+bool Cp932Holds(char16_t unit) {
+    return GetTables().encode[unit] != kNoEncoding;
+}
+
 Bytes TextToCp932(const Text& text) {
     Bytes bytes;
     TextToCp932(text, bytes);

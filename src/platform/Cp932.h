@@ -26,6 +26,9 @@ void Cp932ToText(std::span<const uint8_t> bytes, Text& out);
 // Decodes bytes that are code page 932 as a whole: false (out emptied) when any sequence is one the
 // code page does not hold (a lead byte without its trail byte included).
 bool Cp932ToTextExactly(std::span<const uint8_t> bytes, Text& out);
+// True when the code page holds the character (U+0000..U+FFFF, no surrogate): it encodes to
+// bytes of its own, not to "?".
+bool Cp932Holds(char16_t unit);
 Bytes TextToCp932(const Text& text);
 // TextToCp932 into out, which is emptied first (its capacity is kept).
 void TextToCp932(const Text& text, Bytes& out);

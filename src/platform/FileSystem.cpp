@@ -127,6 +127,14 @@ bool IsLink(const Text& name) {
     return StatOf(name, st, false) && S_ISLNK(st.st_mode);
 }
 
+bool EntryIdentity(const Text& name, uint64_t& device, uint64_t& inode) {
+    struct stat st {};
+    if (!StatOf(name, st, true)) return false;
+    device = static_cast<uint64_t>(st.st_dev);
+    inode = static_cast<uint64_t>(st.st_ino);
+    return true;
+}
+
 bool RemoveRegularFile(const Text& name) {
     std::filesystem::path path;
     if (!ToExactPath(name, path)) return false;

@@ -1,5 +1,9 @@
 #include "platform/NameBytes.h"
 
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/uscript.h>
+
 #include <cstdint>
 #include <span>
 
@@ -93,44 +97,183 @@ bool IsUtf8Name(const Text& name) {
     return IsNameable(name);
 }
 
+namespace {
+
+std::span<const uint8_t> ByteSpan(std::string_view bytes) {
+    return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+}
+
+// The code page 932 reading of the bytes when it is exact and holds no stand-in for a byte the
+// code page has no character for.
+bool Cp932Reading(std::string_view bytes, Text& text) {
+    return Cp932ToTextExactly(ByteSpan(bytes), text) && !HoldsStandIns(text);
+}
+
+// Whether a character is one that names written by Japanese and European users hold, given the
+// letter before it (`base`, 0 for none), which a combining mark is composed with: a name from a
+// Mac holds its accented letters and voiced kana decomposed (e and U+0301, ト and U+3099).
+bool Ordinary(char32_t c, char32_t& base) {
+    if (c < 0x80) {
+        base = c;
+        return true;
+    }
+    const char32_t before = base;
+    base = 0;
+    if (c > 0xFFFF) return false;
+    switch (u_charType(static_cast<UChar32>(c))) {
+    case U_UNASSIGNED:
+    case U_PRIVATE_USE_CHAR:
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+    case U_SURROGATE:
+        return false;
+    case U_NON_SPACING_MARK:
+    case U_ENCLOSING_MARK:
+    case U_COMBINING_SPACING_MARK: {
+        if (before == 0) return false;
+        UErrorCode error = U_ZERO_ERROR;
+        const UNormalizer2* nfc = unorm2_getNFCInstance(&error);
+        if (U_FAILURE(error)) return false;
+        const UChar32 composed =
+            unorm2_composePair(nfc, static_cast<UChar32>(before), static_cast<UChar32>(c));
+        if (composed < 0) return false;
+        base = static_cast<char32_t>(composed);
+        return true;
+    }
+    default:
+        break;
+    }
+    UErrorCode error = U_ZERO_ERROR;
+    switch (uscript_getScript(static_cast<UChar32>(c), &error)) {
+    case USCRIPT_COMMON:
+    case USCRIPT_LATIN:
+    case USCRIPT_GREEK:
+    case USCRIPT_CYRILLIC:
+    case USCRIPT_HIRAGANA:
+    case USCRIPT_KATAKANA:
+    case USCRIPT_KATAKANA_OR_HIRAGANA:
+        break;
+    case USCRIPT_HAN:
+        if (!Cp932Holds(static_cast<char16_t>(c))) return false;
+        break;
+    default:
+        return false;
+    }
+    base = c;
+    return true;
+}
+
+// True when the UTF-8 reading of the bytes (the bytes that are not UTF-8 left aside, each ending
+// the letter a mark could be composed with) holds a character that is not Ordinary.
+bool HoldsUnwrittenCharacter(std::string_view chars) {
+    const std::span<const uint8_t> bytes = ByteSpan(chars);
+    char32_t base = 0;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        char32_t code = 0;
+        const size_t n = Utf8SequenceAt(bytes.subspan(i), code);
+        if (n == 0) {
+            base = 0;
+            ++i;
+            continue;
+        }
+        if (!Ordinary(code, base)) return true;
+        i += n;
+    }
+    return false;
+}
+
+// The code page 932 reading of bytes that were meant so though they read as UTF-8 in part or as
+// a whole: their UTF-8 reading holds a character no user's name holds, and code page 932 reads
+// them exactly.
+bool MeantAsCp932(std::string_view bytes, Text& text) {
+    return HoldsUnwrittenCharacter(bytes) && Cp932Reading(bytes, text);
+}
+
+bool IsUtf8AsAWhole(std::string_view chars) {
+    const std::span<const uint8_t> bytes = ByteSpan(chars);
+    size_t i = 0;
+    while (i < bytes.size()) {
+        char32_t code = 0;
+        const size_t n = Utf8SequenceAt(bytes.subspan(i), code);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+constexpr bool IsCp932LeadByte(uint8_t b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+// One part of a name (no "/") as ShownName shows it.
+void AppendShownPart(const Text& part, Text& shown) {
+    // The bytes of a code page 932 name make a UTF-8 sequence of two bytes now and then
+    // (平面図 is 95 BD 96 CA 90 7D, and CA 90 is U+0290), one of three seldom, and hardly
+    // ever more of those than bytes that are no UTF-8: a part that does is UTF-8 with a stray
+    // byte or so.
+    size_t escapes = 0, longSequences = 0;
+    for (const char16_t u : part) {
+        if (IsEscape(u))
+            ++escapes;
+        else if (u >= 0x800 && !IsLowSurrogate(u))
+            ++longSequences; // three bytes, or the high half of a pair: four
+    }
+    std::string bytes;
+    Text cp932;
+    const bool nameable = NameToBytes(part, bytes);
+    if (nameable && MeantAsCp932(bytes, cp932)) {
+        shown += cp932;
+    } else if (escapes == 0) {
+        shown += part;
+    } else if (nameable && longSequences <= escapes && Cp932Reading(bytes, cp932)) {
+        shown += cp932;
+    } else {
+        for (const char16_t u : part)
+            shown.push_back(IsEscape(u) ? u'\uFFFD' : u);
+    }
+}
+
+} // namespace
+
 Text ShownName(const Text& name) {
     Text shown;
     shown.reserve(name.size());
     size_t start = 0;
-    while (start <= name.size()) {
+    for (;;) {
         size_t end = name.find(u'/', start);
         if (end == Text::npos) end = name.size();
-        const Text part = name.substr(start, end - start);
-        // The bytes of a code page 932 name make a UTF-8 sequence of two bytes now and then
-        // (平面図 is 95 BD 96 CA 90 7D, and CA 90 is U+0290), one of three seldom, and hardly
-        // ever more of those than bytes that are no UTF-8: a part that does is UTF-8 with a
-        // stray byte or so.
-        size_t escapes = 0, longSequences = 0;
-        for (const char16_t u : part) {
-            if (IsEscape(u))
-                ++escapes;
-            else if (u >= 0x800 && !IsLowSurrogate(u))
-                ++longSequences; // three bytes, or the high half of a pair: four
-        }
-        std::string bytes;
-        Text cp932;
-        if (escapes == 0) {
-            shown += part;
-        } else if (longSequences <= escapes && NameToBytes(part, bytes) &&
-                   Cp932ToTextExactly(
-                       std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()),
-                       cp932) &&
-                   !HoldsStandIns(cp932)) {
-            shown += cp932;
-        } else {
-            for (const char16_t u : part)
-                shown.push_back(IsEscape(u) ? u'\uFFFD' : u);
-        }
+        AppendShownPart(name.substr(start, end - start), shown);
         if (end == name.size()) break;
         shown.push_back(u'/');
         start = end + 1;
     }
     return shown;
+}
+
+std::string FoldedNameBytes(std::string_view bytes) {
+    std::string folded(bytes);
+    const auto fold = [](char& c) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    };
+    Text cp932;
+    if (IsUtf8AsAWhole(bytes) && !MeantAsCp932(bytes, cp932)) {
+        for (char& c : folded)
+            fold(c);
+        return folded;
+    }
+    for (size_t i = 0; i < folded.size(); ++i) {
+        if (IsCp932LeadByte(static_cast<uint8_t>(folded[i])))
+            ++i; // the second byte of the character, whatever it is
+        else
+            fold(folded[i]);
+    }
+    return folded;
+}
+
+std::string FoldedNameBytes(const Text& name) {
+    std::string bytes;
+    return NameToBytes(name, bytes) ? FoldedNameBytes(std::string_view(bytes)) : std::string();
 }
 
 } // namespace tarnuk

@@ -32,14 +32,36 @@ bool IsNameable(const Text& name);
 // the UTF-8 form of its text, as another library makes it, names the same file.
 bool IsUtf8Name(const Text& name);
 
-// The name as a user reads it, part by part between delimiters ("/"). A part that is valid UTF-8
-// as it stands, or holds more characters of three or four UTF-8 bytes than bytes that are not
-// UTF-8, shows as UTF-8, each byte that is not UTF-8 as U+FFFD (日本語 and a stray byte show as
-// 日本語\uFFFD). Any other shows as code page 932 when it is valid code page 932 as a whole and
-// holds none of the bytes 0xA0, 0xFD..0xFF standing alone, which the code page has no character
-// for (a name from Windows: テスト.jws, also 平面図.jws, whose bytes 95 BD 96 CA 90 7D hold the
-// UTF-8 sequence CA 90); else with each byte that is not UTF-8 as U+FFFD. Only for showing: the
-// name that is used stays the bytes.
+// The name as a user reads it, part by part between delimiters ("/"), each part read the way its
+// bytes were meant:
+// - A part whose UTF-8 reading (its bytes that are not UTF-8 left aside) holds a character that
+//   no name a Japanese or European user writes holds, and that code page 932 reads exactly, is
+//   code page 932 whose byte pairs read as UTF-8 by chance: ﾌｪﾝｽ (CC AA DD BD, valid UTF-8 with
+//   a combining mark and an Arabic letter), 閾値 (E8 87 92 6C: 臒, which code page 932 cannot
+//   write, then "l"). Such characters: a combining mark that makes no letter with the one before
+//   it (a name from a Mac holds é as "e" and U+0301), a letter of a script other than Latin,
+//   Greek, Cyrillic, kana and the ideographs, an ideograph that code page 932 cannot write, a
+//   control, format, private-use or unassigned character, and any beyond U+FFFF.
+// - Otherwise a part that is valid UTF-8 shows as UTF-8 (テスト, café, and ñ for C3 B1, which
+//   also reads as ﾃｱ: where both readings are ordinary, UTF-8 is taken), and so does one that
+//   holds more characters of three or four UTF-8 bytes than bytes that are not UTF-8, each of
+//   those as U+FFFD (日本語 and a stray byte show as 日本語\uFFFD).
+// - Any other shows as code page 932 when that reads it exactly, none of the bytes 0xA0,
+//   0xFD..0xFF standing alone, which the code page has no character for (平面図, whose bytes
+//   95 BD 96 CA 90 7D hold the UTF-8 sequence CA 90); else with each byte that is not UTF-8 as
+//   U+FFFD.
+// Only for showing: the name that is used stays the bytes.
 Text ShownName(const Text& name);
+
+// The bytes of a file name with its letters folded as Windows compares names in code page 932 (a
+// FAT stick, a Windows share, Jw_cad under Wine): two names with the same folded bytes are one.
+// A name read as UTF-8 (its bytes are valid UTF-8 as a whole, and ShownName shows it so) folds
+// its ASCII letters: no UTF-8 sequence holds an ASCII byte. Any other is read as code page 932
+// byte by byte: a lead byte (0x81..0x9F, 0xE0..0xFC) takes the byte after it along unfolded (ア
+// is 83 41, ヂ 83 61), any other byte stands alone, and an ASCII letter folds. Letters beyond
+// ASCII (Ａ, Ä, Greek, Cyrillic) are not folded. The name's delimiters are not looked at.
+std::string FoldedNameBytes(std::string_view bytes);
+// The same for a name's text; empty for a text that names no bytes (IsNameable).
+std::string FoldedNameBytes(const Text& name);
 
 } // namespace tarnuk

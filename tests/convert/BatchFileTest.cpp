@@ -201,6 +201,7 @@ TEST(Batch, SeveralAtOnceGiveWhatOneAfterAnotherGives) {
         std::string folder;                   // "" beside the sources
         std::vector<std::string> taken;       // already in the destination
         std::vector<std::string> expectNamed; // spot checks: index " " named
+        std::vector<std::string> links;       // "link", a link to "in", when it holds "link"
     } cases[] = {
         {"forty files of both kinds",
          [] {
@@ -218,7 +219,8 @@ TEST(Batch, SeveralAtOnceGiveWhatOneAfterAnotherGives) {
          }(),
          "out",
          {},
-         {"0 out/s0.jws", "39 out/s39.jws"}},
+         {"0 out/s0.jws", "39 out/s39.jws"},
+         {}},
         {"names that meet in any case, a failure leaving its name to the next",
          {{"a.jws", 1, 1},
           {"a.jwk", 2, 2},
@@ -235,13 +237,23 @@ TEST(Batch, SeveralAtOnceGiveWhatOneAfterAnotherGives) {
          {"PRE.JWS", "c~1.JWS"},
          {"0 out/a.jws", "1 out/a~1.jws", "2 out/A~2.jws", "3 out/a~1~1.jws", "4 out/b.jws",
           "5 out/B.jws", "6 out/pre~1.jws", "7 out/missing.jws", "8 out/c.jws", "9 out/c~2.jws",
-          "10 out/a~3.jws"}},
+          "10 out/a~3.jws"},
+         {}},
         {"beside their sources",
          {{"x.jws", 1, 2}, {"x.jwk", 3, 4}, {"y.jwk", 5, 6}, {"x~1.jws", 7, 8}},
          {"in/x.jws", "in/x.jwk", "in/y.jwk", "in/x~1.jws", "in/x.jws"},
          "",
          {},
-         {"0 in/x~2.jws", "1 in/x~3.jws", "2 in/y.jws", "3 in/x~1~1.jws", "4 in/x~4.jws"}},
+         {"0 in/x~2.jws", "1 in/x~3.jws", "2 in/y.jws", "3 in/x~1~1.jws", "4 in/x~4.jws"},
+         {}},
+        {"one folder spelled three ways: through a link, through ./ and through ../",
+         {{"a.jws", 1, 1}, {"A.jws", 2, 2}, {"p.jws", 3, 3}, {"q.jws", 4, 4}, {"Q.jws", 5, 5}},
+         {"in/a.jws", "link/A.jws", "in/./p.jws", "in/q.jws", "in/./Q.jws", "out/../in/p.jws"},
+         "",
+         {},
+         {"0 in/a~1.jws", "1 link/A~2.jws", "2 in/./p~1.jws", "3 in/q~1.jws", "4 in/./Q~2.jws",
+          "5 out/../in/p~2.jws"},
+         {"link"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -259,6 +271,8 @@ TEST(Batch, SeveralAtOnceGiveWhatOneAfterAnotherGives) {
             }
             for (const std::string& t : c.taken)
                 dir.Put("out/" + t, "theirs");
+            for (const std::string& l : c.links)
+                dir.Link(l, "in");
             records.push_back(RunBatch(dir, c.sources, c.folder, run));
             const TBatchRecord& r = records.back();
             ASSERT_EQ(r.reports.size(), c.sources.size());
@@ -277,6 +291,53 @@ TEST(Batch, SeveralAtOnceGiveWhatOneAfterAnotherGives) {
         EXPECT_EQ(records[0].reports, records[1].reports);
         EXPECT_EQ(records[0].summary.placed.size(), records[1].summary.placed.size());
         EXPECT_TRUE(records[0].tree == records[1].tree);
+    }
+}
+
+// Another program takes a result's name while it is written: the result takes the next free
+// name, and the files after it get the names they get one after another, whichever of them is
+// under way at the time (a slow file is given its name before a quick one, or after it).
+TEST(Batch, ANameTakenMeanwhileGivesTheNamesOfOneAfterAnother) {
+    const struct {
+        const char* what;
+        std::vector<std::string> sources;
+        std::string slow; // the source whose road takes its time
+        std::vector<std::string> expect;
+    } cases[] = {
+        {"the file whose name is taken first",
+         {"in/x.jws", "in/x~1.jws"},
+         "in/x.jws",
+         {"0 in/x.jws named out/x.jws placed out/x~1.jws converted",
+          "1 in/x~1.jws named out/x~1~1.jws placed out/x~1~1.jws converted"}},
+        {"the file whose name is taken after one that its next name is",
+         {"in/x~1.jws", "in/x.jws"},
+         "in/x~1.jws",
+         {"0 in/x~1.jws named out/x~1.jws placed out/x~1.jws converted",
+          "1 in/x.jws named out/x.jws placed out/x~2.jws converted"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const TBatchRun run : {TBatchRun::Plain, TBatchRun::Parallel}) {
+            SCOPED_TRACE(run == TBatchRun::Plain ? "one after another" : "several at once");
+            testing::TTestFolder dir;
+            dir.Folder("in");
+            dir.Folder("out");
+            for (const std::string& source : c.sources)
+                dir.Put(source);
+            const Text slow = dir.Name(c.slow);
+            const Text takenName = dir.Name("out/x.jws");
+            const TBatchRoadMaker roads = [&]() -> TBatchRoad {
+                return [&](const Text& src, const Text& dst, const TPlacement& placement) {
+                    if (src == slow) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+                    return RoadWith([&](const Text& written) {
+                        if (written == takenName) dir.Put("out/x.jws", "theirs");
+                    })(src, dst, placement);
+                };
+            };
+            const TBatchRecord r = RunBatch(dir, c.sources, "out", run, {}, roads);
+            EXPECT_EQ(r.reports, c.expect);
+            EXPECT_EQ(dir.Content("out/x.jws"), "theirs");
+        }
     }
 }
 

@@ -436,7 +436,7 @@ TEST(FreeFileName, ANameIsTakenInAnyCaseOfItsAsciiLettersButNotByAFolder) {
               dir.Name(kSo + "/" + kSofa + "~1.jws"));
 }
 
-TEST(TakenNames, TheSecondByteOfAShiftJisCharacterIsNoLetter) {
+TEST(TakenNames, AShiftJisNameIsReadAsShiftJisAndItsSecondBytesAreNoLetters) {
     const struct {
         const char* what;
         std::string entry, asked;
@@ -462,6 +462,30 @@ TEST(TakenNames, TheSecondByteOfAShiftJisCharacterIsNoLetter) {
         {"half-width katakana", "\xB1\x41", "\xB1\x61", true},
         {"0xDF leads nothing", "\xDF\x41", "\xDF\x61", true},
         {"0xFD leads nothing", "\xFD\x41", "\xFD\x61", true},
+        // Real words whose second bytes differ in the case of a letter, and whose byte pairs
+        // read as UTF-8 by chance (C3 93 is Ó in 古鉄 and 古都): two names each.
+        {"古鉄, 古都", "\x8C\xC3\x93\x53.jws", "\x8C\xC3\x93\x73.jws", false},
+        {"古都, 古鉄", "\x8C\xC3\x93\x73.jws", "\x8C\xC3\x93\x53.jws", false},
+        {"保男, 保谷", "\x95\xDB\x92\x6A.jws", "\x95\xDB\x92\x4A.jws", false},
+        {"赤帽, 赤堀", "\x90\xD4\x96\x58.jws", "\x90\xD4\x96\x78.jws", false},
+        {"青錆, 青嗣", "\x90\xC2\x8E\x4B.jws", "\x90\xC2\x8E\x6B.jws", false},
+        {"石臼, 石英", "\x90\xCE\x89\x50.jws", "\x90\xCE\x89\x70.jws", false},
+        {"家君, 家系", "\x89\xC6\x8C\x4E.jws", "\x89\xC6\x8C\x6E.jws", false},
+        {"甘食, 甘辛", "\x8A\xC3\x90\x48.jws", "\x8A\xC3\x90\x68.jws", false},
+        // Words followed by A and a: one name each, also where a byte pair of the word reads as
+        // UTF-8 (D6 8A in 便器, CE 8C in 鳶口).
+        {"便器A, 便器a", "\x95\xD6\x8A\xED\x41.jws", "\x95\xD6\x8A\xED\x61.jws", true},
+        {"鳶口A, 鳶口a", "\x93\xCE\x8C\xFB\x41.jws", "\x93\xCE\x8C\xFB\x61.jws", true},
+        {"対策A, 対策a", "\x91\xCE\x8D\xF4\x41.jws", "\x91\xCE\x8D\xF4\x61.jws", true},
+        {"放課後A, 放課後a", "\x95\xFA\x89\xDB\x8C\xE3\x41.jws", "\x95\xFA\x89\xDB\x8C\xE3\x61.jws",
+         true},
+        {"ドアA, ドアa", "\x83\x68\x83\x41\x41.jws", "\x83\x68\x83\x41\x61.jws", true},
+        // Valid UTF-8 as a whole: UTF-8 unless it is shown as Shift JIS (閾値 is E8 87 92 6C, and
+        // 臒 is no character of the code page; E8 87 92 4C is 閾鱈).
+        {"UTF-8", "部品A.jws", "部品a.jws", true},
+        {"UTF-8 beyond ASCII", "Ä.jws", "ä.jws", false},
+        {"閾値, 閾鱈", "\xE8\x87\x92\x6C.jws", "\xE8\x87\x92\x4C.jws", false},
+        {"ﾌｪﾝｽA, ﾌｪﾝｽa", "\xCC\xAA\xDD\xBD\x41.jws", "\xCC\xAA\xDD\xBD\x61.jws", true},
     };
     TempFolder dir;
     TTakenNames taken;
@@ -522,6 +546,68 @@ TEST(TakenNames, EachFolderIsReadOnceAndTheNamesPlacedAreAdded) {
         EXPECT_FALSE(taken.Taken(dir.Name("closed/g.jws")));
     }
     fs::permissions(dir.Path("closed"), fs::perms::owner_all);
+}
+
+// One folder reached through a link, through "./" or through "../x" is one folder: a name taken
+// through one spelling is taken through the others, in any case.
+TEST(TakenNames, AFolderIsOneHoweverItIsSpelled) {
+    TempFolder dir;
+    dir.Folder("d");
+    dir.Folder("e");
+    dir.Link("l", "d");
+    dir.Put("d/Old.jws");
+    TTakenNames taken;
+    taken.Add(dir.Name("d/placed.jws"));
+    for (const std::string& spelling : {"l/", "d/./", "e/../d/", "d//"}) {
+        SCOPED_TRACE(spelling);
+        EXPECT_TRUE(taken.Taken(dir.Name(spelling + "PLACED.jws")));
+        EXPECT_TRUE(taken.Taken(dir.Name(spelling + "old.JWS")));
+        EXPECT_FALSE(taken.Taken(dir.Name(spelling + "free.jws")));
+        EXPECT_EQ(FreeFileName(dir.Name(spelling + "Placed.jws"), taken),
+                  dir.Name(spelling + "Placed~1.jws"));
+    }
+    EXPECT_FALSE(taken.Taken(dir.Name("e/placed.jws")));
+    // A folder that is not there yet is its spelling.
+    taken.Add(dir.Name("new/a.jws"));
+    EXPECT_TRUE(taken.Taken(dir.Name("new/A.jws")));
+}
+
+// The names FreeFileName can give a path: the path and its numbered names, in any case, in the
+// same folder however spelled.
+TEST(TakenNames, TheNamesAPathCanBeGivenAreItsOwnAndItsNumberedOnes) {
+    TempFolder dir;
+    dir.Folder("d");
+    dir.Folder("e");
+    dir.Link("l", "d");
+    const struct {
+        std::string path, name;
+        bool among;
+    } cases[] = {
+        {"d/x.jws", "d/x.jws", true},
+        {"d/x.JWS", "l/X.jws", true},
+        {"d/x.jws", "d/x~1.jws", true},
+        {"d/X.JWS", "d/./x~12.jws", true},
+        {"d/x.jws", "d/x~99999.jws", true},
+        {"d/x.jws", "d/x~100000.jws", false},
+        {"d/x.jws", "d/x~0.jws", false},
+        {"d/x.jws", "d/x~01.jws", false},
+        {"d/x.jws", "d/x~.jws", false},
+        {"d/x.jws", "d/x~1a.jws", false},
+        {"d/x.jws", "d/x~1.JWS", true},
+        {"d/x.jws", "d/x~1~1.jws", false},
+        {"d/x~1.jws", "d/x.jws", false},
+        {"d/x~1.jws", "d/x~1~3.jws", true},
+        {"d/x.jws", "e/x~1.jws", false},
+        {"d/x", "d/x~2", true},
+        {"d/x", "d/x~2.jws", false},
+        {"d/\x83\x41.jws", "d/\x83\x41~1.jws", true},
+        {"d/\x83\x41.jws", "d/\x83\x61~1.jws", false},
+    };
+    TTakenNames taken;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path + " " + c.name);
+        EXPECT_EQ(taken.AmongFreeNames(dir.Name(c.path), dir.Name(c.name)), c.among);
+    }
 }
 
 class CopyKeepingTimes : public ::testing::Test {

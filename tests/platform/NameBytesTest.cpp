@@ -141,6 +141,25 @@ TEST(NameBytes, ANameIsShownAsAUserReadsIt) {
         // U+F8F0).
         {"UTF-8, then 0xFF", "/d/café\xFF", u"/d/café\uFFFD"},
         {"Shift JIS, then 0xA0", "/d/\x83\x65\xA0", u"/d/\uFFFDe\uFFFD"},
+        // Shift JIS whose UTF-8 reading holds what no user's name holds: a combining mark on
+        // nothing and an Arabic letter (valid UTF-8 as a whole), an ideograph the code page
+        // cannot write (臒), a character beyond U+FFFF and a Hangul syllable, a mark that makes no
+        // letter with the one before it (ñ and U+0327).
+        {"ﾌｪﾝｽ", "/d/\xCC\xAA\xDD\xBD", u"/d/ﾌｪﾝｽ"},
+        {"ﾌｪﾝｽ1.JWK", "/d/\xCC\xAA\xDD\xBD\x31.JWK", u"/d/ﾌｪﾝｽ1.JWK"},
+        {"閾値", "/d/\xE8\x87\x92\x6C.jws", u"/d/閾値.jws"},
+        {"空中庭園", "/d/\x8B\xF3\x92\x86\x92\xEB\x89\x80.jws", u"/d/空中庭園.jws"},
+        {"ﾃｱﾌｧ", "/d/\xC3\xB1\xCC\xA7", u"/d/ﾃｱﾌｧ"},
+        // Where both readings are ordinary, UTF-8: C3 B1 is ñ and ﾃｱ.
+        {"ñ", "/d/\xC3\xB1.jws", u"/d/ñ.jws"},
+        {"UTF-8 with a space", "/d/部品 ドア.jws", u"/d/部品 ドア.jws"},
+        {"UTF-8 beyond Latin-1", "/d/Ωмega.jws", u"/d/Ωмega.jws"},
+        // A name from a Mac holds its letters decomposed: e and U+0301, ト and U+3099.
+        {"decomposed é", "/d/cafe\xCC\x81.jws", u"/d/cafe\u0301.jws"},
+        {"decomposed ド", "/d/\xE3\x83\x88\xE3\x82\x99\xE3\x82\xA2.jws",
+         u"/d/\u30C8\u3099\u30A2.jws"},
+        // What no user's name holds, but the code page cannot read either: UTF-8 as it is.
+        {"UTF-8 Arabic", "/d/مرحبا.jws", u"/d/مرحبا.jws"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
