@@ -131,7 +131,7 @@ bool Batch(const char* list, const char* folder, tarnuk::TBatchRun run, double& 
     reports.done = [&](size_t, const TBatchFileResult& done) { ok = ok && done.converted; };
     const TBatchSummary batch = ConvertBatch(
         sources, dest, [] { return SymbolFileRoad(); }, reports, run);
-    ok = SyncFoldersOf(batch.placed).empty() && ok && batch.done == sources.size();
+    ok = batch.unsynced.empty() && ok && batch.done == sources.size();
     seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return ok;
 }

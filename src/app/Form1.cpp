@@ -184,8 +184,13 @@ void TForm1::CloseOnRequest() {
 }
 
 void TForm1::CloseWithoutDisplay() {
-    ChangeListedFolder(workFolder_, TempFolder, [] { RemoveFolder(TempFolder); });
+    // The settings first: once the stop's removal has begun, no write puts its file in place.
     SaveDatFile(SystemReplaceExt(programFile_, u".dat"));
+    ChangeListedFolder(workFolder_, TempFolder, [] { RemoveFolder(TempFolder); });
+    // The converting threads may be writing results: their temporary files go, and what they
+    // write from now on is never put in place.
+    const TStopSignalsHeld held;
+    RemoveListedOnStop();
 }
 
 // ---- the controls
@@ -777,8 +782,7 @@ void TForm1::RunProc() {
     if (stopLine != nullptr) Log(*stopLine);
     // Each result's bytes are on the disk when it has its name; the names are, once their folders
     // are synced at the batch's end.
-    const std::vector<Text>& placedNames = batch.placed;
-    for (const Text& folder : SyncFoldersOf(placedNames))
+    for (const Text& folder : batch.unsynced)
         Log(u"フォルダ " + ShownName(folder) + u" の変更をディスクに書き込めませんでした。");
     PageControl1->setCurrentIndex(1);
 }

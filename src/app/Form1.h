@@ -66,8 +66,10 @@ public:
     // close waits for it: an open dialog is cancelled, a batch stops before its next file.
     void CloseOnRequest();
     // What the close does that needs no display, for a program about to end without one (its
-    // display connection broke): the work folder goes and the settings are saved. The window and
-    // a batch that runs are left as they are.
+    // display connection broke): the settings are saved, the work folder goes, and so do the
+    // temporary files of the results being written, as at a stop signal (RemoveListedOnStop):
+    // from then on no write puts a file in place. The window and a batch that runs are left as
+    // they are; the program is to end at once after it.
     void CloseWithoutDisplay();
 
     // The handlers of the controls, callable as a click would.

@@ -1,5 +1,7 @@
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "app/CloseSignals.h"
@@ -38,8 +40,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     // On X11 a broken display connection ends the program (exit code 1): before it does, the
-    // work folder goes and the settings are saved, as a close would.
-    const tarnuk::TDisplayLoss displayLoss([&form] { form.CloseWithoutDisplay(); });
+    // settings are saved and the work folder goes, as a close would, and so do the temporary
+    // files of the results being written. The program then ends at once with that code: the
+    // destructors that exit would run might pull the shared tables from under the converting
+    // threads of a batch, which are still at work.
+    const tarnuk::TDisplayLoss displayLoss([&form] {
+        form.CloseWithoutDisplay();
+        std::fflush(nullptr);
+        std::_Exit(1);
+    });
     form.show();
     return QApplication::exec();
 }

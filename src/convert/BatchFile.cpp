@@ -5,6 +5,7 @@
 #include "core/Files.h"
 #include "docs/JwkData.h"
 #include "docs/JwsData.h"
+#include "platform/Processors.h"
 #include "platform/StopRemoval.h"
 
 #include <algorithm>
@@ -97,9 +98,8 @@ uint64_t SourceBytes(const Text& src) {
     return ec ? 0 : static_cast<uint64_t>(size);
 }
 
-TBatchSummary RunPlain(const std::vector<Text>& sources, const Text& folder,
-                       const TBatchRoadMaker& roads, const TBatchReports& reports) {
-    TBatchSummary summary;
+void RunPlain(const std::vector<Text>& sources, const Text& folder, const TBatchRoadMaker& roads,
+              const TBatchReports& reports, TBatchSummary& summary) {
     const TBatchRoad road = roads();
     TTakenNames taken;
     for (size_t i = 0; i < sources.size(); ++i) {
@@ -112,7 +112,6 @@ TBatchSummary RunPlain(const std::vector<Text>& sources, const Text& folder,
         ++summary.done;
         if (reports.done) reports.done(i, done);
     }
-    return summary;
 }
 
 class TParallelBatch {
@@ -121,10 +120,13 @@ public:
                    const TBatchReports& reports)
         : sources_(sources), folder_(folder), reports_(reports) {}
 
-    // Starts the converting threads, each with its own road; false when none could be started.
+    // Starts the converting threads, each with its own road, one per processor the program may
+    // use; false when fewer than two are for the batch (one processor, one source) or none could
+    // be started.
     bool Start(const TBatchRoadMaker& roads) {
-        const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-        const size_t threads = std::min<size_t>(std::min(cores, kBatchThreads), sources_.size());
+        const size_t threads =
+            std::min<size_t>(std::min(UsableProcessors(), kBatchThreads), sources_.size());
+        if (threads < 2) return false;
         // The stop signals reach the calling thread only: the converting threads start with them
         // blocked.
         const TStopSignalsHeld held;
@@ -150,13 +152,35 @@ public:
             t.join();
     }
 
-    TBatchSummary Run() {
-        TBatchSummary summary;
+    // Runs the batch into `summary`. An exception from a road, a report or the stop poll starts
+    // no further file; it is thrown once the files under way have ended and every file done has
+    // been reported (a report that throws does not keep the later ones from theirs).
+    void Run(TBatchSummary& summary) {
         const size_t most = threads_.size() * kBatchStartedPerThread;
         size_t next = 0;
         bool starting = true;
         std::exception_ptr failure;
         std::unique_lock<std::mutex> hold(lock_);
+        // A report or the stop poll, called without the lock.
+        const auto call = [&](const auto& report) {
+            hold.unlock();
+            try {
+                report();
+            } catch (...) {
+                if (!failure) failure = std::current_exception();
+                starting = false;
+            }
+            hold.lock();
+        };
+        const auto askStop = [&] {
+            bool stop = false;
+            if (reports_.stop) call([&] { stop = reports_.stop(); });
+            if (stop) {
+                summary.stopped = true;
+                starting = false;
+            }
+            return stop;
+        };
         for (;;) {
             // What is done is reported in the order of the sources.
             while (!jobs_.empty() && jobs_.front().finished) {
@@ -169,9 +193,7 @@ public:
                 }
                 if (job.result.converted) summary.placed.push_back(job.result.placed);
                 ++summary.done;
-                hold.unlock();
-                if (reports_.done) reports_.done(job.index, job.result);
-                hold.lock();
+                if (reports_.done) call([&] { reports_.done(job.index, job.result); });
             }
             if (next == sources_.size()) starting = false;
             if (!starting && jobs_.empty()) break;
@@ -181,14 +203,7 @@ public:
                 const Text& src = sources_[next];
                 const uint64_t bytes = SourceBytes(src);
                 if (bytesUnderWay_ == 0 || bytesUnderWay_ + bytes <= kBatchBytesAtOnce) {
-                    hold.unlock();
-                    const bool stop = reports_.stop && reports_.stop();
-                    hold.lock();
-                    if (stop) {
-                        summary.stopped = true;
-                        starting = false;
-                        continue;
-                    }
+                    if (askStop() || !starting) continue;
                     if (StartNext(next, bytes)) {
                         ++next;
                         continue;
@@ -196,19 +211,10 @@ public:
                 }
             }
             finished_.wait_for(hold, kStopPoll);
-            if (starting && reports_.stop) {
-                hold.unlock();
-                const bool stop = reports_.stop();
-                hold.lock();
-                if (stop) {
-                    summary.stopped = true;
-                    starting = false;
-                }
-            }
+            if (starting) askStop();
         }
         hold.unlock();
         if (failure) std::rethrow_exception(failure);
-        return summary;
     }
 
 private:
@@ -328,21 +334,37 @@ private:
 TBatchSummary ConvertBatch(const std::vector<Text>& sources, const Text& folder,
                            const TBatchRoadMaker& roads, const TBatchReports& reports,
                            TBatchRun run) {
-    if (run == TBatchRun::Parallel && sources.size() > 1) {
-        TParallelBatch batch(sources, folder, reports);
-        if (batch.Start(roads)) return batch.Run();
+    TBatchSummary summary;
+    std::exception_ptr failure;
+    try {
+        bool ran = false;
+        if (run == TBatchRun::Parallel && sources.size() > 1) {
+            TParallelBatch batch(sources, folder, reports);
+            if (batch.Start(roads)) {
+                ran = true;
+                batch.Run(summary);
+            }
+        }
+        if (!ran) RunPlain(sources, folder, roads, reports, summary);
+    } catch (...) {
+        failure = std::current_exception();
     }
-    return RunPlain(sources, folder, roads, reports);
+    // The names placed are on the disk once their folders are synced, also those of a batch that
+    // ends in an exception.
+    summary.unsynced = SyncFoldersOf(summary.placed, reports.syncFolder);
+    if (failure) std::rethrow_exception(failure);
+    return summary;
 }
 
-std::vector<Text> SyncFoldersOf(const std::vector<Text>& placed) {
+std::vector<Text> SyncFoldersOf(const std::vector<Text>& placed,
+                                const std::function<bool(const Text& folder)>& sync) {
     std::vector<Text> folders, failed;
     for (const Text& name : placed) {
         const Text folder = SystemFolderOf(name);
         if (folder.empty() || std::find(folders.begin(), folders.end(), folder) != folders.end())
             continue;
         folders.push_back(folder);
-        if (!SyncFolder(folder)) failed.push_back(folder);
+        if (!(sync ? sync(folder) : SyncFolder(folder))) failed.push_back(folder);
     }
     return failed;
 }

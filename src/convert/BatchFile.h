@@ -61,31 +61,40 @@ struct TBatchReports {
     // milliseconds. Once it says true no further file starts; the files under way are finished
     // and reported.
     std::function<bool()> stop;
+    // Syncs a folder that holds results, at the batch's end: SyncFolder when empty (tests record
+    // the folders here). True when the folder was synced.
+    std::function<bool(const Text& folder)> syncFolder;
 };
 
 // What a batch did.
 struct TBatchSummary {
-    size_t done = 0;          // the files reported, from the first on
-    bool stopped = false;     // stop said true before every file was done
-    std::vector<Text> placed; // the names the results went to
+    size_t done = 0;            // the files reported, from the first on
+    bool stopped = false;       // stop said true before every file was done
+    std::vector<Text> placed;   // the names the results went to
+    std::vector<Text> unsynced; // the folders of those that could not be synced (SyncFoldersOf)
 };
 
 // Converts the sources one by one as ConvertBatchFile does, with one TTakenNames for the batch,
-// into `folder` or beside each source (folder empty). Parallel converts several at once (as many
-// as the machine has cores, at most 8, and up to 64 MiB of sources; a larger file alone), each
-// with its own road: a file is given its name only once every file before it that could end at
-// that name is done, and a file whose name another program takes meanwhile takes its next name
-// only once every file before it that could end there is done, so the names, results and reports
-// are those of the plain way. The
-// calling thread gives the names and reports; the other threads run the roads. An exception from
-// a road is thrown here once every file under way has ended, after the files before it (and the
-// ones after it that were done) are reported.
+// into `folder` or beside each source (folder empty), then syncs the folders of the results
+// placed (SyncFoldersOf), so that their names are on the disk when it returns. Parallel converts
+// several at once: as many as the processors the program may run on, at most 8, and up to
+// 64 MiB of sources (a larger file alone); with one processor, one after another as Plain does.
+// Each thread has its own road. A file is given its name only once every file before it that
+// could end at that name is done, and a file whose name another program takes meanwhile takes
+// its next name only once every file before it that could end there is done, so the names,
+// results and reports are those of the plain way. The calling thread gives the names and
+// reports; the other threads run the roads. An exception from a road, a report or the stop poll
+// starts no further file and is thrown here once every file under way has ended, every file done
+// has been reported (the ones after a report that threw too) and the folders of the results
+// placed have been synced.
 TBatchSummary ConvertBatch(const std::vector<Text>& sources, const Text& folder,
                            const TBatchRoadMaker& roads, const TBatchReports& reports,
                            TBatchRun run);
 
 // Syncs the folders of the names placed, each once, so that the names are on the disk: what a
-// batch does before it reports its end. The folders that could not be synced.
-std::vector<Text> SyncFoldersOf(const std::vector<Text>& placed);
+// batch does at its end. The folders that could not be synced. `sync` syncs one (SyncFolder when
+// empty).
+std::vector<Text> SyncFoldersOf(const std::vector<Text>& placed,
+                                const std::function<bool(const Text& folder)>& sync = {});
 
 } // namespace tarnuk

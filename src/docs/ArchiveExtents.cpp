@@ -17,6 +17,7 @@
 #include "core/Geometry.h"
 #include "core/ImageText.h"
 #include "core/SharedState.h"
+#include "platform/Processors.h"
 
 namespace tarnuk {
 
@@ -535,7 +536,7 @@ void TArchiveBody::GrowExtents(const TExtentsWay& way) {
         walk.Add(LibraryBox(), {TPart::Nodes, 0, nodes});
     } else {
         std::vector<TPieceBox> boxes(pieces.size());
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned cores = UsableProcessors();
         GatherPieces(walk, pieces, boxes,
                      static_cast<unsigned>(std::min<size_t>({cores, pieces.size(), 16})));
         for (const TPieceBox& b : boxes)

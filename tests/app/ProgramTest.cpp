@@ -27,6 +27,7 @@
 #include "core/JwwTypes.h"
 #include "docs/JwsData.h"
 #include "platform/FileSystem.h"
+#include "platform/Processors.h"
 
 namespace tarnuk {
 namespace {
@@ -424,17 +425,31 @@ TEST(Program, AStopSignalWhileTheSettingsFileIsReadLeavesNoWorkFolder) {
     }
 }
 
-TEST(Program, WhenTheDisplayEndsTheWorkFolderGoesAndTheSettingsAreSaved) {
-    // A display server of the test's own, which tells its number once it takes connections.
-    QProcess server;
+// A display server of the test's own, which tells its number once it takes connections; an
+// empty display when there is no Xvfb.
+QString StartDisplay(QProcess& server) {
     server.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
                                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    if (!server.waitForStarted(20000)) GTEST_SKIP() << "no Xvfb";
+    if (!server.waitForStarted(20000)) return QString();
     QByteArray number;
     while (!number.endsWith('\n') && server.waitForReadyRead(20000))
         number += server.readAllStandardOutput();
-    ASSERT_TRUE(number.endsWith('\n'));
-    const QString display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+    if (!number.endsWith('\n')) return QString();
+    return QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+}
+
+size_t HiddenFiles(const fs::path& folder) {
+    size_t n = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        n += it->path().filename().string().starts_with(".tarnuk-") ? 1 : 0;
+    return n;
+}
+
+TEST(Program, WhenTheDisplayEndsTheWorkFolderGoesAndTheSettingsAreSaved) {
+    QProcess server;
+    const QString display = StartDisplay(server);
+    if (display.isEmpty()) GTEST_SKIP() << "no Xvfb";
 
     ProgramRun run;
     ASSERT_TRUE(run.Start({Example("sample.jws")}, false, display));
@@ -452,6 +467,49 @@ TEST(Program, WhenTheDisplayEndsTheWorkFolderGoesAndTheSettingsAreSaved) {
     EXPECT_FALSE(fs::exists(run.Prog() / "TEMP"));
     const std::string settings = SettingsOf(run);
     EXPECT_EQ(std::count(settings.begin(), settings.end(), '\n'), 14);
+}
+
+// The display ends while several results are being written at once: their temporary files go
+// with the program, and every result left on the desktop is whole.
+TEST(Program, WhenTheDisplayEndsWhileResultsAreWrittenNoneIsLeftHalfWritten) {
+    if (UsableProcessors() < 2) GTEST_SKIP() << "one processor: one file at a time";
+    testing::TTestFolder sources;
+    constexpr int32_t kLines = 400'000;
+    WriteLargeJws(sources.Path() / "big0.jws", kLines);
+    std::vector<fs::path> files{sources.Path() / "big0.jws"};
+    for (int i = 1; i < 6; ++i) {
+        files.push_back(sources.Path() / ("big" + std::to_string(i) + ".jws"));
+        fs::copy_file(files[0], files.back());
+    }
+    QProcess server;
+    const QString display = StartDisplay(server);
+    if (display.isEmpty()) GTEST_SKIP() << "no Xvfb";
+
+    ProgramRun run;
+    fs::create_directories(run.Desktop());
+    ASSERT_TRUE(run.Start(files, false, display));
+    const auto pid = static_cast<pid_t>(run.program.processId());
+    // Held once two results are being written.
+    ASSERT_TRUE(WaitSoon([&] { return HiddenFiles(run.Desktop()) >= 2; }));
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    ASSERT_GE(HiddenFiles(run.Desktop()), 1u) << "the writes ended before they could be held";
+    server.terminate();
+    ASSERT_TRUE(server.waitForFinished(20000));
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    ASSERT_TRUE(run.program.waitForFinished(60000));
+    EXPECT_EQ(run.program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.program.exitCode(), 1);
+    EXPECT_EQ(HiddenFiles(run.Desktop()), 0u);
+    EXPECT_FALSE(fs::exists(run.Prog() / "TEMP"));
+    EXPECT_EQ(HiddenFiles(run.Prog()), 0u);
+    InitJwwDefaults();
+    InitJwcDefaults();
+    for (const auto& e : fs::directory_iterator(run.Desktop())) {
+        SCOPED_TRACE(e.path().string());
+        auto result = std::make_unique<TJwsData>();
+        ASSERT_TRUE(result->FileIn(FromPath(e.path())));
+        EXPECT_EQ(result->EntLineN, kLines);
+    }
 }
 
 } // namespace

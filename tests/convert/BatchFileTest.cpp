@@ -4,6 +4,7 @@
 
 #include "TestFolder.h"
 
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -28,6 +31,7 @@
 #include "docs/JwsData.h"
 #include "docs/JwsFixture.h"
 #include "platform/FileSystem.h"
+#include "platform/Processors.h"
 
 namespace tarnuk {
 namespace {
@@ -418,10 +422,106 @@ TEST(Batch, AnExceptionFromARoadIsPassedOnOnceTheOthersHaveEnded) {
     }
 }
 
+// A report or the stop poll that throws ends the batch as a road's exception does: no further
+// file starts, every file done is reported (also after the report that threw), the folder of the
+// results is synced, and then the exception is passed on.
+TEST(Batch, AReportThatThrowsIsPassedOnOnceEveryPlacedFileIsReportedAndSynced) {
+    InitJwcDefaults();
+    InitJwwDefaults();
+    for (const bool fromStop : {false, true}) {
+        SCOPED_TRACE(fromStop ? "the stop poll throws" : "a report throws");
+        for (const TBatchRun run : {TBatchRun::Plain, TBatchRun::Parallel}) {
+            SCOPED_TRACE(run == TBatchRun::Plain ? "one after another" : "several at once");
+            testing::TTestFolder dir;
+            const std::vector<std::string> sources = SymbolSources(dir, 24);
+            std::vector<size_t> reported;
+            std::vector<Text> synced;
+            TBatchReports reports;
+            reports.done = [&](size_t index, const TBatchFileResult&) {
+                reported.push_back(index);
+                if (!fromStop && index == 2) throw std::runtime_error("the log is full");
+            };
+            reports.stop = [&] {
+                if (fromStop && reported.size() >= 3) throw std::runtime_error("no key state");
+                return false;
+            };
+            reports.syncFolder = [&](const Text& folder) {
+                synced.push_back(folder);
+                return true;
+            };
+            EXPECT_THROW(RunBatch(dir, sources, "out", run, reports), std::runtime_error);
+            ASSERT_GE(reported.size(), 3u);
+            EXPECT_LT(reported.size(), sources.size());
+            for (size_t i = 0; i < reported.size(); ++i)
+                EXPECT_EQ(reported[i], i);
+            if (run == TBatchRun::Plain) {
+                EXPECT_EQ(reported.size(), 3u);
+            }
+            size_t results = 0;
+            for (const auto& e : fs::directory_iterator(dir.Path("out"))) {
+                EXPECT_FALSE(e.path().filename().string().starts_with(".tarnuk-"));
+                ++results;
+            }
+            EXPECT_EQ(results, reported.size());
+            EXPECT_EQ(synced, std::vector<Text>{dir.Name("out") + u"/"});
+        }
+    }
+}
+
+// The converting threads are as many as the processors the batch may run on: with one, the files
+// are converted one after another on the calling thread.
+TEST(Batch, SeveralAtOnceUseTheProcessorsTheProgramMayRunOn) {
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    std::vector<int> cpus;
+    for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &all)) cpus.push_back(c);
+    for (const size_t allowed : {size_t{1}, size_t{2}}) {
+        SCOPED_TRACE(std::to_string(allowed) + " processors");
+        if (cpus.size() < allowed) continue;
+        testing::TTestFolder dir;
+        dir.Folder("in");
+        dir.Folder("out");
+        std::vector<std::string> sources;
+        for (int i = 0; i < 16; ++i)
+            sources.push_back(Relative(dir, dir.Put("in/s" + std::to_string(i) + ".jws")));
+        std::atomic<int> roadsMade{0};
+        std::mutex lock;
+        std::set<std::thread::id> threads;
+        const TBatchRoadMaker roads = [&]() -> TBatchRoad {
+            ++roadsMade;
+            return [&](const Text&, const Text& dst, const TPlacement& placement) {
+                {
+                    const std::lock_guard<std::mutex> hold(lock);
+                    threads.insert(std::this_thread::get_id());
+                }
+                return RoadWith({})(Text(), dst, placement);
+            };
+        };
+        cpu_set_t some;
+        CPU_ZERO(&some);
+        for (size_t i = 0; i < allowed; ++i)
+            CPU_SET(cpus[i], &some);
+        ASSERT_EQ(::sched_setaffinity(0, sizeof some, &some), 0);
+        const unsigned usable = UsableProcessors();
+        const TBatchRecord r = RunBatch(dir, sources, "out", TBatchRun::Parallel, {}, roads);
+        ASSERT_EQ(::sched_setaffinity(0, sizeof all, &all), 0);
+        EXPECT_EQ(usable, allowed);
+        EXPECT_EQ(r.summary.done, sources.size());
+        EXPECT_EQ(static_cast<size_t>(roadsMade.load()), allowed);
+        if (allowed == 1) {
+            EXPECT_EQ(threads, std::set<std::thread::id>{std::this_thread::get_id()});
+        } else {
+            EXPECT_FALSE(threads.contains(std::this_thread::get_id()));
+        }
+    }
+}
+
 // Several at once means several roads at once: each converting thread makes its own, and a slow
 // file does not hold the others back.
 TEST(Batch, SeveralAtOnceRunOnRoadsOfTheirOwn) {
-    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "one core";
+    if (UsableProcessors() < 2) GTEST_SKIP() << "one processor";
     testing::TTestFolder dir;
     dir.Folder("in");
     dir.Folder("out");
