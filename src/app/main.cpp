@@ -7,6 +7,7 @@
 #include "app/CloseSignals.h"
 #include "app/DisplayLoss.h"
 #include "app/Form1.h"
+#include "app/ProgramIcon.h"
 #include "app/ShellServices.h"
 #include "platform/FileSystem.h"
 #include "platform/Memory.h"
@@ -18,6 +19,9 @@ int main(int argc, char** argv) {
     tarnuk::SetUpRuntimeFolder();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarnuk"));
+    // The window carries the program's icon, and the desktop finds its entry by this name.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(tarnuk::kApplicationId));
+    QApplication::setWindowIcon(tarnuk::ProgramIcon());
     tarnuk::InstallQtTranslations(app);
     tarnuk::TQtShell shell;
     // The names as the system gave them, byte for byte (QApplication has taken out the arguments
