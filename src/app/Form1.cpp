@@ -38,6 +38,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/SettingsPlaces.h"
 #include "app/ShellServices.h"
 #include "convert/BatchFile.h"
 #include "convert/CurveAttribute.h"
@@ -185,7 +186,7 @@ void TForm1::CloseOnRequest() {
 
 void TForm1::CloseWithoutDisplay() {
     // The settings first: once the stop's removal has begun, no write puts its file in place.
-    SaveDatFile(SystemReplaceExt(programFile_, u".dat"));
+    SaveDatFile(settingsFile_);
     ChangeListedFolder(workFolder_, TempFolder, [] { RemoveFolder(TempFolder); });
     // The converting threads may be writing results: their temporary files go, and what they
     // write from now on is never put in place.
@@ -380,10 +381,13 @@ void TForm1::ComboBoxSc1Select(int index) {
 
 void TForm1::FormCreate() {
     AppFolder = SystemFolderOf(programFile_);
-    TempFolder = AppFolder + u"TEMP/";
-    ChangeListedFolder(workFolder_, TempFolder, [] { MakeFolder(TempFolder); });
     DatFileName = SystemReplaceExt(programFile_, u".dat");
-    OpenDatFile(DatFileName);
+    // Beside the program, or the user's own where the program's folder may not be written.
+    const TSettingsPlaces places = SettingsPlacesFor(programFile_);
+    settingsFile_ = places.save;
+    TempFolder = places.workFolder;
+    ChangeListedFolder(workFolder_, TempFolder, [] { MakeFolder(TempFolder); });
+    OpenDatFile(places.read);
 
     auto startFolder = [](const Text& folder) {
         return !folder.empty() && IsFolder(folder) ? folder : AppFolder;
@@ -472,7 +476,7 @@ void TForm1::FormClose() {
     ChangeListedFolder(workFolder_, TempFolder, [] { RemoveFolder(TempFolder); });
     FList.clear();
     FListN = 0;
-    SaveDatFile(SystemReplaceExt(programFile_, u".dat"));
+    SaveDatFile(settingsFile_);
 }
 
 // ---- the settings file
@@ -580,6 +584,9 @@ void TForm1::SaveDatFile(const Text& fn) {
         bytes.push_back('\r');
         bytes.push_back('\n');
     }
+    // The user's own configuration folder may not be there yet.
+    const Text folder = SystemFolderOf(fn);
+    if (!folder.empty() && !IsFolder(folder)) MakeFolder(folder);
     // Written beside and renamed over the old file: a failed save keeps the settings there were,
     // and a settings file that the user made read-only is left as it is. A link at the name (the
     // file kept elsewhere, out of a folder a rebuild empties) stays: the file it leads to is
@@ -728,7 +735,7 @@ void TForm1::RunProc() {
         makeDest = false;
     }
 
-    SaveDatFile(SystemReplaceExt(programFile_, u".dat"));
+    SaveDatFile(settingsFile_);
     ListBox1->clear();
     // A desktop or documents folder that is not there yet (a fresh account) is made before the
     // first file goes into it.

@@ -149,6 +149,8 @@ private:
     int32_t Fidx = 1;
     Text browseStart1_, browseStart2_;
     Text fixedFolder_, preFolder_;
+    // Where the settings are saved (SettingsPlacesFor).
+    Text settingsFile_;
     // The settings file that was there but could not be read: the defaults in the window are not
     // the user's settings, so they are never saved over it.
     Text unreadableDat_;

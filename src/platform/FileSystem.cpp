@@ -127,6 +127,11 @@ bool IsLink(const Text& name) {
     return StatOf(name, st, false) && S_ISLNK(st.st_mode);
 }
 
+bool MayWrite(const Text& name) {
+    std::filesystem::path path;
+    return ToExactPath(name, path) && ::access(path.c_str(), W_OK) == 0;
+}
+
 bool EntryIdentity(const Text& name, uint64_t& device, uint64_t& inode) {
     struct stat st {};
     if (!StatOf(name, st, true)) return false;

@@ -266,6 +266,10 @@ bool IsFolder(const Text& name);
 // True when a symbolic link is at the name, whatever it leads to (a file, a folder, nothing).
 bool IsLink(const Text& name);
 
+// True when this process may write what is at the name (access W_OK, links followed): a folder
+// to make and replace files in, a file to replace.
+bool MayWrite(const Text& name);
+
 // The device and inode of what is at the name, links followed: the same for every spelling of
 // one folder (through a link, "./", "../x"). False when nothing is there.
 bool EntryIdentity(const Text& name, uint64_t& device, uint64_t& inode);

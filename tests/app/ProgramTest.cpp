@@ -16,10 +16,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <poll.h>
 #include <signal.h>
+#include <grp.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -71,13 +73,18 @@ public:
         env.remove(QStringLiteral("XDG_DESKTOP_DIR"));
         env.insert(QStringLiteral("XDG_CONFIG_HOME"),
                    QString::fromStdString((Root() / "home" / ".config").string()));
+        for (const auto& [name, value] : environment)
+            env.insert(name, value);
         program.setProcessEnvironment(env);
         // Whatever started the tests (nohup, a background job) may have it ignore stop signals,
         // which the program then keeps ignoring: start it as a terminal would.
-        program.setChildProcessModifier([hangUpIgnored] {
+        program.setChildProcessModifier([hangUpIgnored, user = user] {
             for (const int s : {SIGINT, SIGTERM, SIGHUP})
                 ::signal(s, SIG_DFL);
             if (hangUpIgnored) ::signal(SIGHUP, SIG_IGN);
+            if (user >= 0 && (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 ||
+                              ::setuid(user) != 0))
+                ::_exit(126);
         });
         // Through a shell that gives the program its name and the files' names byte for byte:
         // QProcess would pass a name that is not UTF-8 decoded. The shell's process becomes the
@@ -100,6 +107,9 @@ public:
     }
 
     QProcess program;
+    // Variables set for the program besides, and the user it runs as (-1: the test's).
+    std::vector<std::pair<QString, QString>> environment;
+    int user = -1;
 
 private:
     // A word of the shell script that gives exactly these bytes: each in octal through printf
@@ -423,6 +433,67 @@ TEST(Program, AStopSignalWhileTheSettingsFileIsReadLeavesNoWorkFolder) {
             EXPECT_LT(settings.size(), 1000u);
         }
     }
+}
+
+// A program installed where its user may not write (another user's or root's folder) keeps the
+// user's settings in the user's own configuration folder and its work folder in the user's
+// runtime folder, and reads the settings back from there.
+TEST(Program, WhereTheProgramsFolderMayNotBeWrittenTheSettingsAreTheUsersOwn) {
+    ProgramRun run;
+    fs::permissions(run.Prog() / "tarnuk", fs::perms::owner_all | fs::perms::group_read |
+                                               fs::perms::group_exec | fs::perms::others_read |
+                                               fs::perms::others_exec);
+    const fs::path runtime = run.Root() / "run";
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    run.environment = {{QStringLiteral("XDG_RUNTIME_DIR"), QString::fromStdString(runtime)}};
+    // The superuser may write anywhere: the program runs as another user, whose home and runtime
+    // folder are its own. Any other user gets a program folder of its own that it may not write.
+    if (::geteuid() == 0) {
+        run.user = 65534;
+        for (const fs::path& p : {run.Root() / "home", runtime})
+            ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+    } else {
+        fs::permissions(run.Prog(), fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    const fs::path userFile = run.Root() / "home" / ".config" / "tarnuk" / "tarnuk.dat";
+    testing::TTestFolder sources;
+    fs::permissions(sources.Path(), fs::perms::all);
+    const fs::path source = sources.Path() / "part.jws";
+    fs::copy_file(Example("sample.jws"), source);
+
+    // The first run converts onto the desktop, as the defaults say, and saves the settings.
+    ASSERT_TRUE(run.Start({source}));
+    ASSERT_TRUE(ProgramRun::WaitFor([&] { return fs::exists(run.Desktop() / "part.jws"); }));
+    EXPECT_TRUE(fs::is_directory(runtime / "tarnuk"));
+    EXPECT_FALSE(fs::exists(run.Prog() / "TEMP"));
+    ASSERT_EQ(::kill(static_cast<pid_t>(run.program.processId()), SIGTERM), 0);
+    ASSERT_TRUE(run.program.waitForFinished(60000));
+    EXPECT_EQ(run.program.exitCode(), 0) << run.program.readAllStandardError().toStdString();
+    EXPECT_FALSE(fs::exists(run.Prog() / "tarnuk.dat"));
+    EXPECT_FALSE(fs::exists(runtime / "tarnuk"));
+    std::string settings;
+    {
+        std::ifstream dat(userFile, std::ios::binary);
+        settings.assign(std::istreambuf_iterator<char>(dat), {});
+    }
+    ASSERT_EQ(std::count(settings.begin(), settings.end(), '\n'), 14);
+
+    // The user's file is read back: with 元ファイルのフォルダ chosen there, the next result goes
+    // beside its source.
+    {
+        std::ofstream dat(userFile, std::ios::binary);
+        dat << "50\r\n50\r\n480\r\n480\r\n0\r\n0\r\n1\r\n0\r\n0\r\n";
+    }
+    ASSERT_TRUE(run.Start({source}));
+    const bool beside =
+        ProgramRun::WaitFor([&] { return fs::exists(sources.Path() / "part~1.jws"); });
+    ASSERT_EQ(::kill(static_cast<pid_t>(run.program.processId()), SIGTERM), 0);
+    ASSERT_TRUE(run.program.waitForFinished(60000));
+    EXPECT_TRUE(beside);
+    EXPECT_FALSE(fs::exists(run.Desktop() / "part~1.jws"));
+    EXPECT_FALSE(fs::exists(run.Prog() / "tarnuk.dat"));
+    fs::permissions(run.Prog(), fs::perms::owner_all);
 }
 
 // A display server of the test's own, which tells its number once it takes connections; an
