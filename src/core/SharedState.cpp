@@ -40,6 +40,34 @@ TGraAtt* GAtt = nullptr;
 std::vector<TStr2List> TextVarList;
 int32_t TextVarCount = 0;
 
+TReadFacts ReadFacts() {
+    return {.CurFileName = CurFileName,
+            .MemoLine1 = MemoLine1,
+            .MemoLine2 = MemoLine2,
+            .MemoText = MemoText,
+            .DrawTimeText = DrawTimeText,
+            .DocPrintScale = DocPrintScale,
+            .DrawScale = DrawScale,
+            .ExtMinX = ExtMinX,
+            .ExtMinY = ExtMinY,
+            .ExtMaxX = ExtMaxX,
+            .ExtMaxY = ExtMaxY};
+}
+
+void UseReadFacts(const TReadFacts& facts) {
+    CurFileName = facts.CurFileName;
+    MemoLine1 = facts.MemoLine1;
+    MemoLine2 = facts.MemoLine2;
+    MemoText = facts.MemoText;
+    DrawTimeText = facts.DrawTimeText;
+    DocPrintScale = facts.DocPrintScale;
+    DrawScale = facts.DrawScale;
+    ExtMinX = facts.ExtMinX;
+    ExtMinY = facts.ExtMinY;
+    ExtMaxX = facts.ExtMaxX;
+    ExtMaxY = facts.ExtMaxY;
+}
+
 void SetStartValues() {
     BackScheme = 0;
     ColorSource = 1;

@@ -4,7 +4,8 @@
 // Whatever was set last is what the next user sees. The facts of the document read last, the
 // extents computed last and the drawing scale are a set per thread, so that documents read and
 // converted on several threads at once (a batch) each see their own; a thread starts with them
-// empty and 0. The rest is one set per process, set by the host before documents are read.
+// empty and 0. A host that reads on one thread and draws on another hands them over as one value
+// (TReadFacts). The rest is one set per process, set by the host before documents are read.
 
 #include <cstdint>
 #include <ctime>
@@ -88,6 +89,26 @@ private:
 
 // The extents computed last (on this thread).
 extern thread_local double ExtMinX, ExtMinY, ExtMaxX, ExtMaxY;
+
+// This thread's facts of the document read last, its extents computed last and its drawing
+// scale, as one value. A host that reads and measures a document on one thread and draws it on
+// another takes them there (ReadFacts) and makes them the drawing thread's (UseReadFacts): else
+// the drawing thread sees its own, and a thread that read nothing sees these start values.
+struct TReadFacts {
+    Text CurFileName;
+    Text MemoLine1;
+    Text MemoLine2;
+    Text MemoText;
+    Text DrawTimeText;
+    double DocPrintScale = 0;
+    double DrawScale = 0;
+    double ExtMinX = 0, ExtMinY = 0, ExtMaxX = 0, ExtMaxY = 0;
+
+    bool operator==(const TReadFacts&) const = default;
+};
+
+TReadFacts ReadFacts();
+void UseReadFacts(const TReadFacts& facts);
 
 // Work point lists of the renderer.
 extern int32_t ScreenPolyCount;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <thread>
 
 #include "core/JwcTypes.h"
 #include "core/JwwTypes.h"
@@ -40,6 +41,48 @@ TEST(SharedState, StartValues) {
     EXPECT_TRUE(DrawTimeText.empty());
     EXPECT_TRUE(TextVarList.empty());
     EXPECT_EQ(TextVarCount, 0);
+}
+
+// Every fact goes into its own variable and comes back from it; another thread keeps its own, and
+// a thread that read nothing has the start values.
+TEST(SharedState, ReadFactsAreThisThreadsAndHandedOverWhole) {
+    const TReadFacts kept = ReadFacts();
+    const TReadFacts facts{.CurFileName = u"/jobs/a.jww",
+                           .MemoLine1 = u"one",
+                           .MemoLine2 = u"two",
+                           .MemoText = u"one\u3000two",
+                           .DrawTimeText = u"3 : 05",
+                           .DocPrintScale = 2,
+                           .DrawScale = 3,
+                           .ExtMinX = -4,
+                           .ExtMinY = -5,
+                           .ExtMaxX = 6,
+                           .ExtMaxY = 7};
+    UseReadFacts(facts);
+    EXPECT_EQ(CurFileName, u"/jobs/a.jww");
+    EXPECT_EQ(MemoLine1, u"one");
+    EXPECT_EQ(MemoLine2, u"two");
+    EXPECT_EQ(MemoText, u"one\u3000two");
+    EXPECT_EQ(DrawTimeText, u"3 : 05");
+    EXPECT_EQ(DocPrintScale, 2);
+    EXPECT_EQ(DrawScale, 3);
+    EXPECT_EQ(ExtMinX, -4);
+    EXPECT_EQ(ExtMinY, -5);
+    EXPECT_EQ(ExtMaxX, 6);
+    EXPECT_EQ(ExtMaxY, 7);
+    EXPECT_EQ(ReadFacts(), facts);
+
+    TReadFacts fresh{.CurFileName = u"unset"}, handed;
+    std::thread([&] {
+        fresh = ReadFacts();
+        UseReadFacts(facts);
+        handed = ReadFacts();
+        UseReadFacts({});
+    }).join();
+    EXPECT_EQ(fresh, TReadFacts{});
+    EXPECT_EQ(handed, facts);
+    EXPECT_EQ(ReadFacts(), facts);
+    UseReadFacts(kept);
 }
 
 TEST(SharedState, CurrentDateTimeIsLocalDaysSince1899) {

@@ -1,16 +1,21 @@
 // The whole-document drawings of the three archive documents on the recording canvas: each
 // drawing is compared with the per-record drawing calls it stands for, made directly on a
-// renderer of their own, or, for the orders, with the sequence of lines it draws.
+// renderer of their own, or, for the orders, with the sequence of lines it draws; a document read
+// on another thread is compared with the same document read on the drawing thread.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <limits>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "TestFolder.h"
 
 #include "core/GraAtt.h"
 #include "core/JwwTypes.h"
@@ -852,6 +857,114 @@ TEST_F(ArchiveDocumentDrawing, TheFigureAloneOfADocumentWhoseTreeIsTooLarge) {
     EXPECT_NE(whole, "");
     EXPECT_EQ(whole, Drawn([&] { GLDrawALL(Jws); }));
     EXPECT_EQ(turned, Drawn([&] { GLDrawALL3(Jws, 1, -1, -1, true, true, true, 1); }));
+}
+
+// The characters of a log's texts, in the order drawn.
+std::string TextsDrawn(const std::string& log) {
+    std::string texts;
+    for (size_t at = log.find("textout "); at != std::string::npos;
+         at = log.find("textout ", at + 1)) {
+        const size_t x = log.find(' ', at + 8), y = log.find(' ', x + 1);
+        texts += log.substr(y + 1, log.find('\n', y) - y - 1);
+    }
+    return texts;
+}
+
+// A host reads and measures a symbol document on a worker thread and draws it on its own, with
+// the view fitted to the extents. Handed the worker's facts, the drawing thread draws what one
+// thread that reads and draws gives; without them it has the facts of a thread that read
+// nothing: no file name for "%f" nor a folder to find the picture beside the document in, a
+// print scale of 0 for "%SP", and extents of 0, so that the view is fitted round the origin.
+TEST_F(ArchiveDocumentDrawing, FactsOfAReadingOnAnotherThreadHandedToTheDrawingThread) {
+    struct TKeptFacts {
+        TReadFacts facts = ReadFacts();
+        ~TKeptFacts() { UseReadFacts(facts); }
+    } keptFacts;
+    testing::TTestFolder folder;
+    const Text file = folder.Name("facts.jws");
+    const Text picture = folder.Put("facts-beside.png");
+    {
+        TJwsData d;
+        d.DataDefaultSet();
+        const Text font = u"ＭＳ ゴシック";
+        ASSERT_TRUE(d.AddEntLine(0, 0, 0, 1, 1, 0, 0, 10, 10, 70, 40));
+        ASSERT_TRUE(
+            d.AddEntMoji(0, 0, 0, 1, 1, 0, 0, 0, 15, 30, 45, 30, 6, 10, 0.5, 0, font, u"%f"));
+        ASSERT_TRUE(
+            d.AddEntMoji(0, 0, 0, 1, 1, 0, 0, 0, 15, 20, 30, 20, 6, 10, 0.5, 0, font, u"%SP"));
+        ASSERT_TRUE(d.AddEntMoji(0, 0, 0, 1, 1, 0, 0, 0, 50, 15, 60, 15, 6, 10, 0.5, 0, font,
+                                 u"^@BMfacts-beside.png,10,5"));
+        ASSERT_TRUE(d.AddEntPost());
+        ASSERT_TRUE(d.FileOut(file, 600));
+    }
+    const auto read = [&](TJwsData& d) { return d.FileIn(file) && d.GetMinMaxZahyo(); };
+    // As a host draws into 200 x 100 pixels: the document's layers loaded, the view fitted to
+    // this thread's extents (a box without size taken as the 100 x 100 box centred on it), the
+    // picture beside the document one the canvas opens.
+    const auto drawn = [&](const TJwsData& d) {
+        d.SetGAttLayer();
+        Att.DispMode = 1;
+        double minX = ExtMinX, minY = ExtMinY, w = ExtMaxX - ExtMinX, h = ExtMaxY - ExtMinY;
+        if (w == 0 && h == 0) {
+            minX -= 50;
+            minY -= 50;
+            w = h = 100;
+        }
+        ViewZoom = std::min(200 * 0.9 / w, 100 * 0.9 / h);
+        ViewLeft = minX + w / 2 - 100 / ViewZoom;
+        ViewRight = minX + w / 2 + 100 / ViewZoom;
+        ViewBottom = minY + h / 2 - 50 / ViewZoom;
+        ViewTop = minY + h / 2 + 50 / ViewZoom;
+        ViewBaseY = 100;
+        TRecordingCanvas canvas;
+        canvas.AddImage(picture, 40, 20);
+        TGraph1 g(&canvas);
+        TGraph1* const kept = Graph1;
+        Graph1 = &g;
+        GLDrawALL(d);
+        Graph1 = kept;
+        return canvas.Log();
+    };
+
+    // Read, measured and drawn on one thread.
+    TJwsData one;
+    ASSERT_TRUE(read(one));
+    const std::string alone = drawn(one);
+    EXPECT_EQ(TextsDrawn(alone), "facts.jws1/1");
+    EXPECT_EQ(Count(alone, "facts-beside.png #1 40x20\n"), 1u) << alone;
+
+    // Read and measured on a worker, for a drawing thread that has read nothing: the worker's
+    // reading leaves the drawing thread's facts as they were.
+    UseReadFacts({});
+    TJwsData two;
+    TReadFacts facts;
+    bool read2 = false;
+    std::thread([&] {
+        read2 = read(two);
+        facts = ReadFacts();
+    }).join();
+    ASSERT_TRUE(read2);
+    EXPECT_EQ(ReadFacts(), TReadFacts{});
+    EXPECT_EQ(facts.CurFileName, file);
+    EXPECT_EQ(facts.DocPrintScale, 1);
+    EXPECT_EQ(facts.ExtMinX, 0);
+    EXPECT_EQ(facts.ExtMinY, 0);
+    EXPECT_EQ(facts.ExtMaxX, 70);
+    EXPECT_EQ(facts.ExtMaxY, 40);
+
+    // Without the handover: the view round the origin, no file name, a print scale of 0 that
+    // leaves "%SP" as it stands, and no picture.
+    const std::string without = drawn(two);
+    EXPECT_EQ(ViewZoom, 0.9);
+    EXPECT_EQ(ViewLeft, -ViewRight);
+    EXPECT_EQ(ViewBottom, -ViewTop);
+    EXPECT_NE(without, alone);
+    EXPECT_EQ(TextsDrawn(without), "%SP");
+    EXPECT_EQ(Count(without, "loadimage"), 0u) << without;
+
+    // With the handover: what one thread gives.
+    UseReadFacts(facts);
+    EXPECT_EQ(drawn(two), alone);
 }
 
 TEST_F(ArchiveDocumentDrawing, NothingWithoutRendererOrTable) {
