@@ -358,7 +358,12 @@ void ShowName(W* control, Text& kept, const Text& name) {
 } // namespace
 
 Text TForm1::FixedFolder() const {
-    return NameIn(EditFl1, fixedFolder_);
+    const Text name = NameIn(EditFl1, fixedFolder_);
+    if (name == fixedFolder_) return name;
+    // Typed or pasted as the window shows it: a folder whose name is not UTF-8 is found again
+    // part by part, as a dialog's name is. A text that finds no folder so stays as typed.
+    const Text exact = ExactName(name);
+    return IsFolder(exact) ? exact : name;
 }
 
 void TForm1::SetFixedFolder(const Text& folder) {

@@ -101,7 +101,8 @@ public:
 
     // The fixed destination folder (EditFl1) and the folder last chosen for 毎回指定
     // (LabelPreFolder), by their exact names: the controls show them as a user reads them
-    // (ShownName), and a text typed into EditFl1 is taken as it stands.
+    // (ShownName). A text typed into EditFl1 that names no folder is matched back, part by part,
+    // to the one entry shown so (ExactName); one that matches none, or two, stays as typed.
     Text FixedFolder() const;
     void SetFixedFolder(const Text& folder);
     Text PreFolder() const;

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/Files.h"
 #include "core/TextUtil.h"
 #include "platform/FileSystem.h"
 #include "platform/NameBytes.h"
@@ -150,6 +151,19 @@ Text ExactName(const Text& shown) {
     return exact;
 }
 
+Text DialogStartFolder(const Text& folder) {
+    if (folder.empty()) return folder;
+    Text start = folder;
+    // "/" is always there and always shown.
+    while (start != u"/" && !(IsUtf8Name(start) && IsFolder(start))) {
+        const Text parent = SystemFolderOf(
+            start.size() > 1 && start.back() == u'/' ? start.substr(0, start.size() - 1) : start);
+        if (parent.empty() || parent == start) return u"/";
+        start = parent;
+    }
+    return start;
+}
+
 QTranslator* InstallQtTranslations(QCoreApplication& app) {
     auto* translator = new QTranslator(&app);
     if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
@@ -252,7 +266,7 @@ bool TQtShell::eventFilter(QObject* watched, QEvent* event) {
 bool TQtShell::BrowseForFolder(QWidget* parent, const Text& caption, const Text& start,
                                Text& folder) {
     const QUrl chosen = QFileDialog::getExistingDirectoryUrl(
-        parent, ToQString(caption), QUrl::fromLocalFile(ToQString(start)),
+        parent, ToQString(caption), QUrl::fromLocalFile(ToQString(DialogStartFolder(start))),
         QFileDialog::ShowDirsOnly, {QStringLiteral("file")});
     if (chosen.isEmpty()) return false;
     folder = NameOfUrl(chosen);
@@ -261,7 +275,8 @@ bool TQtShell::BrowseForFolder(QWidget* parent, const Text& caption, const Text&
 
 bool TQtShell::OpenFiles(QWidget* parent, const TOpenFileRequest& request, std::vector<Text>& files,
                          int32_t& filterIndex) {
-    QFileDialog dialog(parent, ToQString(request.title), ToQString(request.folder));
+    QFileDialog dialog(parent, ToQString(request.title),
+                       ToQString(DialogStartFolder(request.folder)));
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::ReadOnly, false);

@@ -99,4 +99,10 @@ std::vector<Text> LocalFilesOfUriList(std::string_view list);
 // stays as `shown` gives it. A name that is there is given back as it is.
 Text ExactName(const Text& shown);
 
+// Where Qt's dialogs start for a starting folder: the folder itself when Qt can show it (a folder
+// whose whole name is UTF-8), else its nearest parent folder that Qt can show. Qt's listing
+// passes over names that are not UTF-8, and its dialogs start in the working directory or the
+// last folder they visited when given a folder they cannot reach. An empty folder stays empty.
+Text DialogStartFolder(const Text& folder);
+
 } // namespace tarnuk

@@ -40,6 +40,7 @@
 #include <unistd.h>
 
 #include "app/ShellServices.h"
+#include "core/Files.h"
 #include "core/JwcTypes.h"
 #include "core/JwwTypes.h"
 #include "core/TextUtil.h"
@@ -1392,6 +1393,52 @@ TEST_F(Form, AFolderWhoseNameIsNotUtf8IsKeptByItsBytes) {
     EXPECT_EQ(SettingsLines()[11], Hex(folder.native() + "/"));
     form.reset();
     EXPECT_EQ(Open().PreFolder(), exact);
+}
+
+// A folder typed or pasted into the 指定フォルダ field as the window shows it is that folder, when
+// the batch starts and when the settings are saved: a Shift JIS folder keeps its bytes. A text
+// that matches two entries, or none, stays as typed, and the batch says the folder is not found.
+TEST_F(Form, AFolderTypedAsTheWindowShowsItIsThatFolder) {
+    fs::create_directories(root / kSjisFolder);
+    fs::create_directories(root / "部品");
+    fs::create_directories(root / "twin\x81");
+    fs::create_directories(root / "twin\x82");
+    const fs::path source = root / "src" / "part.jws";
+    MakeJws(source);
+    const struct {
+        const char* what;
+        Text typed;
+        std::string folder; // where the result goes; empty: not found
+    } cases[] = {
+        {"Shift JIS, as shown", T(root) + u"/図形/", kSjisFolder},
+        {"Shift JIS, without the delimiter at its end", T(root) + u"/図形", kSjisFolder},
+        {"UTF-8", T(root) + u"/部品/", "部品"},
+        {"two entries that show alike", T(root) + u"/twin\uFFFD/", ""},
+        {"no entry", T(root) + u"/図形2/", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TForm1& f = Open();
+        f.RadioButtonFl[3]->click();
+        f.EditFl1->setText(ToQString(c.typed));
+        shell.messages.clear();
+        f.DropFiles({T(source)});
+        if (c.folder.empty()) {
+            ASSERT_EQ(shell.messages.size(), 1u);
+            EXPECT_EQ(shell.messages[0],
+                      u"指定したフォルダが見つかりません。\r\n" + SystemWithTrailingDelim(c.typed));
+        } else {
+            EXPECT_TRUE(shell.messages.empty());
+            EXPECT_TRUE(fs::is_regular_file(root / c.folder / "part.jws"));
+            fs::remove(root / c.folder / "part.jws");
+        }
+        form->close();
+        // Line 10: the folder's bytes, or the text as typed.
+        EXPECT_EQ(SettingsLines()[9], c.folder.empty() ? Hex(ToPath(c.typed).native())
+                                                       : Hex((root / c.folder).native() +
+                                                             (c.typed.back() == u'/' ? "/" : "")));
+        form.reset();
+    }
 }
 
 // Shift JIS names whose characters end in the byte 0x5C, the byte of "\".

@@ -153,5 +153,31 @@ TEST(ShellServices, ADecodedNameFindsItsFileAgain) {
     }
 }
 
+// Qt's dialogs list no entry whose name is not UTF-8 and cannot start in such a folder: they are
+// given its nearest parent that they can show, never the working directory.
+TEST(ShellServices, ADialogStartsInTheNearestFolderQtCanShow) {
+    testing::TTestFolder dir;
+    const std::string sjis = "\x90\x7D\x8C\x60"; // 図形 in Shift JIS
+    std::filesystem::create_directories(dir.Path() / sjis / "sub");
+    std::filesystem::create_directories(dir.Path() / "部品");
+    const Text base = FromPath(dir.Path());
+    const struct {
+        const char* what;
+        Text start, given;
+    } cases[] = {
+        {"a UTF-8 folder", base + u"/部品/", base + u"/部品/"},
+        {"a UTF-8 folder without the delimiter at its end", base + u"/部品", base + u"/部品"},
+        {"a Shift JIS folder", base + u"/" + NameFromBytes(sjis) + u"/", base + u"/"},
+        {"a folder inside one", base + u"/" + NameFromBytes(sjis) + u"/sub/", base + u"/"},
+        {"a folder that is gone", base + u"/部品/gone/deeper/", base + u"/部品/"},
+        {"the root", u"/", u"/"},
+        {"none", u"", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(DialogStartFolder(c.start), c.given);
+    }
+}
+
 } // namespace
 } // namespace tarnuk
