@@ -17,6 +17,7 @@
 
 #include "FuzzSupport.h"
 #include "convert/BatchFile.h"
+#include "core/Files.h"
 #include "docs/JwkData.h"
 #include "docs/JwsData.h"
 #include "platform/NameBytes.h"
@@ -134,11 +135,22 @@ TOutcome RunBatch(const fs::path& root, const std::vector<TLine>& lines, bool be
             fuzz::Fail("a result took a name taken before the batch");
         if (r.converted) placed.push_back(relative(r.placed));
     };
+    // The folders of the results are named, not synced: a sync of a folder on a disk costs
+    // milliseconds, and what is compared here is the names and bytes either way gives.
+    std::vector<std::string> synced;
+    reports.syncFolder = [&](const Text& folder) {
+        synced.push_back(relative(folder));
+        return true;
+    };
     const TBatchSummary summary = ConvertBatch(
         sources, beside ? Text() : FromPath(root / "out") + u"/", [] { return SymbolFileRoad(); },
         reports, run);
     if (summary.done != sources.size() || outcome.reports.size() != sources.size())
         fuzz::Fail("a batch that was not stopped left files out");
+    for (const std::string& name : placed)
+        if (std::find(synced.begin(), synced.end(),
+                      relative(SystemFolderOf(FromPath(root / name)))) == synced.end())
+            fuzz::Fail("the folder of a result was not synced");
     outcome.tree = TreeOf(root);
     for (const auto& [name, bytes] : outcome.tree) {
         const auto was = before.find(name);
