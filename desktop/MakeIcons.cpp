@@ -1,5 +1,6 @@
-// Writes Tarnuk's icon (app/ProgramIcon.h) into the folder given: as SVG (tarnuk.svg) and as PNG
-// at the sizes of the hicolor theme (tarnuk-N.png):
+// Writes Tarnuk's icon (app/ProgramIcon.h) into the folder given, named by the application ID: as
+// SVG (org.tarnuk.Tarnuk.svg) and as PNG at the sizes of the hicolor theme
+// (org.tarnuk.Tarnuk-N.png):
 //
 //   tarnuk_icons FOLDER
 
@@ -21,16 +22,15 @@ int main(int argc, char** argv) {
     // QPainter on an image needs the GUI application, not a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const std::string folder = argv[1];
-    std::ofstream svg(folder + "/tarnuk.svg", std::ios::binary);
+    const std::string base = std::string(argv[1]) + "/" + tarnuk::kApplicationId;
+    std::ofstream svg(base + ".svg", std::ios::binary);
     svg << tarnuk::ProgramIconSvg();
     if (!svg.flush()) {
-        std::fprintf(stderr, "tarnuk_icons: cannot write %s/tarnuk.svg\n", folder.c_str());
+        std::fprintf(stderr, "tarnuk_icons: cannot write %s.svg\n", base.c_str());
         return 1;
     }
     for (const int size : tarnuk::ProgramIconSizes()) {
-        const QString name =
-            QString::fromStdString(folder) + QStringLiteral("/tarnuk-%1.png").arg(size);
+        const QString name = QString::fromStdString(base) + QStringLiteral("-%1.png").arg(size);
         if (!tarnuk::ProgramIconImage(size).save(name, "PNG")) {
             std::fprintf(stderr, "tarnuk_icons: cannot write %s\n", name.toLocal8Bit().constData());
             return 1;
