@@ -558,7 +558,7 @@ TEST(TakenNames, AFolderIsOneHoweverItIsSpelled) {
     dir.Put("d/Old.jws");
     TTakenNames taken;
     taken.Add(dir.Name("d/placed.jws"));
-    for (const std::string& spelling : {"l/", "d/./", "e/../d/", "d//"}) {
+    for (const std::string spelling : {"l/", "d/./", "e/../d/", "d//"}) {
         SCOPED_TRACE(spelling);
         EXPECT_TRUE(taken.Taken(dir.Name(spelling + "PLACED.jws")));
         EXPECT_TRUE(taken.Taken(dir.Name(spelling + "old.JWS")));

@@ -72,7 +72,8 @@ TEST(SharedState, ReadFactsAreThisThreadsAndHandedOverWhole) {
     EXPECT_EQ(ExtMaxY, 7);
     EXPECT_EQ(ReadFacts(), facts);
 
-    TReadFacts fresh{.CurFileName = u"unset"}, handed;
+    TReadFacts fresh, handed;
+    fresh.CurFileName = u"unset";
     std::thread([&] {
         fresh = ReadFacts();
         UseReadFacts(facts);
