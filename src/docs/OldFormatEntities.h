@@ -49,7 +49,8 @@ TEntJwcTen MakeJwcTen(int32_t lg, int32_t ly, int32_t co, int32_t fl, double px,
 // were cut, without making room first) is set to the count + 199 entries too. A negative count
 // is taken as 0. False, with count and array contents as they were, when memory runs out or the
 // count cannot grow.
-template <class T> bool AddJwcEntity(std::vector<T>& array, int32_t& count, T&& record) {
+template <class T>
+bool AddJwcEntity(std::vector<T>& array, int32_t& count, T&& record) {
     const int64_t before = count < 0 ? 0 : count;
     if (before >= std::numeric_limits<int32_t>::max()) return false;
     const int64_t after = before + 1;
@@ -68,7 +69,8 @@ template <class T> bool AddJwcEntity(std::vector<T>& array, int32_t& count, T&& 
 
 // Sets an array to `count` + extra entries (a negative count taken as 0); false when memory
 // runs out.
-template <class T> bool SizeJwcArray(std::vector<T>& array, int32_t count, int32_t extra) {
+template <class T>
+bool SizeJwcArray(std::vector<T>& array, int32_t count, int32_t extra) {
     try {
         array.resize(static_cast<size_t>(count < 0 ? 0 : count) + static_cast<size_t>(extra));
         return true;
@@ -81,7 +83,8 @@ template <class T> bool SizeJwcArray(std::vector<T>& array, int32_t count, int32
 
 // Cuts an array to `count` entries (never lengthens it) and frees the spare room; false when
 // memory runs out.
-template <class T> bool CutJwcArray(std::vector<T>& array, int32_t count) {
+template <class T>
+bool CutJwcArray(std::vector<T>& array, int32_t count) {
     try {
         const size_t n = static_cast<size_t>(count < 0 ? 0 : count);
         if (n < array.size()) array.resize(n);
@@ -122,7 +125,8 @@ inline bool JwcOnLayer(uint8_t lay, int32_t lay1, int32_t lay2) {
 }
 
 // The number of the first n records (bounded by the array) for which pred holds.
-template <class T, class Pred> int32_t CountJwc(const std::vector<T>& array, int32_t n, Pred pred) {
+template <class T, class Pred>
+int32_t CountJwc(const std::vector<T>& array, int32_t n, Pred pred) {
     int32_t k = 0;
     const int32_t walk = JwcWalkCount(n, array.size());
     for (int32_t i = 0; i < walk; ++i)
@@ -132,18 +136,22 @@ template <class T, class Pred> int32_t CountJwc(const std::vector<T>& array, int
 
 // Calls f(x, y) on every position a record holds (line ends, arc centre, text base-line ends,
 // the point), so that moving and scaling are written once per kind.
-template <class F> void ForEachJwcPosition(TEntJwcLine& e, F&& f) {
+template <class F>
+void ForEachJwcPosition(TEntJwcLine& e, F&& f) {
     f(e.x1, e.y1);
     f(e.x2, e.y2);
 }
-template <class F> void ForEachJwcPosition(TEntJwcArc2& e, F&& f) {
+template <class F>
+void ForEachJwcPosition(TEntJwcArc2& e, F&& f) {
     f(e.x, e.y);
 }
-template <class F> void ForEachJwcPosition(TEntJwcMoji2& e, F&& f) {
+template <class F>
+void ForEachJwcPosition(TEntJwcMoji2& e, F&& f) {
     f(e.x1, e.y1);
     f(e.x2, e.y2);
 }
-template <class F> void ForEachJwcPosition(TEntJwcTen& e, F&& f) {
+template <class F>
+void ForEachJwcPosition(TEntJwcTen& e, F&& f) {
     f(e.x, e.y);
 }
 

@@ -6,7 +6,8 @@ namespace tarnuk {
 
 namespace {
 
-template <typename Map> Text MapUnits(const Text& text, Map map) {
+template <typename Map>
+Text MapUnits(const Text& text, Map map) {
     Text result(text);
     for (char16_t& unit : result) {
         if (unit >= 0xD800 && unit <= 0xDFFF) continue;

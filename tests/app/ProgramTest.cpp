@@ -19,9 +19,9 @@
 #include <utility>
 #include <vector>
 
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
-#include <grp.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -82,8 +82,8 @@ public:
             for (const int s : {SIGINT, SIGTERM, SIGHUP})
                 ::signal(s, SIG_DFL);
             if (hangUpIgnored) ::signal(SIGHUP, SIG_IGN);
-            if (user >= 0 && (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 ||
-                              ::setuid(user) != 0))
+            if (user >= 0 &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0))
                 ::_exit(126);
         });
         // Through a shell that gives the program its name and the files' names byte for byte:
