@@ -10,14 +10,19 @@ namespace tarnuk {
 
 namespace {
 
+// The folder an environment variable names when it is an absolute path; else empty.
+Text AbsoluteFolderIn(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] == '/' ? NameFromBytes(value) : Text();
+}
+
 // The folder an XDG variable names when it is an absolute path, else `fallback` under HOME; empty
 // when neither is there. Without a trailing "/".
 Text UserFolder(const char* variable, const char16_t* fallback) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && value[0] == '/') return NameFromBytes(value);
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] == '/') return NameFromBytes(home) + u"/" + fallback;
-    return Text();
+    const Text given = AbsoluteFolderIn(variable);
+    if (!given.empty()) return given;
+    const Text home = AbsoluteFolderIn("HOME");
+    return home.empty() ? Text() : home + u"/" + fallback;
 }
 
 } // namespace
@@ -40,8 +45,7 @@ TSettingsPlaces SettingsPlacesFor(const Text& programFile) {
     }
     places.save = userFile;
     if (FileThere(userFile)) places.read = userFile;
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    Text work = runtime != nullptr && runtime[0] == '/' ? NameFromBytes(runtime) : Text();
+    Text work = AbsoluteFolderIn("XDG_RUNTIME_DIR");
     if (work.empty() || !IsFolder(work)) work = UserFolder("XDG_CACHE_HOME", u".cache");
     if (!work.empty()) places.workFolder = work + u"/tarnuk/";
     return places;

@@ -10,9 +10,6 @@ namespace tarnuk {
 
 namespace {
 
-constexpr bool IsLeadByte(uint8_t b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
 constexpr bool IsTrailByte(uint8_t b) {
     return b >= 0x40 && b <= 0xFC && b != 0x7F;
 }
@@ -85,7 +82,7 @@ struct Tables {
             }
         }
         for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!IsLeadByte(static_cast<uint8_t>(lead))) continue;
+            if (!IsCp932LeadByte(static_cast<uint8_t>(lead))) continue;
             for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
                 if (!IsTrailByte(static_cast<uint8_t>(trail))) continue;
                 const uint8_t in[2] = {static_cast<uint8_t>(lead), static_cast<uint8_t>(trail)};
@@ -133,7 +130,7 @@ void Cp932ToText(std::span<const uint8_t> bytes, Text& text) {
     size_t i = 0;
     while (i < bytes.size()) {
         const uint8_t b = bytes[i];
-        if (IsLeadByte(b) && i + 1 < bytes.size() && IsTrailByte(bytes[i + 1])) {
+        if (IsCp932LeadByte(b) && i + 1 < bytes.size() && IsTrailByte(bytes[i + 1])) {
             const char16_t u = t.pair[b * 256 + bytes[i + 1]];
             out[n++] = u != 0 ? u : Cp932Replacement;
             i += 2;
@@ -152,7 +149,7 @@ bool Cp932ToTextExactly(std::span<const uint8_t> bytes, Text& text) {
     while (i < bytes.size()) {
         const uint8_t b = bytes[i];
         char16_t u = 0;
-        if (IsLeadByte(b) && i + 1 < bytes.size() && IsTrailByte(bytes[i + 1])) {
+        if (IsCp932LeadByte(b) && i + 1 < bytes.size() && IsTrailByte(bytes[i + 1])) {
             u = t.pair[b * 256 + bytes[i + 1]];
             i += 2;
         } else if (t.singleHeld[b]) {

@@ -26,6 +26,11 @@ void Cp932ToText(std::span<const uint8_t> bytes, Text& out);
 // Decodes bytes that are code page 932 as a whole: false (out emptied) when any sequence is one the
 // code page does not hold (a lead byte without its trail byte included).
 bool Cp932ToTextExactly(std::span<const uint8_t> bytes, Text& out);
+// True for a byte that begins a two-byte character of the code page (the byte after it belongs to
+// that character, whatever it is).
+constexpr bool IsCp932LeadByte(uint8_t b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 // True when the code page holds the character (U+0000..U+FFFF, no surrogate): it encodes to
 // bytes of its own, not to "?".
 bool Cp932Holds(char16_t unit);

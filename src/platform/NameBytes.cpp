@@ -18,6 +18,10 @@ constexpr char16_t kEscapeBase = 0xDC00;
 constexpr char16_t kFirstEscape = 0xDC80;
 constexpr char16_t kLastEscape = 0xDCFF;
 
+std::span<const uint8_t> ByteSpan(std::string_view bytes) {
+    return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+}
+
 bool IsEscape(char16_t u) {
     return u >= kFirstEscape && u <= kLastEscape;
 }
@@ -57,7 +61,7 @@ bool HoldsStandIns(const Text& text) {
 } // namespace
 
 Text NameFromBytes(std::string_view chars) {
-    const std::span bytes(reinterpret_cast<const uint8_t*>(chars.data()), chars.size());
+    const std::span<const uint8_t> bytes = ByteSpan(chars);
     Text text;
     text.reserve(bytes.size());
     size_t i = 0;
@@ -98,10 +102,6 @@ bool IsUtf8Name(const Text& name) {
 }
 
 namespace {
-
-std::span<const uint8_t> ByteSpan(std::string_view bytes) {
-    return {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
-}
 
 // The code page 932 reading of the bytes when it is exact and holds no stand-in for a byte the
 // code page has no character for.
@@ -200,10 +200,6 @@ bool IsUtf8AsAWhole(std::string_view chars) {
         i += n;
     }
     return true;
-}
-
-constexpr bool IsCp932LeadByte(uint8_t b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
 
 // One part of a name (no "/") as ShownName shows it.
