@@ -38,6 +38,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The entries of a folder of results, none of which may be a write's temporary file.
+size_t ResultsIn(const fs::path& folder) {
+    size_t results = 0;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        EXPECT_FALSE(e.path().filename().string().starts_with(".tarnuk-")) << e.path();
+        ++results;
+    }
+    return results;
+}
+
 // A road that writes "mine" as the batch's writes do, with `meanwhile` run after the file is
 // written and before it takes its name (another program taking the name).
 TBatchRoad RoadWith(std::function<void(const Text& dst)> meanwhile) {
@@ -86,10 +96,7 @@ TEST(BatchFile, ANameTakenMeanwhileByAnyEntryIsPassed) {
         EXPECT_EQ(second.placed, second.named);
         EXPECT_TRUE(second.strayName.empty());
         // Nothing else stays in the folder (no temporary file).
-        size_t entries = 0;
-        for (const auto& e : fs::directory_iterator(dir.Path("out")))
-            entries += e.path().filename().string().rfind(".tarnuk-", 0) != 0 ? 1 : 100;
-        EXPECT_EQ(entries, 3u);
+        EXPECT_EQ(ResultsIn(dir.Path("out")), 3u);
     }
 }
 
@@ -413,12 +420,7 @@ TEST(Batch, AnExceptionFromARoadIsPassedOnOnceTheOthersHaveEnded) {
             EXPECT_EQ(indexes.size(), 4u);
         }
         // Every result in the folder was reported, and no temporary file is left.
-        size_t results = 0;
-        for (const auto& e : fs::directory_iterator(dir.Path("out"))) {
-            EXPECT_FALSE(e.path().filename().string().starts_with(".tarnuk-"));
-            ++results;
-        }
-        EXPECT_EQ(results, indexes.size());
+        EXPECT_EQ(ResultsIn(dir.Path("out")), indexes.size());
     }
 }
 
@@ -457,12 +459,7 @@ TEST(Batch, AReportThatThrowsIsPassedOnOnceEveryPlacedFileIsReportedAndSynced) {
             if (run == TBatchRun::Plain) {
                 EXPECT_EQ(reported.size(), 3u);
             }
-            size_t results = 0;
-            for (const auto& e : fs::directory_iterator(dir.Path("out"))) {
-                EXPECT_FALSE(e.path().filename().string().starts_with(".tarnuk-"));
-                ++results;
-            }
-            EXPECT_EQ(results, reported.size());
+            EXPECT_EQ(ResultsIn(dir.Path("out")), reported.size());
             EXPECT_EQ(synced, std::vector<Text>{dir.Name("out") + u"/"});
         }
     }
